@@ -1,0 +1,43 @@
+// The device code tables: which character stands for each of the 256 device codes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace MDOTModule {
+
+// Entry N: the plain-text character of device code N (ASCII, "¥", JIS X 0201 katakana),
+// or empty. Filled by MakeKanaTable; read only afterwards.
+extern std::array<std::string, 256> gIJKana;
+// Entry N: U+0100 + N, the display-form character of device code N.
+extern std::array<std::string, 256> gMDOTU8;
+
+// Fills both tables, and the per-character index built from them and the folding list.
+// Running it again rebuilds the same content.
+void MakeKanaTable();
+
+// The device code of one character (one code point as UTF-8): the first entry of
+// gIJKana equal to it, else the first of gMDOTU8, else none. Exact comparison; no folding.
+// Constant time: it reads the index that MakeKanaTable builds.
+std::optional<std::uint8_t> LookupChar(std::string_view utf8Character);
+
+// What the encoder writes for one character after folding: zero, one or two device
+// codes (a voiced kana folds to its base letter and a sound mark).
+struct DeviceCodes {
+  std::uint8_t count = 0;
+  std::array<std::uint8_t, 2> code{};
+  friend bool operator==(const DeviceCodes&, const DeviceCodes&) = default;
+};
+DeviceCodes DeviceCodesOf(char32_t codePoint);
+
+namespace detail {
+// Per code point of the BMP (nothing above it has a device code): bits 0-7 and 8-15
+// the codes, bits 16-17 their count, bit 18 set when the codes come from folding.
+inline constexpr std::uint32_t kFolded = 1u << 18;
+extern std::array<std::uint32_t, 0x10000> gEncodeIndex;
+}  // namespace detail
+
+}  // namespace MDOTModule
