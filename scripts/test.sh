@@ -1,10 +1,47 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Mamedot and runs every test.
-set -euo pipefail
+# Installs what is missing, builds Mamedot and runs every test, three ways:
+#   1. the release build (warnings as errors) and its test suite;
+#   2. the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
+#   3. every fuzz target for a short while (MAMEDOT_FUZZ_SECONDS, default 20).
+# Every stage runs even when an earlier one failed; the summary at the end names each, and
+# the exit status is non-zero when any failed.
+set -uo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh || exit 1
 jobs=$(nproc)
+logs=build/test-logs
+mkdir -p "$logs"
 
-cmake --preset ci
-cmake --build --preset ci -j "$jobs"
-ctest --preset ci -j "$jobs"
+summary=()
+failed=0
+stage() {
+  local name=$1
+  shift
+  local start=$SECONDS
+  if "$@"; then
+    summary+=("$(printf '%-6s passed  (%ds)' "$name" $((SECONDS - start)))")
+  else
+    summary+=("$(printf '%-6s FAILED  (%ds)' "$name" $((SECONDS - start)))")
+    failed=1
+  fi
+}
+
+suite() {
+  local preset=$1
+  cmake --preset "$preset" >/dev/null &&
+    cmake --build --preset "$preset" -j "$jobs" &&
+    ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$logs/ctest-$preset.log"
+}
+
+stage ci suite ci
+stage asan suite asan
+stage fuzz env FUZZ_BUILD_JOBS="$jobs" bash fuzz/run.sh "${MAMEDOT_FUZZ_SECONDS:-20}"
+
+echo
+echo "== Summary"
+printf '%s\n' "${summary[@]}"
+for preset in ci asan; do
+  line=$(grep -E 'tests passed|tests failed' "$logs/ctest-$preset.log" 2>/dev/null | tail -1)
+  echo "$preset: ${line:-no test results}"
+done
+exit $failed
