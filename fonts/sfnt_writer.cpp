@@ -36,11 +36,13 @@ std::string AssembleSfnt(std::vector<SfntTable> tables) {
   out.U16(search.rangeShift);
   std::size_t offset = 12 + 16 * tables.size();
   std::size_t headOffset = 0;
+  bool hasHead = false;
   for (SfntTable& t : tables) {
     if (t.tag == "head") {
       // The adjustment is left 0 for the table's own checksum.
       std::fill_n(t.data.begin() + 8, 4, '\0');
       headOffset = offset;
+      hasHead = t.data.size() >= 12;
     }
     out.Tag(t.tag);
     out.U32(TableChecksum(t.data));
@@ -53,6 +55,7 @@ std::string AssembleSfnt(std::vector<SfntTable> tables) {
     out.PadTo4();
   }
   std::string& font = out.bytes();
+  if (!hasHead) return std::move(font);
   const std::uint32_t adjustment = 0xB1B0AFBAu - TableChecksum(font);
   for (int k = 0; k < 4; ++k) {
     font[headOffset + 8 + static_cast<std::size_t>(k)] =

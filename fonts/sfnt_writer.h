@@ -48,7 +48,7 @@ struct SfntTable {
 
 // The font file: offset table, table records sorted by tag, the tables on four-byte
 // boundaries, each record with its checksum, and head.checkSumAdjustment set so that the
-// whole file sums to 0xB1B0AFBA. The head table must be among the tables.
+// whole file sums to 0xB1B0AFBA (when there is a head table).
 std::string AssembleSfnt(std::vector<SfntTable> tables);
 
 // The three binary-search fields of a table of n entries of entrySize bytes:

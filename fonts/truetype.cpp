@@ -196,11 +196,12 @@ std::string Cmap(const CharacterMap& map) {
   return std::move(w.bytes());
 }
 
-std::string Utf16BE(std::string_view utf8) {
+// At most maxUnits code units, cut between characters; malformed bytes become U+FFFD.
+std::string Utf16BE(std::string_view utf8, std::size_t maxUnits = 0xFFFF / 2) {
   ByteWriter w;
   const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
   const auto* end = p + utf8.size();
-  while (p < end) {
+  while (p < end && w.size() / 2 + (p[0] >= 0xF0 ? 2 : 1) <= maxUnits) {
     const mdot::utf8::Step step = mdot::utf8::Read(p, end);
     char32_t cp = step.valid ? step.codePoint : 0xFFFD;
     p += step.length;
@@ -239,15 +240,19 @@ std::string_view CopyrightLine(std::string_view licence) {
   return {};
 }
 
+// Every record's offset and length are 16 bits: a family name of any length must not
+// push the strings past them, and no real family name comes near the cut.
+constexpr std::size_t kMaxFamilyUnits = 255;
+
 std::string Name(std::string_view family) {
   const std::string version = std::string("Version ") + mamedot::settings::Version;
   const std::string_view licence = mamedot::data::GlyphLicence();
   const std::vector<std::pair<unsigned, std::string>> names = {
       {0, Utf16BE(CopyrightLine(licence))},
-      {1, Utf16BE(family)},
+      {1, Utf16BE(family, kMaxFamilyUnits)},
       {2, Utf16BE("Regular")},
-      {3, Utf16BE(std::string(family) + ";" + mamedot::settings::Version)},
-      {4, Utf16BE(family)},
+      {3, Utf16BE(family, kMaxFamilyUnits) + Utf16BE(std::string(";") + mamedot::settings::Version)},
+      {4, Utf16BE(family, kMaxFamilyUnits)},
       {5, Utf16BE(version)},
       {6, Utf16BE(PostScriptName(family))},
       {13, Utf16BE(licence)},

@@ -75,8 +75,13 @@ std::string TrueTypeToWoff(std::string_view ttf) {
   w.U16(n);
   w.U16(0);
   w.U32(totalSfntSize);
-  w.U16(ReadU16(ttf, 0) == 1 ? 1 : 0);  // majorVersion of the font data
-  w.U16(0);
+  // The version of the font data, as head.fontRevision gives it.
+  std::uint32_t revision = 0;
+  for (const TableRecord& r : records) {
+    if (r.tag == "head" && r.data.size() >= 8) revision = ReadU32(r.data, 4);
+  }
+  w.U16(revision >> 16);
+  w.U16(revision & 0xFFFF);
   for (int i = 0; i < 5; ++i) w.U32(0);  // no metadata, no private data
   for (std::uint32_t i = 0; i < n; ++i) {
     w.Bytes(records[i].tag);

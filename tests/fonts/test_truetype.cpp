@@ -140,4 +140,15 @@ TEST(BuildTrueType, AnyGlyphTextGivesAWholeFont) {
   EXPECT_NE(font.Table("name").find(Utf16BE(u"Oddnamex")), std::string_view::npos);  // PostScript
 }
 
+// The name table's 16-bit offsets hold whatever family name a caller passes.
+TEST(BuildTrueType, OverlongFamilyNameIsCut) {
+  MDOTModule::Init();
+  const fonttest::Sfnt font(mamedot::fonts::BuildTrueType("", std::string(100000, 'x')));
+  EXPECT_EQ(mamedot::fonts::TableChecksum(font.bytes()), 0xB1B0AFBAu);
+  const std::string_view name = font.Table("name");
+  EXPECT_LT(name.size(), 6000u);
+  EXPECT_NE(name.find(Utf16BE(std::u16string(255, u'x'))), std::string_view::npos);
+  EXPECT_EQ(name.find(Utf16BE(std::u16string(256, u'x'))), std::string_view::npos);
+}
+
 }  // namespace
