@@ -74,7 +74,7 @@ std::string Maxp(const GlyphTables& g, unsigned numGlyphs) {
   w.U16(g.maxPoints); w.U16(g.maxContours);
   w.U16(0); w.U16(0);  // no composite glyphs
   w.U16(2);            // maxZones
-  for (int i = 0; i < 9; ++i) w.U16(0);  // no instructions of any kind
+  for (int i = 0; i < 8; ++i) w.U16(0);  // twilight points to component depth: none
   return std::move(w.bytes());
 }
 

@@ -57,6 +57,9 @@ TEST_P(MemberFont, TablesAndChecksumsAreSound) {
     EXPECT_EQ(entry.checksum, mamedot::fonts::TableChecksum(data)) << tag;
   }
   EXPECT_EQ(mamedot::fonts::TableChecksum(font_.bytes()), 0xB1B0AFBAu);
+  const std::pair<std::string, std::size_t> fixedSizes[] = {
+      {"head", 54}, {"hhea", 36}, {"maxp", 32}, {"OS/2", 96}, {"post", 32}};
+  for (const auto& [tag, size] : fixedSizes) EXPECT_EQ(font_.Table(tag).size(), size) << tag;
   EXPECT_EQ(fonttest::ReadU32(font_.Table("head"), 12), 0x5F0F3CF5u);
   EXPECT_EQ(fonttest::ReadU16(font_.Table("head"), 18), 1024u);  // unitsPerEm
   EXPECT_EQ(fonttest::ReadI16(font_.Table("hhea"), 4) - fonttest::ReadI16(font_.Table("hhea"), 6), 1024);
