@@ -26,6 +26,7 @@ bool IsSupportedBaud(int baud) {
 
 DeviceSender::DeviceSender(QObject* parent) : QObject(parent) {
   pumpTimer_.setSingleShot(true);
+  pumpTimer_.setTimerType(Qt::PreciseTimer);  // the pace is a few milliseconds
   silenceTimer_.setSingleShot(true);
   connect(&port_, &QSerialPort::readyRead, this, &DeviceSender::Port_ReadyRead);
   connect(&port_, &QSerialPort::bytesWritten, this, &DeviceSender::Port_BytesWritten);
