@@ -47,11 +47,8 @@ void CheckControlCodes(std::string_view text, int lineNo, std::vector<Finding>& 
 
 void CheckLineNumber(std::string_view text, int lineNo, std::vector<Finding>& out) {
   if (text.empty() || IsDigit(static_cast<unsigned char>(text.front()))) return;
-  std::string start(text.substr(0, 16));
-  for (char& c : start)
-    if (IsControlCode(static_cast<unsigned char>(c))) c = '?';
   out.push_back({FindingKind::NoLineNumber, lineNo,
-                 "begins \"" + start + (text.size() > 16 ? "...\"" : "\"")});
+                 "begins \"" + PlainText(text.substr(0, 16)) + (text.size() > 16 ? "...\"" : "\"")});
 }
 
 }  // namespace
@@ -59,6 +56,20 @@ void CheckLineNumber(std::string_view text, int lineNo, std::vector<Finding>& ou
 mdot::AsciiText DeviceBytesOf(const mdot::Utf8Text& text) {
   if (!MDOTModule::gU8toU16) MDOTModule::Init();
   return MDOTModule::U16toASCII(MDOTModule::U8toMDOT(text), false);
+}
+
+std::string PlainText(std::string_view deviceBytes) {
+  if (!MDOTModule::gU8toU16) MDOTModule::Init();
+  std::string out;
+  for (char c : deviceBytes) {
+    const auto code = static_cast<unsigned char>(c);
+    const std::string& plain = MDOTModule::gIJKana[code];
+    if (IsControlCode(code) || plain.empty())
+      out += '?';
+    else
+      out += plain;
+  }
+  return out;
 }
 
 std::vector<std::string_view> DeviceLines(std::string_view byteForm) {

@@ -52,6 +52,10 @@ std::size_t ProgramBytes(std::string_view byteForm);
 [[nodiscard]] std::vector<Finding> CheckDeviceText(std::string_view byteForm,
                                                    ProgramArea area = ProgramArea::k4KiB);
 
+// Device bytes as plain UTF-8 for messages: ASCII and katakana as themselves, every
+// other code (control codes, graphic symbols) as '?'.
+std::string PlainText(std::string_view deviceBytes);
+
 // One line for people, beginning with the line number ("Line 3: ...").
 std::string FindingText(const Finding& finding);
 

@@ -51,7 +51,8 @@ int RunSend(const std::string& port, int baud, int paceMs, bool reset,
 int RunCheck(const std::string& utf8Text, std::ostream& out, ProgramArea area) {
   const mdot::AsciiText bytes = DeviceBytesOf(mdot::Utf8Text(utf8Text));
   if (ReportFindings(CheckDeviceText(bytes.view(), area), out)) return kExitFindings;
-  out << "Fit to send: " << DeviceLines(bytes.view()).size() << " lines, "
+  const std::size_t lines = DeviceLines(bytes.view()).size();
+  out << "Fit to send: " << lines << (lines == 1 ? " line, " : " lines, ")
       << ProgramBytes(bytes.view()) << " bytes of program.\n";
   return kExitOk;
 }

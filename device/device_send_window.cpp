@@ -1,6 +1,7 @@
 #include "device_send_window.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -131,6 +132,11 @@ void DeviceSendWindow::DeviceSendShow(const QString& text) {
   activateWindow();
 }
 
+void DeviceSendWindow::closeEvent(QCloseEvent* event) {
+  sender_.Stop();
+  QWidget::closeEvent(event);
+}
+
 void DeviceSendWindow::RefreshPB_Action() {
   const QString typed = PortPM->currentText();
   PortPM->clear();
@@ -189,6 +195,7 @@ void DeviceSendWindow::RunCheck() {
   if (findings_.empty()) FindingsLB->addItem(tr("Nothing found: the text can be sent as it is."));
   // Direct commands without a line number are sometimes meant; the user may still send.
   SendPB->setText(findings_.empty() ? tr("Send") : tr("Send anyway"));
+  if (sender_.IsBusy()) return;  // the bar shows the text being sent
   const int lines = static_cast<int>(DeviceLines(std::string_view(bytes_.constData(), static_cast<std::size_t>(bytes_.size()))).size());
   Sender_Progress(0, lines);
 }

@@ -35,6 +35,10 @@ class DeviceSendWindow : public QWidget {
   DeviceSender* Sender() { return &sender_; }
   const std::vector<Finding>& Findings() const { return findings_; }
 
+ protected:
+  // Closing the window stops the sending: nobody would see how it ends.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void BuildControls();
   void RefreshPB_Action();

@@ -11,11 +11,11 @@ namespace {
 
 constexpr int kEchoTailBytes = 2 * static_cast<int>(kLineBufferBytes);
 
-QByteArray Shown(const QByteArray& text) {
-  QByteArray shown = text.left(24);
-  for (char& c : shown)
-    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
-  return text.size() > 24 ? shown + "..." : shown;
+QString Shown(const QByteArray& text) {
+  const QByteArray start = text.left(24);
+  const QString shown = QString::fromStdString(
+      PlainText(std::string_view(start.constData(), static_cast<std::size_t>(start.size()))));
+  return text.size() > 24 ? shown + QStringLiteral("...") : shown;
 }
 
 }  // namespace
@@ -213,7 +213,7 @@ void DeviceSender::SilenceTimer_Timeout() {
   const QString what = item.isLine
                            ? QStringLiteral("line %1 (\"%2\")")
                                  .arg(linesSent_ + 1)
-                                 .arg(QString::fromLatin1(Shown(item.bytes.chopped(1))))
+                                 .arg(Shown(item.bytes.chopped(1)))
                            : QStringLiteral("ESC and NEW");
   Finish(SendStatus::DeviceError,
          QStringLiteral("The device did not echo %1 within %2 ms.").arg(what).arg(options_.lineTimeoutMs));

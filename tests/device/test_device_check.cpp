@@ -94,7 +94,9 @@ TEST(DeviceCheck, FindingTextIsOneLineNamingTheLine) {
   const std::string text = mamedot::device::FindingText(findings[0]);
   EXPECT_EQ(text.rfind("Line 2: ", 0), 0u) << text;
   EXPECT_EQ(text.find('\n'), std::string::npos);
+  EXPECT_EQ(findings[1], (Finding{FindingKind::NoLineNumber, 3, "begins \"PRINT 1\""}));
   EXPECT_EQ(mamedot::device::FindingText(findings[1]).rfind("Line 3: ", 0), 0u);
+  EXPECT_EQ(mamedot::device::PlainText("?\"\xB6\xDE\x01\xE0"), "?\"ｶﾞ??");
   const Finding large{FindingKind::ProgramTooLarge, 0, "2000 bytes, the program area holds 1024"};
   EXPECT_EQ(mamedot::device::FindingText(large).rfind("Program: ", 0), 0u);
 }

@@ -148,7 +148,7 @@ TEST(DeviceCommands, CheckReportsOneLinePerFinding) {
   EXPECT_NE(out.str().find("\nLine 2: "), std::string::npos) << out.str();
   out.str("");
   EXPECT_EQ(mamedot::device::RunCheck("10 A\n", out), 0);
-  EXPECT_NE(out.str().find("1 lines"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("1 line, 5 bytes"), std::string::npos) << out.str();
 }
 
 }  // namespace

@@ -69,6 +69,15 @@ TEST(DeviceSendWindow, SendsToTheDeviceAndShowsItsEcho) {
   EXPECT_TRUE(Child<QPlainTextEdit>(window, "EchoTA")->toPlainText().contains(
       QString::fromUtf8("10 PRINT \"ｶﾞ\"")));
   EXPECT_TRUE(Child<QPushButton>(window, "SendPB")->isEnabled());
+
+  // Closing the window while it sends stops the sending.
+  window.SetText(QString::fromStdString(devicetest::KanaProgram(2000)));
+  Child<QPushButton>(window, "SendPB")->click();
+  ASSERT_TRUE(window.Sender()->IsBusy());
+  window.close();
+  EXPECT_FALSE(window.Sender()->IsBusy());
+  EXPECT_EQ(finished.last().at(0).value<mamedot::device::SendStatus>(),
+            mamedot::device::SendStatus::Stopped);
 }
 
 }  // namespace
