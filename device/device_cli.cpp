@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <memory>
 
-#include "device_sender.h"
 
 namespace mamedot::device {
 
@@ -28,16 +27,21 @@ std::unique_ptr<QCoreApplication> EnsureApplication() {
 
 int RunSend(const std::string& port, int baud, int paceMs, bool reset,
             const std::string& utf8Text, std::ostream& err, ProgramArea area) {
+  SendOptions options;
+  options.baud = baud;
+  options.paceMs = paceMs;
+  options.reset = reset;
+  return RunSend(port, options, utf8Text, err, area);
+}
+
+int RunSend(const std::string& port, const SendOptions& options, const std::string& utf8Text,
+            std::ostream& err, ProgramArea area) {
   const mdot::AsciiText bytes = DeviceBytesOf(mdot::Utf8Text(utf8Text));
   if (ReportFindings(CheckDeviceText(bytes.view(), area), err)) {
     err << "Nothing was sent.\n";
     return kExitFindings;
   }
   auto app = EnsureApplication();
-  SendOptions options;
-  options.baud = baud;
-  options.paceMs = paceMs;
-  options.reset = reset;
   DeviceSender sender;
   QString message;
   const SendStatus status =

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "device_check.h"
+#include "device_sender.h"
 
 namespace mamedot::device {
 
@@ -23,6 +24,10 @@ inline constexpr int kExitFindings = 3;  // the check found problems; nothing wa
 int RunSend(const std::string& port, int baud, int paceMs, bool reset,
             const std::string& utf8Text, std::ostream& err,
             ProgramArea area = ProgramArea::k4KiB);
+
+// The same with every sender option (rate, pace, echo wait, reset, line timeout).
+int RunSend(const std::string& port, const SendOptions& options, const std::string& utf8Text,
+            std::ostream& err, ProgramArea area = ProgramArea::k4KiB);
 
 // Writes one line per finding (or one line saying the text is fit to send) to out.
 int RunCheck(const std::string& utf8Text, std::ostream& out,

@@ -80,6 +80,9 @@ void DeviceSendWindow::BuildControls() {
   ResetCB = Named(new QCheckBox(tr("Stop the running program and clear it first (ESC, NEW)"), this),
                   "ResetCB");
   ResetCB->setChecked(true);
+  // Off for a device or adapter that echoes nothing: then only the pace keeps up.
+  EchoCB = Named(new QCheckBox(tr("Wait for the device to echo each line"), this), "EchoCB");
+  EchoCB->setChecked(true);
   FindingsLB = Named(new QListWidget(this), "FindingsLB");
   SendPrB = Named(new QProgressBar(this), "SendPrB");
   SendPrB->setFormat(tr("%v of %m lines"));
@@ -99,6 +102,7 @@ void DeviceSendWindow::BuildControls() {
   form->addRow(Caption("Program area", "AreaLV", this), AreaPM);
   form->addRow(Caption("Pace", "PaceLV", this), PaceSB);
   form->addRow(ResetCB);
+  form->addRow(EchoCB);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(StopPB);
@@ -163,6 +167,7 @@ void DeviceSendWindow::SendPB_Action() {
   options.baud = BaudPM->currentData().toInt();
   options.paceMs = PaceSB->value();
   options.reset = ResetCB->isChecked();
+  options.waitForEcho = EchoCB->isChecked();
   EchoTA->clear();
   StatusLV->setText(tr("Sending to %1...").arg(port));
   ShowBusy(true);
@@ -205,7 +210,8 @@ void DeviceSendWindow::ShowBusy(bool busy) {
   StopPB->setEnabled(busy);
   for (QWidget* w : {static_cast<QWidget*>(PortPM), static_cast<QWidget*>(RefreshPB),
                      static_cast<QWidget*>(BaudPM), static_cast<QWidget*>(AreaPM),
-                     static_cast<QWidget*>(PaceSB), static_cast<QWidget*>(ResetCB)})
+                     static_cast<QWidget*>(PaceSB), static_cast<QWidget*>(ResetCB),
+                     static_cast<QWidget*>(EchoCB)})
     w->setEnabled(!busy);
 }
 

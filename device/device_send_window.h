@@ -61,6 +61,7 @@ class DeviceSendWindow : public QWidget {
   QComboBox* AreaPM = nullptr;
   QSpinBox* PaceSB = nullptr;
   QCheckBox* ResetCB = nullptr;
+  QCheckBox* EchoCB = nullptr;
   QListWidget* FindingsLB = nullptr;
   QProgressBar* SendPrB = nullptr;
   QLabel* StatusLV = nullptr;

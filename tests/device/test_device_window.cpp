@@ -31,7 +31,7 @@ TEST(DeviceSendWindow, EveryChildWidgetHasAName) {
     if (w->parentWidget() != &window) continue;
     EXPECT_FALSE(w->objectName().isEmpty()) << w->metaObject()->className();
   }
-  for (const char* name : {"PortPM", "RefreshPB", "BaudPM", "AreaPM", "PaceSB", "ResetCB",
+  for (const char* name : {"PortPM", "RefreshPB", "BaudPM", "AreaPM", "PaceSB", "ResetCB", "EchoCB",
                            "FindingsLB", "SendPrB", "StatusLV", "EchoTA", "SendPB", "StopPB"})
     Child<QWidget>(window, name);
   EXPECT_EQ(Child<QComboBox>(window, "BaudPM")->currentText(), "115200");
