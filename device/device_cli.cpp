@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <memory>
 
-
 namespace mamedot::device {
 
 namespace {
