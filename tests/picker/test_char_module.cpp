@@ -5,6 +5,10 @@
 
 #include "data/glyph_data.h"
 #include "picker/char_module.h"
+#include "picker/chr_win.h"
+#include "picker/ij_char_panel.h"
+#include "picker/picture_canvas.h"
+#include "picker/pref.h"
 #include "picker_fixture.h"
 
 using namespace pickertest;
@@ -40,6 +44,23 @@ class TestCharModule : public QObject {
   Q_OBJECT
 
  private slots:
+  // Runs first, before any InitChar: no pictures yet, so a panel shows no grid and a hover
+  // does nothing.
+  void beforeInitChar() {
+    QCOMPARE(gPref.mChrBW, 1);
+    QCOMPARE(gPref.mChrSelFrm, QColor(0x0000FF));
+    QVERIFY(!gPref.gCw);
+    QVERIFY(gCPic(1, 0).isNull());
+    QVERIFY(gCSel(1).isNull());
+    IJCharPanel panel;
+    auto* grid = panel.findChild<PictureCanvas*>(QStringLiteral("CharCV"));
+    QVERIFY(grid->Backdrop().isNull());
+    QMouseEvent move(QEvent::MouseMove, QPointF(40, 40), QPointF(40, 40), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid, &move);
+    QCOMPARE(panel.HoveredCode(), -1);
+  }
+
   void tellingGlyphs_data() {
     QTest::addColumn<int>("code");
     for (const Glyph& g : TellingGlyphs()) QTest::addRow("code %d", g.code) << g.code;
