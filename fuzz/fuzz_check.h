@@ -47,11 +47,15 @@ inline std::string AcrossBoundary(std::string_view input, std::size_t boundary,
   return out;
 }
 
-// About one input in 2048, chosen by content so that a finding reproduces from its file.
-inline bool Sampled(std::string_view input) {
+// About one input in share, chosen by content so that a finding reproduces from its file.
+// Replaying the seeds outside libFuzzer, every input takes every check.
+inline bool Sampled(std::string_view input, std::uint32_t share = 2048) {
+#ifndef MAMEDOT_LIBFUZZER
+  if (share) return true;
+#endif
   std::uint32_t h = 2166136261u;  // FNV-1a
   for (const char c : input) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  return h % 2048 == 0;
+  return h % share == 0;
 }
 
 }  // namespace fuzz

@@ -27,7 +27,6 @@ void CheckPictures() {
   QPainter atlasPainter(&atlas);
   for (const int mode : {kInverted, kNormal}) {
     const QImage& grid = gCSel(mode);
-    FUZZ_CHECK(grid.width() == kGridSide && grid.height() == kGridSide);
     // The grid drawn again from the glyph pictures, doubled in their cells on the frame
     // colour: nothing of a glyph may lie elsewhere, nor the lines show through a glyph.
     QImage expected(kGridSide, kGridSide, QImage::Format_RGB32);
@@ -35,7 +34,6 @@ void CheckPictures() {
     QPainter painter(&expected);
     for (int code = 0; code < kCodeCount; ++code) {
       const QImage& glyph = gCPic(mode, code);
-      FUZZ_CHECK(glyph.width() == kGlyphSide && glyph.height() == kGlyphSide);
       painter.drawImage(QRect(GlyphOrigin(code), glyph.size() * kGridScale), glyph);
       if (mode == kNormal) {
         atlasPainter.drawImage(QPoint(code % kGridColumns, code / kGridColumns) * kGlyphSide,
@@ -72,9 +70,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) { return 0; }
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text = fuzz::Bytes(data, size);
   InitChar(text);
-  CheckPictures();
+  for (const int mode : {kInverted, kNormal}) {
+    FUZZ_CHECK(gCSel(mode).size() == QSize(kGridSide, kGridSide));
+    for (int code = 0; code < kCodeCount; ++code)
+      FUZZ_CHECK(gCPic(mode, code).size() == QSize(kGlyphSide, kGlyphSide));
+  }
+  // The pictures in full for one input in four: InitChar alone is slow under the sanitizers
+  // (512 pictures), and the fuzzer gets through more texts this way.
+  if (fuzz::Sampled(text, 4)) CheckPictures();
 
-  if (fuzz::Sampled(text)) {
+  if (fuzz::Sampled(text, 2048)) {
     // Every LF and lone CR as CR LF: the same pictures.
     const auto before = Glyphs();
     std::string crlf;
