@@ -23,3 +23,8 @@ mamedot_fuzz(u16tou8 mamedot::core)
 mamedot_fuzz(u16toascii mamedot::core)
 mamedot_fuzz(toascspace mamedot::core)
 mamedot_fuzz(initchar mamedot::picker)
+# The font target unpacks WOFF tables itself to compare them.
+if(TARGET mamedot::fonts)
+  find_package(ZLIB REQUIRED)
+endif()
+mamedot_fuzz(fontbuild mamedot::fonts ZLIB::ZLIB)

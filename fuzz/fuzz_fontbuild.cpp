@@ -1,0 +1,92 @@
+// The font builder on any glyph data text (and, after a NUL byte, any family name): a
+// sound TrueType file every time, whose display-form characters are empty exactly where
+// the text's glyphs have no ink; the same bytes for the same glyphs whatever the line
+// ends; a WOFF file that unpacks to the same tables. TrueTypeToWoff also gets the raw bytes.
+#include <zlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "data/glyph_bitmaps.h"
+#include "fonts/font_builder.h"
+#include "fuzz_check.h"
+#include "sfnt_check.h"
+
+namespace {
+
+using fuzz::sfnt::U16;
+using fuzz::sfnt::U32;
+
+void CheckInk(const fuzz::sfnt::Tables& tables, std::string_view glyphText) {
+  const mamedot::data::GlyphBitmaps bitmaps = mamedot::data::ParseGlyphText(glyphText);
+  const std::string_view unicode = fuzz::sfnt::UnicodeMap(tables);
+  for (std::uint32_t code = 0; code < 256; ++code) {
+    bool ink = false;
+    for (const std::uint8_t row : bitmaps[code]) ink = ink || row != 0;
+    const std::uint32_t glyph = fuzz::sfnt::Format4Glyph(unicode, 0x0100 + code);
+    FUZZ_CHECK(fuzz::sfnt::GlyphData(tables, glyph).empty() == !ink);
+  }
+}
+
+void CheckWoff(std::string_view woff, std::string_view ttf) {
+  FUZZ_CHECK(woff.size() >= 44 && woff.substr(0, 4) == "wOFF");
+  FUZZ_CHECK(U32(woff, 4) == U32(ttf, 0));
+  FUZZ_CHECK(U32(woff, 8) == woff.size());
+  const fuzz::sfnt::Tables tables = fuzz::sfnt::Directory(ttf);
+  const std::uint32_t n = U16(woff, 12);
+  FUZZ_CHECK(n == tables.size());
+  std::uint32_t total = 12 + 16 * n;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const std::size_t at = 44 + 20 * static_cast<std::size_t>(i);
+    const fuzz::sfnt::Table& table = tables.at(std::string(woff.substr(at, 4)));
+    const std::uint32_t offset = U32(woff, at + 4), stored = U32(woff, at + 8),
+                        length = U32(woff, at + 12);
+    FUZZ_CHECK(offset % 4 == 0 && offset <= woff.size() && stored <= woff.size() - offset);
+    FUZZ_CHECK(length == table.data.size() && stored <= length);
+    FUZZ_CHECK(U32(woff, at + 16) == table.checksum);
+    std::string data(woff.substr(offset, stored));
+    if (stored < length) {
+      std::string unpacked(length, '\0');
+      uLongf size = length;
+      FUZZ_CHECK(uncompress(reinterpret_cast<Bytef*>(unpacked.data()), &size,
+                            reinterpret_cast<const Bytef*>(data.data()), stored) == Z_OK);
+      FUZZ_CHECK(size == length);
+      data = std::move(unpacked);
+    }
+    FUZZ_CHECK(data == table.data);
+    total += (length + 3) & ~3u;
+  }
+  FUZZ_CHECK(U32(woff, 16) == total);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return 0; }
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input = fuzz::Bytes(data, size);
+  const std::size_t nul = input.find('\0');
+  const std::string_view glyphText = input.substr(0, nul);
+  const std::string_view family =
+      nul == std::string_view::npos ? std::string_view("Mamedot") : input.substr(nul + 1);
+
+  const std::string ttf = mamedot::fonts::BuildTrueType(glyphText, family);
+  const fuzz::sfnt::Tables tables = fuzz::sfnt::CheckTrueType(ttf);
+  CheckInk(tables, glyphText);
+
+  const std::string raw = mamedot::fonts::TrueTypeToWoff(input);
+  FUZZ_CHECK(raw.empty() || (raw.substr(0, 4) == "wOFF" && U32(raw, 8) == raw.size()));
+
+  if (fuzz::Sampled(input, 16)) {
+    std::string crlf;
+    for (std::size_t i = 0; i < glyphText.size(); ++i) {
+      if (glyphText[i] == '\r' && i + 1 < glyphText.size() && glyphText[i + 1] == '\n') ++i;
+      if (glyphText[i] == '\r' || glyphText[i] == '\n') crlf += "\r\n";
+      else crlf += glyphText[i];
+    }
+    FUZZ_CHECK(mamedot::fonts::BuildTrueType(crlf, family) == ttf);
+    CheckWoff(mamedot::fonts::TrueTypeToWoff(ttf), ttf);
+  }
+  return 0;
+}
