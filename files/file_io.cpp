@@ -1,0 +1,169 @@
+#include "file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace mamedot::files {
+namespace {
+
+IoResult Failure(FileStatus status, int error) {
+  return {status, std::strerror(error)};
+}
+
+IoResult TooLarge(std::uint64_t size, std::uint64_t limit) {
+  return {FileStatus::TooLarge, "the file is " + std::to_string(size) +
+                                    " bytes, more than the limit of " +
+                                    std::to_string(limit)};
+}
+
+unsigned NewFileMode() {
+  // umask can only be read by setting it; the app and the tool are single-threaded here.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666u & ~static_cast<unsigned>(mask);
+}
+
+// The folder holding path, as something open() accepts.
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+  const auto parent = path.parent_path();
+  return parent.empty() ? std::filesystem::path(".") : parent;
+}
+
+}  // namespace
+
+IoResult ReadAllFrom(int fd, std::string& out, std::uint64_t sizeLimit) {
+  out.clear();
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    if (size > sizeLimit) return TooLarge(size, sizeLimit);
+    out.reserve(static_cast<std::size_t>(size) + 1);  // +1: the read that sees the end
+  }
+  std::size_t used = 0;
+  for (;;) {
+    if (used == out.capacity()) out.reserve(std::max<std::size_t>(65536, out.capacity() * 2));
+    out.resize(out.capacity());
+    const ssize_t n = ::read(fd, out.data() + used, out.size() - used);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      out.clear();
+      return Failure(FileStatus::CannotRead, error);
+    }
+    if (n == 0) break;
+    used += static_cast<std::size_t>(n);
+    if (used > sizeLimit) {
+      out.clear();
+      return TooLarge(used, sizeLimit);
+    }
+  }
+  out.resize(used);
+  return {};
+}
+
+IoResult ReadWholeFile(const std::filesystem::path& path, std::string& out,
+                       std::uint64_t sizeLimit) {
+  out.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Failure(FileStatus::CannotRead, errno);
+  IoResult result = ReadAllFrom(fd, out, sizeLimit);
+  ::close(fd);
+  return result;
+}
+
+IoResult WriteAllTo(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Failure(FileStatus::CannotWrite, errno);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return {};
+}
+
+AtomicFileWriter::~AtomicFileWriter() { Discard(); }
+
+void AtomicFileWriter::Discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+IoResult AtomicFileWriter::Open(const std::filesystem::path& target) {
+  Discard();
+  written_ = 0;
+  target_ = target;
+  std::error_code ec;
+  if (std::filesystem::is_symlink(target_, ec)) {
+    const auto resolved = std::filesystem::weakly_canonical(target_, ec);
+    if (!ec) target_ = resolved;
+  }
+  struct stat st {};
+  if (::stat(target_.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return Failure(FileStatus::CannotWrite, EISDIR);
+    // Renaming would replace a file that may not be written: keep the old refusal.
+    if (::access(target_.c_str(), W_OK) != 0) return Failure(FileStatus::CannotWrite, errno);
+    mode_ = static_cast<unsigned>(st.st_mode) & 07777u;
+  } else {
+    mode_ = NewFileMode();
+  }
+  std::string name = ".";
+  name.append(target_.filename().string()).append(".XXXXXX");
+  std::string pattern = (FolderOf(target_) / name).string();
+  fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd_ < 0) return Failure(FileStatus::CannotWrite, errno);
+  temp_ = pattern;
+  return {};
+}
+
+IoResult AtomicFileWriter::Write(std::string_view bytes) {
+  if (fd_ < 0) return Failure(FileStatus::CannotWrite, EBADF);
+  IoResult result = WriteAllTo(fd_, bytes);
+  if (!result.ok()) {
+    Discard();
+    return result;
+  }
+  written_ += bytes.size();
+  return result;
+}
+
+IoResult AtomicFileWriter::Commit() {
+  if (fd_ < 0) return Failure(FileStatus::CannotWrite, EBADF);
+  int error = 0;
+  if (::fchmod(fd_, static_cast<mode_t>(mode_)) != 0) error = errno;
+  if (error == 0 && ::fsync(fd_) != 0) error = errno;
+  if (::close(fd_) != 0 && error == 0) error = errno;
+  fd_ = -1;
+  if (error == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) error = errno;
+  if (error != 0) {
+    Discard();
+    return Failure(FileStatus::CannotWrite, error);
+  }
+  temp_.clear();
+  // The rename itself is durable only once the folder is flushed; a failure here leaves
+  // the new file in place, so it is not reported.
+  const int dir = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return {};
+}
+
+IoResult WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+  AtomicFileWriter writer;
+  if (IoResult r = writer.Open(target); !r.ok()) return r;
+  if (IoResult r = writer.Write(bytes); !r.ok()) return r;
+  return writer.Commit();
+}
+
+}  // namespace mamedot::files
