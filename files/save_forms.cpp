@@ -60,10 +60,14 @@ std::string FormEncoder::Piece(std::string_view piece) const {
 
 std::string FormBytes(const mdot::Utf8Text& text, const SaveOptions& options) {
   const FormEncoder encoder(options);
-  std::string body = encoder.Piece(text);
+  // Whole, the transformed display form already starts with the head's mark; only the
+  // web page needs its template around it.
+  std::string body = encoder.Transform(MDOTModule::U8toMDOT(text));
+  if (options.formType != kFormWebPage) return body;
+  const std::string_view mark = std::string_view(body).substr(0, encoder.markBytes_);
   std::string out;
   out.reserve(encoder.Head().size() + body.size() + encoder.Tail().size());
-  out += encoder.Head();
+  out.append(encoder.Head(), 0, encoder.Head().size() - mark.size());
   out += body;
   out += encoder.Tail();
   return out;

@@ -41,6 +41,7 @@ class FormEncoder {
   const std::string& Tail() const { return tail_; }
 
  private:
+  friend std::string FormBytes(const mdot::Utf8Text& text, const SaveOptions& options);
   std::string Transform(mdot::Utf16Text displayForm) const;
 
   SaveOptions options_;

@@ -54,14 +54,19 @@ TEST_F(SaveForms, GoldenFiles) {
 }
 
 TEST_F(SaveForms, GoldenPageWithDefaultSettings) {
-  if (std::string(mamedot::settings::FontServerUrl) != "." ||
-      std::string(mamedot::settings::DeviceSiteUrl) != "https://ichigojam.net/") {
-    GTEST_SKIP() << "web page settings differ from the defaults";
+  const std::string golden = ReadAll(Fixture("sample.form4.html"));
+  namespace s = mamedot::settings;
+  for (const char* value : {s::FontServerUrl, s::FontDownloadUrl, s::DeviceSiteUrl,
+                            s::DeviceCreditText, s::FontMakerSiteUrl, s::FontMakerCreditText}) {
+    if (golden.find(std::string("\"") + value) == std::string::npos &&
+        golden.find(std::string("'") + value) == std::string::npos &&
+        golden.find(std::string(">") + value + "<") == std::string::npos) {
+      GTEST_SKIP() << "the web page settings are not the defaults of the golden page";
+    }
   }
   SaveOptions options;
   options.formType = kFormWebPage;
-  EXPECT_EQ(FormBytes(mdot::Utf8Text(ReadAll(Fixture("sample.txt"))), options),
-            ReadAll(Fixture("sample.form4.html")));
+  EXPECT_EQ(FormBytes(mdot::Utf8Text(ReadAll(Fixture("sample.txt"))), options), golden);
 }
 
 TEST_F(SaveForms, PageTemplatesLineByLine) {
