@@ -5,10 +5,15 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <random>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "core/mdot_module.h"
+#include "files/load_forms.h"
+#include "files/save_forms.h"
 
 namespace {
 
@@ -85,6 +90,32 @@ TEST_F(Conv, DecodeEverySavedForm) {
     SCOPED_TRACE(golden);
     ASSERT_EQ(Run("decode " + Quoted(Fixture(golden))), 0) << Err();
     EXPECT_EQ(Out(), ReadAll(Fixture("sample.decoded.txt")));
+  }
+}
+
+// Several megabytes go through the tool in parallel pieces; the result must be the
+// whole-text form all the same.
+TEST_F(Conv, LargeInputInPiecesEqualsTheWholeText) {
+  MDOTModule::Init();
+  const std::string pool[] = {"A", " ", "\r\n", "\n", "\r", "\xE3\x82\xAC", "\xEF\xBD\xB1",
+                              "\xE6\xBC\xA2", "\xF0\x9F\x98\x80", "\xC4\x80", "\xFF"};
+  std::mt19937 rng(3);
+  std::string text;
+  while (text.size() < (7u << 19)) text += pool[rng() % std::size(pool)];
+  const fs::path in = dir_ / "in.txt", out = dir_ / "out";
+  std::ofstream(in, std::ios::binary) << text;
+  for (int form = 0; form <= 4; ++form) {
+    SCOPED_TRACE(form);
+    mamedot::files::SaveOptions options;
+    options.formType = form;
+    const std::string expected = mamedot::files::FormBytes(mdot::Utf8Text(text), options);
+    ASSERT_EQ(Run(Cat("encode --form ", std::to_string(form), " -o ", Quoted(out), " ",
+                      Quoted(in))),
+              0);
+    const std::string saved = ReadAll(out);
+    ASSERT_TRUE(saved == expected);
+    ASSERT_EQ(Run("decode " + Quoted(out)), 0);
+    ASSERT_TRUE(Out() == MDOTModule::U16toU8(mamedot::files::DisplayFormOf(saved), true).bytes());
   }
 }
 
