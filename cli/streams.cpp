@@ -116,9 +116,10 @@ bool ForEachPiece(std::size_t size, std::size_t pieceBytes,
     return true;
   }
 
-  // Workers take pieces in order but stay at most `window` ahead of the writer, so the
-  // results waiting in memory stay bounded whatever the input's size.
-  const std::size_t window = 2 * threads;
+  // Workers take pieces in order but stay at most `window` pieces ahead of the writer, so
+  // the results waiting in memory stay bounded whatever the input's size. The window is
+  // wide because one late piece (its thread preempted) holds up every piece after it.
+  const std::size_t window = 4 * threads;
   std::vector<std::optional<std::string>> results(pieces);
   std::mutex mutex;
   std::condition_variable changed;
@@ -128,7 +129,9 @@ bool ForEachPiece(std::size_t size, std::size_t pieceBytes,
   auto work = [&] {
     std::unique_lock lock(mutex);
     for (;;) {
-      changed.wait(lock, [&] { return stop || nextPiece >= pieces || nextPiece < consumed + window; });
+      changed.wait(lock, [&] {
+        return stop || nextPiece >= pieces || nextPiece < consumed + window;
+      });
       if (stop || nextPiece >= pieces) return;
       const std::size_t i = nextPiece++;
       lock.unlock();
