@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <random>
 #include <system_error>
 
 namespace mamedot::files {
@@ -22,11 +24,27 @@ IoResult TooLarge(std::uint64_t size, std::uint64_t limit) {
                                     std::to_string(limit)};
 }
 
-unsigned NewFileMode() {
-  // umask can only be read by setting it; the app and the tool are single-threaded here.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666u & ~static_cast<unsigned>(mask);
+// Creates a new, empty file beside the target whose name no one else uses. The kernel
+// gives it 0666 & ~umask, the mode a newly created target would have had.
+int CreateTemporary(const std::filesystem::path& folder, const std::string& base,
+                    std::filesystem::path& created) {
+  static std::atomic<unsigned> counter{0};
+  std::random_device entropy;
+  int error = EEXIST;
+  for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+    std::string name = ".";
+    name.append(base).append(".").append(std::to_string(::getpid())).append("-");
+    name.append(std::to_string(entropy() ^ counter.fetch_add(1)));
+    const std::filesystem::path path = folder / name;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      created = path;
+      return fd;
+    }
+    error = errno;
+  }
+  errno = error;
+  return -1;
 }
 
 // The folder holding path, as something open() accepts.
@@ -112,16 +130,13 @@ IoResult AtomicFileWriter::Open(const std::filesystem::path& target) {
     if (S_ISDIR(st.st_mode)) return Failure(FileStatus::CannotWrite, EISDIR);
     // Renaming would replace a file that may not be written: keep the old refusal.
     if (::access(target_.c_str(), W_OK) != 0) return Failure(FileStatus::CannotWrite, errno);
+    keepMode_ = true;
     mode_ = static_cast<unsigned>(st.st_mode) & 07777u;
   } else {
-    mode_ = NewFileMode();
+    keepMode_ = false;
   }
-  std::string name = ".";
-  name.append(target_.filename().string()).append(".XXXXXX");
-  std::string pattern = (FolderOf(target_) / name).string();
-  fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+  fd_ = CreateTemporary(FolderOf(target_), target_.filename().string(), temp_);
   if (fd_ < 0) return Failure(FileStatus::CannotWrite, errno);
-  temp_ = pattern;
   return {};
 }
 
@@ -139,7 +154,7 @@ IoResult AtomicFileWriter::Write(std::string_view bytes) {
 IoResult AtomicFileWriter::Commit() {
   if (fd_ < 0) return Failure(FileStatus::CannotWrite, EBADF);
   int error = 0;
-  if (::fchmod(fd_, static_cast<mode_t>(mode_)) != 0) error = errno;
+  if (keepMode_ && ::fchmod(fd_, static_cast<mode_t>(mode_)) != 0) error = errno;
   if (error == 0 && ::fsync(fd_) != 0) error = errno;
   if (::close(fd_) != 0 && error == 0) error = errno;
   fd_ = -1;

@@ -64,6 +64,7 @@ class AtomicFileWriter {
   std::filesystem::path target_;
   std::filesystem::path temp_;
   int fd_ = -1;
+  bool keepMode_ = false;  // replacing a file: give the new one the old one's mode
   unsigned mode_ = 0;
   std::uint64_t written_ = 0;
 };

@@ -51,6 +51,17 @@ TEST_F(FileIo, NewFileGetsTheUmaskMode) {
   EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
+// A link stays a link; the file it points to gets the new content.
+TEST_F(FileIo, SymbolicLinkIsWrittenThrough) {
+  const auto real = dir_ / "real.TXT", link = dir_ / "link.TXT";
+  WriteAll(real, "old");
+  std::filesystem::create_symlink(real, link);
+  ASSERT_TRUE(WriteFileAtomically(link, "new").ok());
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadAll(real), "new");
+  EXPECT_EQ(Entries(), 2u);
+}
+
 // A write that fails half-way (here: the file size limit) leaves the old file as it was.
 TEST_F(FileIo, FailedWriteLeavesTheOldFile) {
   const auto file = dir_ / "keep.TXT";
