@@ -119,6 +119,7 @@ void AtomicFileWriter::Discard() {
 IoResult AtomicFileWriter::Open(const std::filesystem::path& target) {
   Discard();
   written_ = 0;
+  direct_ = false;
   target_ = target;
   std::error_code ec;
   if (std::filesystem::is_symlink(target_, ec)) {
@@ -128,6 +129,14 @@ IoResult AtomicFileWriter::Open(const std::filesystem::path& target) {
   struct stat st {};
   if (::stat(target_.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return Failure(FileStatus::CannotWrite, EISDIR);
+    if (!S_ISREG(st.st_mode)) {
+      // A device or a pipe (-o /dev/null) is written as it is; renaming over it would
+      // replace the device node with a plain file.
+      fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd_ < 0) return Failure(FileStatus::CannotWrite, errno);
+      direct_ = true;
+      return {};
+    }
     // Renaming would replace a file that may not be written: keep the old refusal.
     if (::access(target_.c_str(), W_OK) != 0) return Failure(FileStatus::CannotWrite, errno);
     keepMode_ = true;
@@ -153,6 +162,11 @@ IoResult AtomicFileWriter::Write(std::string_view bytes) {
 
 IoResult AtomicFileWriter::Commit() {
   if (fd_ < 0) return Failure(FileStatus::CannotWrite, EBADF);
+  if (direct_) {
+    const int error = ::close(fd_) == 0 ? 0 : errno;
+    fd_ = -1;
+    return error == 0 ? IoResult{} : Failure(FileStatus::CannotWrite, error);
+  }
   int error = 0;
   if (keepMode_ && ::fchmod(fd_, static_cast<mode_t>(mode_)) != 0) error = errno;
   if (error == 0 && ::fsync(fd_) != 0) error = errno;

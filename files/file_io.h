@@ -44,7 +44,8 @@ IoResult WriteAllTo(int fd, std::string_view bytes);
 // which is flushed to disk and then renamed over the target. Until Commit succeeds the
 // target stays exactly as it was; a writer destroyed without a successful Commit removes
 // its temporary file. The new file keeps the old one's permissions, or gets
-// 0666 & ~umask when it is new. A symbolic link is written through, not replaced.
+// 0666 & ~umask when it is new. A symbolic link is written through, not replaced; a
+// device or a pipe is written directly, as there is nothing to replace.
 class AtomicFileWriter {
  public:
   AtomicFileWriter() = default;
@@ -64,6 +65,7 @@ class AtomicFileWriter {
   std::filesystem::path target_;
   std::filesystem::path temp_;
   int fd_ = -1;
+  bool direct_ = false;    // a device or a pipe: written in place
   bool keepMode_ = false;  // replacing a file: give the new one the old one's mode
   unsigned mode_ = 0;
   std::uint64_t written_ = 0;

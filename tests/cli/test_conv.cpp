@@ -126,6 +126,9 @@ TEST_F(Conv, OutputFileIsReplacedWhole) {
   EXPECT_EQ(ReadAll(out), ReadAll(Fixture("sample.form0.bin")));
   EXPECT_EQ(Out(), "");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 3);  // out, stdout, stderr
+  // A device is written, not replaced.
+  ASSERT_EQ(Run("encode -o /dev/null " + Quoted(Fixture("sample.txt"))), 0) << Err();
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
 TEST_F(Conv, FileErrorsExitOneAndNameTheFile) {
