@@ -22,6 +22,7 @@ mamedot_fuzz(encode mamedot::core)
 mamedot_fuzz(u16tou8 mamedot::core)
 mamedot_fuzz(u16toascii mamedot::core)
 mamedot_fuzz(toascspace mamedot::core)
+mamedot_fuzz(loader mamedot::files)
 mamedot_fuzz(initchar mamedot::picker)
 # The font target unpacks WOFF tables itself to compare them.
 if(TARGET mamedot::fonts)
