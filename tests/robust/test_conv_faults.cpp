@@ -125,6 +125,21 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"Page", {"encode", "--form", "html"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Waits until the temporary file of the child's save holds at least `bytes`.
+bool WaitForTemporary(const fs::path& dir, const std::string& prefix, std::uintmax_t bytes) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (std::chrono::steady_clock::now() < deadline) {
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      std::error_code ec;
+      if (entry.path().filename().string().starts_with(prefix) &&
+          fs::file_size(entry.path(), ec) >= bytes)
+        return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
 // Killed while the temporary file grows: the old file stays whole. What the dead run
 // leaves behind is its temporary file, hidden beside the target under the target's name
 // and the dead process's id; a later successful save does not remove it.
@@ -134,20 +149,8 @@ TEST_F(ConvFaults, KilledInTheMiddleOfALargeSaveKeepsTheOldFile) {
   robust::Child child(Conv({"encode", "--form", "utf16", "-o", target_.string(), input.string()}));
   const std::string tempPrefix = ".target.TXT." + std::to_string(child.pid()) + "-";
 
-  bool killed = false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (!killed && std::chrono::steady_clock::now() < deadline) {
-    for (const auto& entry : fs::directory_iterator(dir_)) {
-      std::error_code ec;
-      if (entry.path().filename().string().starts_with(tempPrefix) &&
-          fs::file_size(entry.path(), ec) >= 32u << 20) {
-        child.Kill();
-        killed = true;
-        break;
-      }
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  const bool killed = WaitForTemporary(dir_, tempPrefix, 32u << 20);
+  child.Kill();
   ASSERT_TRUE(killed) << "the temporary file never reached 32 MiB";
   EXPECT_EQ(child.Wait(), 128 + SIGKILL);
   EXPECT_EQ(ReadAll(target_), kOld);
@@ -163,6 +166,23 @@ TEST_F(ConvFaults, KilledInTheMiddleOfALargeSaveKeepsTheOldFile) {
   EXPECT_EQ(again.Wait(), 0) << again.stderrText();
   EXPECT_EQ(ReadAll(target_), std::string("\xFF\xFE\x41\x01", 4));
   EXPECT_EQ(OtherFiles(dir_, {"target.TXT", "input.txt", "small.txt"}), strays);
+}
+
+// Another program cuts the input short while it is being converted. The tool maps its
+// input into memory, and the pages past the new end then raise SIGBUS: today the run dies
+// of it, without a message and leaving its temporary file (exit 135). It should end with
+// a message and exit 1 like any other failed read. Disabled until the tool is mended, so
+// that the run stays green; run it with --gtest_also_run_disabled_tests.
+TEST_F(ConvFaults, DISABLED_InputCutShortDuringTheRunIsReportedNotACrash) {
+  const fs::path input = dir_ / "input.txt";
+  WriteAll(input, MixedMiB(), 256);
+  robust::Child child(Conv({"encode", "--form", "utf16", "-o", target_.string(), input.string()}));
+  ASSERT_TRUE(WaitForTemporary(dir_, ".target.TXT." + std::to_string(child.pid()) + "-", 16u << 20));
+  fs::resize_file(input, 0);
+  EXPECT_EQ(child.Wait(), 1) << child.stderrText();
+  EXPECT_NE(child.stderrText(), "");
+  EXPECT_EQ(ReadAll(target_), kOld);
+  EXPECT_EQ(OtherFiles(dir_, {"target.TXT", "input.txt"}), std::vector<std::string>{});
 }
 
 // An input that is gone by the time it is read, or a folder in its place: the reason, and
