@@ -169,11 +169,9 @@ TEST_F(ConvFaults, KilledInTheMiddleOfALargeSaveKeepsTheOldFile) {
 }
 
 // Another program cuts the input short while it is being converted. The tool maps its
-// input into memory, and the pages past the new end then raise SIGBUS: today the run dies
-// of it, without a message and leaving its temporary file (exit 135). It should end with
-// a message and exit 1 like any other failed read. Disabled until the tool is mended, so
-// that the run stays green; run it with --gtest_also_run_disabled_tests.
-TEST_F(ConvFaults, DISABLED_InputCutShortDuringTheRunIsReportedNotACrash) {
+// input into memory, where the pages past the new end raise SIGBUS; the run must still
+// end like any other failed read: a message, exit 1, the old file, no temporary file.
+TEST_F(ConvFaults, InputCutShortDuringTheRunIsReportedNotACrash) {
   const fs::path input = dir_ / "input.txt";
   WriteAll(input, MixedMiB(), 256);
   robust::Child child(Conv({"encode", "--form", "utf16", "-o", target_.string(), input.string()}));
