@@ -1,0 +1,26 @@
+#include "app/app.h"
+
+#include <QMenuBar>
+
+#include "core/mdot_module.h"
+
+namespace {
+// The toolkit keeps references to these for the life of the application object.
+int gArgc = 1;
+char* gArgv[2] = {nullptr, nullptr};
+
+int& ProgramNameOnly(char* programName) {
+  gArgv[0] = programName;
+  return gArgc;
+}
+}  // namespace
+
+App::App(char* programName) : QApplication(ProgramNameOnly(programName), gArgv) {}
+
+void App::InstallMenuBar(QMenuBar* bar) { menuBar_ = bar; }
+
+void App::Open() {
+  // PICKER: CharModule::InitChar(mamedot::data::GlyphDataText(mamedot::data::GlyphTable::Japanese));
+  // joins here, before the code tables, when the picker lands.
+  MDOTModule::Init();
+}

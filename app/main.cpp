@@ -1,0 +1,22 @@
+// mamedot: the desktop program. Takes no arguments.
+#include "app/app.h"
+#include "app/first_show.h"
+#include "app/main_menu_bar.h"
+#include "app/test_win.h"
+
+int main(int, char** argv) {
+  // 1. Module state holds its initial values already: the modules' globals are built
+  //    empty before main runs.
+  // 2. FILES: FileTypes1's registration of "TXT" and "HTML" joins here when files lands.
+  // 3. The application object.
+  App app(argv[0]);
+  // 4. The shared menu bar.
+  app.InstallMenuBar(MainMenuBar::Instance());
+  // 5. The glyph pictures, then the converters and code tables.
+  app.Open();
+  // 6. The main window fills its fields and shows itself.
+  TestWin window;
+  QuitAfterFirstShowIfAsked(window);
+  // 7. Every later action is a user event.
+  return App::exec();
+}
