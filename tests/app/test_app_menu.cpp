@@ -1,0 +1,160 @@
+// The shared menu bar: its items, their shortcuts, and the Edit commands on the focused
+// text control, enabled only when they can act.
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+#include "app/main_menu_bar.h"
+#include "app_test_util.h"
+#include "core/mdot_module.h"
+
+class MenuTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { MDOTModule::Init(); }
+  void init() {
+    win_ = std::make_unique<TestWin>();
+    win_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(win_.get()));
+  }
+  void cleanup() { win_.reset(); }
+
+  void oneInstance() {
+    QCOMPARE(win_->menuBar(), MainMenuBar::Instance());
+    QCOMPARE(MainMenuBar::Instance(), MainMenuBar::Instance());
+    QCOMPARE(win_->menuBar()->findChildren<QMenu*>().size(), 2);
+  }
+
+  void items_data() {
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("File") << "FileMenu" << QStringList{"FileQuit"};
+    QTest::newRow("Edit") << "EditMenu"
+                          << QStringList{"EditUndo", "EditSeparator1", "EditCut", "EditCopy", "EditPaste",
+                                         "EditClear", "EditSeparator2", "EditSelectAll"};
+  }
+
+  void items() {
+    QFETCH(QString, menu);
+    QFETCH(QStringList, names);
+    QStringList shown;
+    for (QAction* a : win_->menuBar()->findChild<QMenu*>(menu)->actions()) shown << a->objectName();
+    QCOMPARE(shown, names);
+    QCOMPARE(win_->menuBar()->actions().at(0)->menu(), win_->FileMenu());
+    QCOMPARE(win_->menuBar()->actions().at(1)->menu(), win_->EditMenu());
+  }
+
+  void captionsAndShortcuts_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QKeySequence>("shortcut");
+    QTest::addColumn<bool>("separator");
+    QTest::newRow("FileQuit") << "FileQuit" << "&Quit" << QKeySequence("Ctrl+Q") << false;
+    QTest::newRow("EditUndo") << "EditUndo" << "&Undo" << QKeySequence("Ctrl+Z") << false;
+    QTest::newRow("EditSeparator1") << "EditSeparator1" << "" << QKeySequence() << true;
+    QTest::newRow("EditCut") << "EditCut" << "Cu&t" << QKeySequence("Ctrl+X") << false;
+    QTest::newRow("EditCopy") << "EditCopy" << "&Copy" << QKeySequence("Ctrl+C") << false;
+    QTest::newRow("EditPaste") << "EditPaste" << "&Paste" << QKeySequence("Ctrl+V") << false;
+    QTest::newRow("EditClear") << "EditClear" << "&Delete" << QKeySequence() << false;
+    QTest::newRow("EditSeparator2") << "EditSeparator2" << "" << QKeySequence() << true;
+    QTest::newRow("EditSelectAll") << "EditSelectAll" << "Select &All" << QKeySequence("Ctrl+A") << false;
+  }
+
+  void captionsAndShortcuts() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QKeySequence, shortcut);
+    QFETCH(bool, separator);
+    QAction* item = win_->menuBar()->findChild<QAction*>(name);
+    QVERIFY(item != nullptr);
+    QCOMPARE(item->isSeparator(), separator);
+    QCOMPARE(item->text(), caption);
+    QCOMPARE(item->shortcut(), shortcut);
+    QVERIFY(item->isVisible());
+  }
+
+  void menuTitlesHaveNoShortcut() {
+    QCOMPARE(win_->FileMenu()->title(), QStringLiteral("&File"));
+    QCOMPARE(win_->EditMenu()->title(), QStringLiteral("&Edit"));
+    QVERIFY(win_->FileMenu()->menuAction()->shortcut().isEmpty());
+    QVERIFY(win_->EditMenu()->menuAction()->shortcut().isEmpty());
+    QCOMPARE(win_->FileQuit()->menuRole(), QAction::QuitRole);
+  }
+
+  void selectAllAndCopyActOnTheFocusedArea() {
+    win_->TextArea3->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), win_->TextArea3);
+    QVERIFY(!win_->EditCopy()->isEnabled());
+    QVERIFY(win_->EditSelectAll()->isEnabled());
+
+    win_->EditSelectAll()->trigger();
+    QCOMPARE(win_->TextArea3->textCursor().selectedText().size(), win_->TextArea3->toPlainText().size());
+    QVERIFY(win_->EditCopy()->isEnabled());
+    QVERIFY(win_->EditCut()->isEnabled());
+    win_->EditCopy()->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), win_->TextArea3->toPlainText());
+    QVERIFY(!win_->TextArea1->textCursor().hasSelection());
+  }
+
+  void keysSelectAllAndCopy() {
+    win_->TextArea5->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), win_->TextArea5);
+    QTest::keySequence(win_->TextArea5, QKeySequence("Ctrl+A"));
+    QTest::keySequence(win_->TextArea5, QKeySequence("Ctrl+C"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), win_->TextArea5->toPlainText());
+  }
+
+  void pasteUndoAndDeleteOnTheTextField() {
+    QGuiApplication::clipboard()->setText(QStringLiteral("01F0"));
+    win_->TextField1->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), win_->TextField1);
+    QVERIFY(win_->EditPaste()->isEnabled());
+    QVERIFY(!win_->EditUndo()->isEnabled());
+    win_->EditPaste()->trigger();
+    QCOMPARE(win_->TextField1->text(), QStringLiteral("01F0"));
+    QVERIFY(win_->EditUndo()->isEnabled());
+
+    win_->EditSelectAll()->trigger();
+    QVERIFY(win_->EditClear()->isEnabled());
+    win_->EditClear()->trigger();
+    QCOMPARE(win_->TextField1->text(), QString());
+    win_->EditUndo()->trigger();
+    QCOMPARE(win_->TextField1->text(), QStringLiteral("01F0"));
+  }
+
+  void cutAndUndoInATextArea() {
+    win_->TextArea4->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), win_->TextArea4);
+    const QString before = win_->TextArea4->toPlainText();
+    QVERIFY(!win_->EditUndo()->isEnabled());
+    win_->EditSelectAll()->trigger();
+    win_->EditCut()->trigger();
+    QCOMPARE(win_->TextArea4->toPlainText(), QString());
+    QVERIFY(win_->EditUndo()->isEnabled());
+    QVERIFY(!win_->EditSelectAll()->isEnabled());
+    win_->EditUndo()->trigger();
+    QCOMPARE(win_->TextArea4->toPlainText(), before);
+  }
+
+  void nothingEnabledWithoutATextControl() {
+    win_->PushButton1->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), win_->PushButton1);
+    for (QAction* item : {win_->EditUndo(), win_->EditCut(), win_->EditCopy(), win_->EditPaste(),
+                          win_->EditClear(), win_->EditSelectAll()}) {
+      QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
+    }
+  }
+
+ private:
+  std::unique_ptr<TestWin> win_;
+};
+
+QTEST_MAIN(MenuTest)
+#include "test_app_menu.moc"
