@@ -9,7 +9,7 @@ std::array<std::string, 256> gIJKana;
 std::array<std::string, 256> gMDOTU8;
 
 namespace detail {
-std::array<std::uint32_t, 0x10000> gEncodeIndex{};
+EncodeIndex gEncodeIndex;
 }  // namespace detail
 
 namespace {
@@ -29,28 +29,35 @@ std::optional<char32_t> SingleCodePoint(std::string_view s) {
 
 void IndexTables() {
   auto& index = detail::gEncodeIndex;
-  index.fill(0);
+  index.units.fill(0);
+  index.length.fill(0);
   // The first equal entry wins, gIJKana before gMDOTU8, as a search from code 0 would find.
   for (const auto* table : {&gIJKana, &gMDOTU8}) {
     for (unsigned code = 0; code < 256; ++code) {
       const auto cp = SingleCodePoint((*table)[code]);
-      if (cp && *cp < index.size() && index[*cp] == 0) index[*cp] = (1u << 16) | code;
+      if (cp && *cp < index.units.size() && index.length[*cp] == 0) {
+        index.units[*cp] = code | 0x0100;
+        index.length[*cp] = 2;
+      }
     }
   }
   // Folding never produces a character it would fold again, and no search text is in a
   // table, so folding then looking up is one step per character.
   for (const FoldPair& pair : FoldingList()) {
-    std::uint32_t entry = detail::kFolded;
-    unsigned count = 0;
+    std::uint32_t units = 0;
+    unsigned length = 0;
     for (char32_t c : pair.replacement) {
-      const std::uint32_t found = c < index.size() ? index[c] : 0;
-      if ((found >> 16) == 1 && !(found & detail::kFolded)) {
-        entry |= (found & 0xFF) << (8 * count);
-        ++count;
+      if (c < index.units.size() && index.length[c] == 2) {
+        units |= index.units[c] << (8 * length);
+        length += 2;
       }
     }
-    index[pair.search] = entry | (count << 16);
+    index.units[pair.search] = units;
+    index.length[pair.search] = static_cast<std::uint8_t>(length);
   }
+  index.length['\n'] = detail::kLineEnd;
+  index.length['\r'] = detail::kLineEnd;
+  index.built = true;
 }
 
 }  // namespace
@@ -67,20 +74,22 @@ void MakeKanaTable() {
 
 std::optional<std::uint8_t> LookupChar(std::string_view utf8Character) {
   const auto cp = SingleCodePoint(utf8Character);
-  if (!cp || *cp >= detail::gEncodeIndex.size()) return std::nullopt;
-  const std::uint32_t entry = detail::gEncodeIndex[*cp];
-  if ((entry & detail::kFolded) || (entry >> 16) != 1) return std::nullopt;
-  return static_cast<std::uint8_t>(entry & 0xFF);
+  const auto& index = detail::gEncodeIndex;
+  if (!cp || *cp >= index.units.size() || FindFoldPair(*cp) != nullptr) return std::nullopt;
+  // Line ends are device codes 10 and 13 in the table; the index keeps them as line ends.
+  if (*cp == '\n' || *cp == '\r') return index.built ? std::optional<std::uint8_t>(*cp) : std::nullopt;
+  if (index.length[*cp] != 2) return std::nullopt;
+  return static_cast<std::uint8_t>(index.units[*cp]);
 }
 
 DeviceCodes DeviceCodesOf(char32_t codePoint) {
   DeviceCodes result;
-  if (codePoint == U'\n' || codePoint >= detail::gEncodeIndex.size()) return result;
-  const std::uint32_t entry = detail::gEncodeIndex[codePoint];
-  result.count = static_cast<std::uint8_t>((entry >> 16) & 3);
-  result.code = {static_cast<std::uint8_t>(entry), static_cast<std::uint8_t>(entry >> 8)};
-  if (result.count < 2) result.code[1] = 0;
-  if (result.count < 1) result.code[0] = 0;
+  const auto& index = detail::gEncodeIndex;
+  if (codePoint >= index.units.size() || codePoint == '\n' || codePoint == '\r') return result;
+  const std::uint32_t units = index.units[codePoint];
+  result.count = static_cast<std::uint8_t>(index.length[codePoint] / 2);
+  if (result.count >= 1) result.code[0] = static_cast<std::uint8_t>(units);
+  if (result.count >= 2) result.code[1] = static_cast<std::uint8_t>(units >> 16);
   return result;
 }
 

@@ -34,10 +34,19 @@ struct DeviceCodes {
 DeviceCodes DeviceCodesOf(char32_t codePoint);
 
 namespace detail {
-// Per code point of the BMP (nothing above it has a device code): bits 0-7 and 8-15
-// the codes, bits 16-17 their count, bit 18 set when the codes come from folding.
-inline constexpr std::uint32_t kFolded = 1u << 18;
-extern std::array<std::uint32_t, 0x10000> gEncodeIndex;
+// The encoder's index, one entry per code point of the BMP (nothing above it has a device
+// code): the display-form bytes the character becomes after folding (N 0x01, or
+// N 0x01 M 0x01), little-endian in a word, and how many of them there are (0, 2 or 4).
+// Line ends have the length kLineEnd: whether an LF ends a line depends on the byte before
+// it, so the encoder treats them apart. Built by MakeKanaTable.
+inline constexpr std::uint8_t kLineEnd = 0xFF;
+struct EncodeIndex {
+  std::array<std::uint32_t, 0x10000> units{};
+  std::array<std::uint8_t, 0x10000> length{};
+  bool built = false;
+  friend bool operator==(const EncodeIndex&, const EncodeIndex&) = default;
+};
+extern EncodeIndex gEncodeIndex;
 }  // namespace detail
 
 }  // namespace MDOTModule

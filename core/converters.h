@@ -30,7 +30,8 @@ extern std::unique_ptr<const Utf8ToUtf16Converter> gU8toU16;
 namespace detail {
 // The UTF-16 to UTF-8 loop behind gU16toU8 and U16toU8: optionally turns the unit
 // 0x0120 (device space) into 0x0020, and CR LF or lone CR into LF, in the same pass.
-std::string Utf16LeToUtf8(std::string_view utf16le, bool asciiSpace, bool normaliseLineEnds);
+void Utf16LeToUtf8(std::string_view utf16le, bool asciiSpace, bool normaliseLineEnds,
+                   std::string& out);
 }  // namespace detail
 
 }  // namespace MDOTModule

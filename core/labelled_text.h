@@ -27,6 +27,9 @@ class Text {
   const std::string& bytes() const& { return bytes_; }
   std::string&& bytes() && { return std::move(bytes_); }
   std::string_view view() const { return bytes_; }
+  // For a converter that rewrites the bytes in place, reusing their capacity; whatever it
+  // writes keeps this label.
+  std::string& buffer() & { return bytes_; }
   std::size_t size() const { return bytes_.size(); }
   bool empty() const { return bytes_.empty(); }
 

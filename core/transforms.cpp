@@ -1,36 +1,79 @@
 #include "transforms.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "converters.h"
+#include "swar.h"
 
 namespace MDOTModule {
 
 mdot::Utf8Text U16toU8(const mdot::Utf16Text& text, bool asciiSpace) {
+  mdot::Utf8Text result;
+  U16toU8(text, asciiSpace, result);
+  return result;
+}
+
+void U16toU8(const mdot::Utf16Text& text, bool asciiSpace, mdot::Utf8Text& result) {
   if (!gU16toU8) gU16toU8 = std::make_unique<const Utf16ToUtf8Converter>();
   // Space replacement, conversion and line-end normalisation in one pass.
-  return mdot::Utf8Text(detail::Utf16LeToUtf8(text.view(), asciiSpace, true));
+  detail::Utf16LeToUtf8(text.view(), asciiSpace, true, result.buffer());
 }
 
 mdot::AsciiText U16toASCII(const mdot::Utf16Text& text, bool crlf) {
+  mdot::AsciiText result;
+  U16toASCII(text, crlf, result);
+  return result;
+}
+
+void U16toASCII(const mdot::Utf16Text& text, bool crlf, mdot::AsciiText& result) {
   const std::string& in = text.bytes();
-  if (in.size() <= 2) return {};
+  std::string& out = result.buffer();
+  out.clear();
+  if (in.size() <= 2) return;
+  // The mark is skipped unexamined; a lone last byte is half a unit and is left out.
   const std::size_t units = (in.size() - 2) / 2;
-  std::string out;
-  out.resize(units * (crlf ? 2 : 1));
-  auto* o = out.data();
-  auto* const start = o;
-  const char* p = in.data() + 2;
-  for (std::size_t i = 0; i < units; ++i, p += 2) {
-    if (crlf && p[0] == 0x0A && p[1] == 0x00) {
-      *o++ = 0x0D;
-      *o++ = 0x0A;
-    } else {
-      *o++ = p[0];
+  const auto* p = reinterpret_cast<const unsigned char*>(in.data()) + 2;
+  constexpr std::size_t kBlock = 64 * 1024;
+  out.reserve(units * (crlf ? 2 : 1));
+  std::size_t i = 0;
+  std::size_t slowUntil = 0;  // after a word that failed the fast test, its units go one by one
+  while (i < units) {
+    const std::size_t blockEnd = std::min(units, i + kBlock);
+    const std::size_t base = out.size();
+    out.resize(base + (blockEnd - i) * (crlf ? 2 : 1));
+    auto* const first = reinterpret_cast<unsigned char*>(out.data());
+    auto* o = first + base;
+    while (i < blockEnd) {
+      // Four low bytes at once, unless one of the units is a line end to widen.
+      if (mdot::swar::kEnabled && i >= slowUntil && i + 4 <= blockEnd) {
+        const std::uint64_t x = mdot::swar::Load(p);
+        if (crlf && mdot::swar::HasUnit(x, 0x000A)) {
+          slowUntil = i + 4;
+        } else {
+          std::uint64_t t = x & (mdot::swar::kLanes * 0x00FF);
+          t = (t | (t >> 8)) & 0x0000FFFF0000FFFFull;
+          const auto four = static_cast<std::uint32_t>(t | (t >> 16));
+          std::memcpy(o, &four, 4);
+          o += 4;
+          p += 8;
+          i += 4;
+          continue;
+        }
+      }
+      if (crlf && p[0] == 0x0A && p[1] == 0x00) {
+        *o++ = 0x0D;
+        *o++ = 0x0A;
+      } else {
+        *o++ = p[0];
+      }
+      ++i;
+      p += 2;
     }
+    out.resize(static_cast<std::size_t>(o - first));
   }
-  out.resize(static_cast<std::size_t>(o - start));
-  return mdot::AsciiText(std::move(out));
 }
 
 mdot::Utf16Text toASCspace(const mdot::Utf16Text& text) {

@@ -9,10 +9,13 @@ namespace MDOTModule {
 // The leading byte-order mark comes through as U+FEFF (see Utf16ToUtf8Converter).
 // Creates gU16toU8 if it is missing.
 mdot::Utf8Text U16toU8(const mdot::Utf16Text& text, bool asciiSpace);
+// The same into result, reusing its capacity (result must not be text).
+void U16toU8(const mdot::Utf16Text& text, bool asciiSpace, mdot::Utf8Text& result);
 
 // The byte form: the low byte of every unit after the mark, the line-end unit 0x000A as
 // CR LF when crlf is set. A lone last byte (odd length) is half a unit and is ignored.
 mdot::AsciiText U16toASCII(const mdot::Utf16Text& text, bool crlf);
+void U16toASCII(const mdot::Utf16Text& text, bool crlf, mdot::AsciiText& result);
 
 // The same display form with every whole unit 0x0120 replaced by 0x0020.
 mdot::Utf16Text toASCspace(const mdot::Utf16Text& text);

@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   chromium
   socat
+  zlib1g-dev
 )
 
 missing=()

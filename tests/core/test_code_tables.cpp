@@ -58,7 +58,7 @@ TEST_F(CodeTables, LookupEqualsLinearSearchForEveryBmpCharacter) {
 TEST_F(CodeTables, SecondInitRebuildsTheSameContent) {
   const auto kana = gIJKana;
   const auto display = gMDOTU8;
-  const auto index = MDOTModule::detail::gEncodeIndex;
+  const auto index = MDOTModule::detail::gEncodeIndex;  // copy
   MDOTModule::Init();
   EXPECT_EQ(gIJKana, kana);
   EXPECT_EQ(gMDOTU8, display);

@@ -78,6 +78,28 @@ TEST_F(Encoding, MalformedUtf8IsDroppedWithoutSwallowingTheNextCharacter) {
   }
 }
 
+// The fast path reads whole windows of bytes; it must agree with the one-by-one loop on
+// anything, wherever a window edge falls.
+TEST_F(Encoding, WindowedPathEqualsOneByOne) {
+  std::mt19937 rng(5);
+  for (int i = 0; i < 400; ++i) {
+    const std::string text = RandomText(rng, 50 + i * 3, i % 2 == 0);
+    const mdot::Utf8Text t(text);
+    ASSERT_EQ(Hex(U8toMDOT(t).bytes()), Hex(MDOTModule::detail::U8toMDOTOneByOne(t).bytes()))
+        << Hex(text);
+  }
+  // Malformed pieces and CR LF pairs at every offset around the window edges.
+  const std::string pieces[] = {"\r\n", Bytes({0xE3, 0x81}), Bytes({0xF0, 0x9F, 0x98, 0x80}),
+                                Bytes({0xED, 0xA0, 0x80}), Bytes({0xE0, 0x80, 0xAF}),
+                                Str(u8"が"), Bytes({0x80}), "\r"};
+  for (const auto& piece : pieces) {
+    for (std::size_t at = 50; at < 140; ++at) {
+      const mdot::Utf8Text t(std::string(at, 'x') + piece + "A" + std::string(80, 'y'));
+      ASSERT_EQ(U8toMDOT(t), MDOTModule::detail::U8toMDOTOneByOne(t)) << Hex(piece) << at;
+    }
+  }
+}
+
 TEST_F(Encoding, EqualsTheReferenceAndItsLengthFormula) {
   std::mt19937 rng(11);
   for (int i = 0; i < 300; ++i) {

@@ -72,3 +72,84 @@ TEST_F(Transforms, Converters) {
 }
 
 }  // namespace
+
+namespace {
+
+// The transforms step by step, one unit at a time: the reference for the word-at-a-time
+// paths, over long display forms with spaces, line ends, CR units and ordinary characters.
+std::string ReferenceU16toU8(const std::string& form, bool asciiSpace) {
+  std::u32string chars;
+  const std::size_t units = form.size() / 2;
+  for (std::size_t i = 0; i < units; ++i) {
+    char32_t u = static_cast<unsigned char>(form[2 * i]) |
+                 (static_cast<unsigned char>(form[2 * i + 1]) << 8);
+    if (asciiSpace && u == 0x0120) u = 0x20;
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
+      const char32_t low = static_cast<unsigned char>(form[2 * i + 2]) |
+                           (static_cast<unsigned char>(form[2 * i + 3]) << 8);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        chars += 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+        ++i;
+        continue;
+      }
+    }
+    chars += (u >= 0xD800 && u <= 0xDFFF) ? 0xFFFD : u;
+  }
+  std::string utf8;
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    if (chars[i] == '\r') {
+      utf8 += '\n';
+      if (i + 1 < chars.size() && chars[i + 1] == '\n') ++i;
+    } else {
+      utf8 += Utf8Of(chars[i]);
+    }
+  }
+  return utf8;
+}
+
+std::string ReferenceU16toASCII(const std::string& form, bool crlf) {
+  std::string out;
+  for (std::size_t i = 2; i + 1 < form.size(); i += 2) {
+    if (crlf && form[i] == 0x0A && form[i + 1] == 0x00) {
+      out.push_back('\r');
+      out.push_back('\n');
+    } else {
+      out.push_back(form[i]);
+    }
+  }
+  return out;
+}
+
+TEST_F(Transforms, WordPathsEqualTheUnitByUnitReference) {
+  std::mt19937 rng(3);
+  const unsigned extra[] = {0x0120, 0x0120, 0x000A, 0x000D, 0x0020, 0x3042, 0xD83D, 0xDE00, 0x0041};
+  for (int i = 0; i < 300; ++i) {
+    std::string form = MDOTModule::U8toMDOT(mdot::Utf8Text(RandomText(rng, 40 + i, true))).bytes();
+    // Ordinary units, lone surrogates and CRs, as a UTF-16 file may hold them.
+    for (int k = 0; k < i % 7; ++k) {
+      const std::size_t at = 2 + 2 * (rng() % ((form.size() - 2) / 2 + 1));
+      const unsigned u = extra[rng() % std::size(extra)];
+      form = form.substr(0, at) + Bytes({u & 0xFF, u >> 8}) + form.substr(at);
+    }
+    if (i % 5 == 0) form += '\x41';  // odd length
+    const mdot::Utf16Text t(form);
+    for (bool flag : {false, true}) {
+      ASSERT_EQ(Hex(U16toU8(t, flag).bytes()), Hex(ReferenceU16toU8(form, flag))) << Hex(form);
+      ASSERT_EQ(Hex(U16toASCII(t, flag).bytes()), Hex(ReferenceU16toASCII(form, flag)));
+    }
+  }
+}
+
+TEST_F(Transforms, IntoOverloadsReuseTheResult) {
+  mdot::Utf8Text u8("old text that is longer than the result");
+  U16toU8(U16({0xFF, 0xFE, 0x41, 0x01}), false, u8);
+  EXPECT_EQ(Hex(u8.bytes()), "EF BB BF C5 81");
+  mdot::AsciiText ascii("old");
+  U16toASCII(U16({0xFF, 0xFE}), true, ascii);
+  EXPECT_EQ(ascii.bytes(), "");
+  mdot::Utf16Text form("stale");
+  MDOTModule::U8toMDOT(U8(u8"A"), form);
+  EXPECT_EQ(Hex(form.bytes()), "FF FE 41 01");
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// What the device makes of a byte form typed over its serial port, found before sending.
+// Standard C++ only; the sender and both fronts (window, command line) share it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/labelled_text.h"
+
+namespace mamedot::device {
+
+// The device's line editor holds 200 bytes; it reads keys from a 126-character buffer
+// that drops whatever arrives while it is full.
+inline constexpr std::size_t kLineBufferBytes = 200;
+inline constexpr std::size_t kKeyBufferChars = 126;
+
+// The program area the user's device has, in bytes.
+enum class ProgramArea : std::size_t { k1KiB = 1024, k4KiB = 4096 };
+
+enum class FindingKind {
+  LongLine,         // a line longer than the line buffer
+  ControlCode,      // 0x00-0x1F or 0x7F inside a line: the device takes it as an editing key
+  ProgramTooLarge,  // the numbered lines do not fit the program area
+  NoLineNumber,     // a line that does not begin with a digit runs at once instead of being stored
+};
+
+struct Finding {
+  FindingKind kind;
+  int line;            // 1-based; 0 for the text as a whole
+  std::string detail;  // the numbers behind the finding, for people
+  friend bool operator==(const Finding&, const Finding&) = default;
+};
+
+// The bytes the device receives for a text (UTF-8, as the text areas hold it): the byte
+// form with LF line ends, one byte per device code. Sets up the conversion core if the
+// caller has not.
+mdot::AsciiText DeviceBytesOf(const mdot::Utf8Text& text);
+
+// The lines of a byte form, each with its LF. A last line without one gets none here;
+// the sender adds it, since the device enters nothing until it sees the line end.
+std::vector<std::string_view> DeviceLines(std::string_view byteForm);
+
+// The bytes the numbered lines take in the program area. The device keeps each line in
+// about its typed length, so this counts the typed bytes of the numbered lines with their
+// line ends; it is the estimate the check compares with the area.
+std::size_t ProgramBytes(std::string_view byteForm);
+
+// Everything in a byte form that the device would not take as it stands, in line order;
+// empty when the text can be sent as it is. Empty lines are never findings.
+[[nodiscard]] std::vector<Finding> CheckDeviceText(std::string_view byteForm,
+                                                   ProgramArea area = ProgramArea::k4KiB);
+
+// Device bytes as plain UTF-8 for messages: ASCII and katakana as themselves, every
+// other code (control codes, graphic symbols) as '?'.
+std::string PlainText(std::string_view deviceBytes);
+
+// One line for people, beginning with the line number ("Line 3: ...").
+std::string FindingText(const Finding& finding);
+
+}  // namespace mamedot::device

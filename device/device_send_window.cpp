@@ -1,0 +1,218 @@
+#include "device_send_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSerialPortInfo>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "core/mdot_module.h"
+
+namespace mamedot::device {
+
+namespace {
+
+template <class W>
+W* Named(W* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+QLabel* Caption(const char* text, const char* name, QWidget* parent) {
+  return Named(new QLabel(QString::fromUtf8(text), parent), name);
+}
+
+// The device's echo for people: each code as its plain character where it has one
+// (ASCII, katakana), else as its display-form character.
+QString EchoText(const QByteArray& bytes) {
+  QString text;
+  for (char c : bytes) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code == '\n') {
+      text += QLatin1Char('\n');
+    } else if (code == '\r') {
+      continue;
+    } else {
+      const std::string& plain = MDOTModule::gIJKana[code];
+      const std::string& shown = (code >= 0x20 && !plain.empty()) ? plain : MDOTModule::gMDOTU8[code];
+      text += QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+DeviceSendWindow::DeviceSendWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName(QStringLiteral("DeviceSendWindow"));
+  setWindowTitle(tr("Send to device"));
+  if (!MDOTModule::gU8toU16) MDOTModule::Init();
+  BuildControls();
+  connect(&sender_, &DeviceSender::progress, this, &DeviceSendWindow::Sender_Progress);
+  connect(&sender_, &DeviceSender::echoReceived, this, &DeviceSendWindow::Sender_Echo);
+  connect(&sender_, &DeviceSender::finished, this, &DeviceSendWindow::Sender_Finished);
+  RefreshPB_Action();
+  ShowBusy(false);
+}
+
+void DeviceSendWindow::BuildControls() {
+  PortPM = Named(new QComboBox(this), "PortPM");
+  PortPM->setEditable(true);  // ports the system does not list (pseudo-terminals) by path
+  PortPM->setMinimumContentsLength(24);
+  RefreshPB = Named(new QPushButton(tr("Refresh"), this), "RefreshPB");
+  BaudPM = Named(new QComboBox(this), "BaudPM");
+  for (int baud : kBaudRates) BaudPM->addItem(QString::number(baud), baud);
+  AreaPM = Named(new QComboBox(this), "AreaPM");
+  AreaPM->addItem(tr("4 KiB"), static_cast<int>(ProgramArea::k4KiB));
+  AreaPM->addItem(tr("1 KiB"), static_cast<int>(ProgramArea::k1KiB));
+  PaceSB = Named(new QSpinBox(this), "PaceSB");
+  PaceSB->setRange(0, 500);
+  PaceSB->setValue(SendOptions{}.paceMs);
+  PaceSB->setSuffix(tr(" ms per character"));
+  ResetCB = Named(new QCheckBox(tr("Stop the running program and clear it first (ESC, NEW)"), this),
+                  "ResetCB");
+  ResetCB->setChecked(true);
+  // Off for a device or adapter that echoes nothing: then only the pace keeps up.
+  EchoCB = Named(new QCheckBox(tr("Wait for the device to echo each line"), this), "EchoCB");
+  EchoCB->setChecked(true);
+  FindingsLB = Named(new QListWidget(this), "FindingsLB");
+  SendPrB = Named(new QProgressBar(this), "SendPrB");
+  SendPrB->setFormat(tr("%v of %m lines"));
+  StatusLV = Named(new QLabel(this), "StatusLV");
+  StatusLV->setWordWrap(true);
+  EchoTA = Named(new QPlainTextEdit(this), "EchoTA");
+  EchoTA->setReadOnly(true);
+  SendPB = Named(new QPushButton(tr("Send"), this), "SendPB");
+  StopPB = Named(new QPushButton(tr("Stop"), this), "StopPB");
+
+  auto* portRow = new QHBoxLayout;
+  portRow->addWidget(PortPM, 1);
+  portRow->addWidget(RefreshPB);
+  auto* form = new QFormLayout;
+  form->addRow(Caption("Port", "PortLV", this), portRow);
+  form->addRow(Caption("Rate", "BaudLV", this), BaudPM);
+  form->addRow(Caption("Program area", "AreaLV", this), AreaPM);
+  form->addRow(Caption("Pace", "PaceLV", this), PaceSB);
+  form->addRow(ResetCB);
+  form->addRow(EchoCB);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(StopPB);
+  buttons->addWidget(SendPB);
+  auto* column = new QVBoxLayout(this);
+  column->addLayout(form);
+  column->addWidget(Caption("Check", "FindingsLV", this));
+  column->addWidget(FindingsLB, 1);
+  column->addWidget(SendPrB);
+  column->addWidget(StatusLV);
+  column->addWidget(Caption("Echo from the device", "EchoLV", this));
+  column->addWidget(EchoTA, 2);
+  column->addLayout(buttons);
+
+  connect(RefreshPB, &QPushButton::clicked, this, &DeviceSendWindow::RefreshPB_Action);
+  connect(AreaPM, &QComboBox::currentIndexChanged, this, &DeviceSendWindow::AreaPM_Change);
+  connect(SendPB, &QPushButton::clicked, this, &DeviceSendWindow::SendPB_Action);
+  connect(StopPB, &QPushButton::clicked, this, &DeviceSendWindow::StopPB_Action);
+}
+
+void DeviceSendWindow::SetText(const QString& text) {
+  const mdot::AsciiText bytes = DeviceBytesOf(mdot::Utf8Text(text.toStdString()));
+  bytes_ = QByteArray(bytes.bytes().data(), static_cast<qsizetype>(bytes.size()));
+  RunCheck();
+}
+
+void DeviceSendWindow::DeviceSendShow(const QString& text) {
+  SetText(text);
+  show();
+  raise();
+  activateWindow();
+}
+
+void DeviceSendWindow::closeEvent(QCloseEvent* event) {
+  sender_.Stop();
+  QWidget::closeEvent(event);
+}
+
+void DeviceSendWindow::RefreshPB_Action() {
+  const QString typed = PortPM->currentText();
+  PortPM->clear();
+  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+    const QString label = info.description().isEmpty()
+                              ? info.systemLocation()
+                              : info.systemLocation() + QStringLiteral(" (") + info.description() + ')';
+    PortPM->addItem(label, info.systemLocation());
+  }
+  if (!typed.isEmpty()) PortPM->setCurrentText(typed);
+}
+
+void DeviceSendWindow::AreaPM_Change() { RunCheck(); }
+
+void DeviceSendWindow::SendPB_Action() {
+  // A listed port carries its path as data; a typed one is the path itself.
+  const int index = PortPM->findText(PortPM->currentText());
+  const QString port = index >= 0 ? PortPM->itemData(index).toString() : PortPM->currentText().trimmed();
+  if (port.isEmpty()) {
+    StatusLV->setText(tr("Choose a port first."));
+    return;
+  }
+  SendOptions options;
+  options.baud = BaudPM->currentData().toInt();
+  options.paceMs = PaceSB->value();
+  options.reset = ResetCB->isChecked();
+  options.waitForEcho = EchoCB->isChecked();
+  EchoTA->clear();
+  StatusLV->setText(tr("Sending to %1...").arg(port));
+  ShowBusy(true);
+  sender_.Start(port, bytes_, options);
+}
+
+void DeviceSendWindow::StopPB_Action() { sender_.Stop(); }
+
+void DeviceSendWindow::Sender_Progress(int linesSent, int lineCount) {
+  SendPrB->setRange(0, std::max(lineCount, 1));
+  SendPrB->setValue(linesSent);
+}
+
+void DeviceSendWindow::Sender_Echo(const QByteArray& bytes) {
+  EchoTA->moveCursor(QTextCursor::End);
+  EchoTA->insertPlainText(EchoText(bytes));
+  EchoTA->ensureCursorVisible();
+}
+
+void DeviceSendWindow::Sender_Finished(SendStatus, const QString& message) {
+  StatusLV->setText(message);
+  ShowBusy(false);
+}
+
+void DeviceSendWindow::RunCheck() {
+  const auto area = static_cast<ProgramArea>(AreaPM->currentData().toInt());
+  findings_ = CheckDeviceText(std::string_view(bytes_.constData(), static_cast<std::size_t>(bytes_.size())), area);
+  FindingsLB->clear();
+  for (const Finding& f : findings_) FindingsLB->addItem(QString::fromStdString(FindingText(f)));
+  if (findings_.empty()) FindingsLB->addItem(tr("Nothing found: the text can be sent as it is."));
+  // Direct commands without a line number are sometimes meant; the user may still send.
+  SendPB->setText(findings_.empty() ? tr("Send") : tr("Send anyway"));
+  if (sender_.IsBusy()) return;  // the bar shows the text being sent
+  const int lines = static_cast<int>(DeviceLines(std::string_view(bytes_.constData(), static_cast<std::size_t>(bytes_.size()))).size());
+  Sender_Progress(0, lines);
+}
+
+void DeviceSendWindow::ShowBusy(bool busy) {
+  SendPB->setEnabled(!busy);
+  StopPB->setEnabled(busy);
+  for (QWidget* w : {static_cast<QWidget*>(PortPM), static_cast<QWidget*>(RefreshPB),
+                     static_cast<QWidget*>(BaudPM), static_cast<QWidget*>(AreaPM),
+                     static_cast<QWidget*>(PaceSB), static_cast<QWidget*>(ResetCB),
+                     static_cast<QWidget*>(EchoCB)})
+    w->setEnabled(!busy);
+}
+
+}  // namespace mamedot::device

@@ -1,0 +1,37 @@
+// Programs for the sender and window tests.
+#pragma once
+
+#include <QByteArray>
+#include <string>
+
+#include "device/device_check.h"
+
+namespace devicetest {
+
+// A numbered program of about `bytes` device bytes (as UTF-8), with kana in every line,
+// lines of many lengths, and one longer than the key buffer.
+inline std::string KanaProgram(std::size_t bytes) {
+  static const char* kana[] = {"ア", "ガ", "ぱ", "ｲ", "ン", "ー", "ﾎﾟ", "ぢ"};
+  std::string text;
+  std::size_t size = 0;
+  for (int no = 10, i = 0; size < bytes - 200; no += 10, ++i) {
+    std::string line = std::to_string(no) + " PRINT \"";
+    const int count = i == 3 ? 180 : 5 + (i * 37) % 110;
+    for (int k = 0; k < count; ++k) line += kana[(k + i) % 8];
+    line += "\"\n";
+    const std::size_t lineBytes = mamedot::device::DeviceBytesOf(mdot::Utf8Text(line)).size();
+    if (lineBytes > mamedot::device::kLineBufferBytes) continue;
+    text += line;
+    size += lineBytes;
+  }
+  return text;
+}
+
+inline QByteArray DeviceBytes(const std::string& utf8) {
+  const auto bytes = mamedot::device::DeviceBytesOf(mdot::Utf8Text(utf8));
+  return QByteArray(bytes.bytes().data(), static_cast<qsizetype>(bytes.size()));
+}
+
+inline std::string Str(const QByteArray& b) { return std::string(b.constData(), static_cast<std::size_t>(b.size())); }
+
+}  // namespace devicetest

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include "device/device_send_window.h"
+#include "device_test_util.h"
+#include "pty_device.h"
+
+namespace {
+
+using mamedot::device::DeviceSender;
+using mamedot::device::DeviceSendWindow;
+
+template <class W>
+W* Child(QWidget& window, const char* name) {
+  W* w = window.findChild<W*>(QString::fromLatin1(name));
+  EXPECT_NE(w, nullptr) << name;
+  return w;
+}
+
+TEST(DeviceSendWindow, EveryChildWidgetHasAName) {
+  DeviceSendWindow window;
+  for (QWidget* w : window.findChildren<QWidget*>()) {
+    // The toolkit's own parts of compound widgets (viewports, scroll bars) are not ours.
+    if (w->objectName().startsWith(QLatin1String("qt_"))) continue;
+    if (w->parentWidget() != &window) continue;
+    EXPECT_FALSE(w->objectName().isEmpty()) << w->metaObject()->className();
+  }
+  for (const char* name : {"PortPM", "RefreshPB", "BaudPM", "AreaPM", "PaceSB", "ResetCB", "EchoCB",
+                           "FindingsLB", "SendPrB", "StatusLV", "EchoTA", "SendPB", "StopPB"})
+    Child<QWidget>(window, name);
+  EXPECT_EQ(Child<QComboBox>(window, "BaudPM")->currentText(), "115200");
+}
+
+TEST(DeviceSendWindow, ShowsTheFindingsOfItsText) {
+  DeviceSendWindow window;
+  window.SetText(QStringLiteral("10 A\nRUN\n"));
+  auto* findings = Child<QListWidget>(window, "FindingsLB");
+  ASSERT_EQ(findings->count(), 1);
+  EXPECT_TRUE(findings->item(0)->text().startsWith(QLatin1String("Line 2: ")));
+  EXPECT_EQ(Child<QPushButton>(window, "SendPB")->text(), "Send anyway");
+
+  // A 1.5 KiB program fits 4 KiB but not 1 KiB.
+  window.SetText(QString::fromStdString(devicetest::KanaProgram(1500)));
+  EXPECT_TRUE(window.Findings().empty());
+  Child<QComboBox>(window, "AreaPM")->setCurrentIndex(1);
+  ASSERT_EQ(window.Findings().size(), 1u);
+  EXPECT_EQ(window.Findings()[0].kind, mamedot::device::FindingKind::ProgramTooLarge);
+}
+
+TEST(DeviceSendWindow, SendsToTheDeviceAndShowsItsEcho) {
+  devicetest::PtyDevice device;
+  DeviceSendWindow window;
+  window.SetText(QStringLiteral("10 PRINT \"ガ\"\n20 END\n"));
+  Child<QComboBox>(window, "PortPM")->setCurrentText(QString::fromStdString(device.SlavePath()));
+  QSignalSpy finished(window.Sender(), &DeviceSender::finished);
+  Child<QPushButton>(window, "SendPB")->click();
+  EXPECT_FALSE(Child<QPushButton>(window, "SendPB")->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(window, "StopPB")->isEnabled());
+  ASSERT_TRUE(finished.wait(5000));
+  auto* bar = Child<QProgressBar>(window, "SendPrB");
+  EXPECT_EQ(bar->value(), 2);
+  EXPECT_EQ(bar->maximum(), 2);
+  EXPECT_TRUE(Child<QPlainTextEdit>(window, "EchoTA")->toPlainText().contains(
+      QString::fromUtf8("10 PRINT \"ｶﾞ\"")));
+  EXPECT_TRUE(Child<QPushButton>(window, "SendPB")->isEnabled());
+
+  // Closing the window while it sends stops the sending.
+  window.SetText(QString::fromStdString(devicetest::KanaProgram(2000)));
+  Child<QPushButton>(window, "SendPB")->click();
+  ASSERT_TRUE(window.Sender()->IsBusy());
+  window.close();
+  EXPECT_FALSE(window.Sender()->IsBusy());
+  EXPECT_EQ(finished.last().at(0).value<mamedot::device::SendStatus>(),
+            mamedot::device::SendStatus::Stopped);
+}
+
+}  // namespace
