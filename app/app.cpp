@@ -3,6 +3,8 @@
 #include <QMenuBar>
 
 #include "core/mdot_module.h"
+#include "data/glyph_data.h"
+#include "picker/char_module.h"
 
 namespace {
 // The toolkit keeps references to these for the life of the application object.
@@ -20,7 +22,6 @@ App::App(char* programName) : QApplication(ProgramNameOnly(programName), gArgv) 
 void App::InstallMenuBar(QMenuBar* bar) { menuBar_ = bar; }
 
 void App::Open() {
-  // PICKER: CharModule::InitChar(mamedot::data::GlyphDataText(mamedot::data::GlyphTable::Japanese));
-  // joins here, before the code tables, when the picker lands.
+  CharModule::InitChar(mamedot::data::GlyphDataText(mamedot::data::GlyphTable::Japanese));
   MDOTModule::Init();
 }

@@ -3,13 +3,15 @@
 #include "app/first_show.h"
 #include "app/main_menu_bar.h"
 #include "app/test_win.h"
+#include "fonts/qt/register_fonts.h"
 
 int main(int, char** argv) {
   // 1. Module state holds its initial values already: the modules' globals are built
   //    empty before main runs.
   // 2. FILES: FileTypes1's registration of "TXT" and "HTML" joins here when files lands.
-  // 3. The application object.
+  // 3. The application object, and the display font family for the fields that show it.
   App app(argv[0]);
+  mamedot::fonts::RegisterMissingFamilyMembers();
   // 4. The shared menu bar.
   app.InstallMenuBar(MainMenuBar::Instance());
   // 5. The glyph pictures, then the converters and code tables.

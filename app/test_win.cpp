@@ -20,6 +20,8 @@
 #include "app/main_menu_bar.h"
 #include "app/text_bridge.h"
 #include "core/mdot_module.h"
+#include "picker/chr_win.h"
+#include "picker/pref.h"
 
 namespace {
 
@@ -97,7 +99,10 @@ QPushButton* TestWin::SaveBtb(int index) const {
 
 void TestWin::Open() { DoReset(); }
 
+// Closing the main window, however it happens, ends the application; the character
+// window goes with it.
 void TestWin::closeEvent(QCloseEvent* event) {
+  if (gPref.gCw) gPref.gCw->close();
   event->accept();
   QCoreApplication::exit(0);
 }
@@ -138,9 +143,7 @@ void TestWin::PushButton4_Action() {
   // FILES: the load joins here when files lands.
 }
 
-void TestWin::PushButton5_Action() {
-  // PICKER: the character window joins here when the picker lands.
-}
+void TestWin::PushButton5_Action() { OpenCharacterWindow(this, TextArea1); }
 
 QMenu* TestWin::EditMenu() const { return Child<QMenu>(menuBar(), "EditMenu"); }
 QAction* TestWin::EditSelectAll() const { return menuBar()->findChild<QAction*>("EditSelectAll"); }
