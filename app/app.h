@@ -2,9 +2,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QPointer>
 
-class QMenuBar;
 
 class App : public QApplication {
   Q_OBJECT
