@@ -2,52 +2,19 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
-#include <vector>
 
+#include "data/glyph_bitmaps.h"
 #include "picker/pref.h"
 
 namespace CharModule {
 namespace {
 
-constexpr int kRowCount = kCodeCount * kGlyphSide;  // 2048 row numbers in a full text
 constexpr QRgb kBlack = 0xFF000000;
 constexpr QRgb kWhite = 0xFFFFFFFF;
 
 std::array<std::array<QImage, kCodeCount>, 2> gGlyphs;
 std::array<QImage, 2> gGrids;
 const QImage gNone;
-
-// One entry per line; CR, LF and CR LF all end a line.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  lines.reserve(kRowCount + 1);
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\n' && text[i] != '\r') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  lines.push_back(text.substr(start));
-  return lines;
-}
-
-// Reads the leading decimal number of an entry, as a lenient reader would: blanks before
-// it and a sign are allowed, anything from the first other character on is ignored, and an
-// entry without digits reads as 0. Only the low eight bits of the value matter, so they
-// are all that is kept.
-std::uint8_t RowBits(std::string_view entry) {
-  std::size_t i = 0;
-  while (i < entry.size() && (entry[i] == ' ' || entry[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < entry.size() && (entry[i] == '-' || entry[i] == '+')) negative = entry[i++] == '-';
-  unsigned value = 0;
-  for (; i < entry.size() && entry[i] >= '0' && entry[i] <= '9'; ++i)
-    value = (value * 10 + static_cast<unsigned>(entry[i] - '0')) & 0xFFu;
-  if (negative) value = (0x100u - value) & 0xFFu;
-  return static_cast<std::uint8_t>(value);
-}
 
 QImage Blank(int side, QRgb colour) {
   QImage picture(side, side, QImage::Format_RGB32);
@@ -62,18 +29,17 @@ void SetPixel(QImage& picture, int x, int y, QRgb colour) {
 }  // namespace
 
 void InitChar(std::string_view glyphText) {
-  std::vector<std::string_view> entries = SplitLines(glyphText);
-  entries.resize(kRowCount, std::string_view("0"));  // pads a short text, drops extra entries
+  // Missing rows read as 0 and rows past the 2048th are ignored, so any text gives 256 glyphs.
+  const mamedot::data::GlyphBitmaps rows = mamedot::data::ParseGlyphText(glyphText);
 
   const QRgb frame = gPref.mChrSelFrm.rgb();
   for (int mode : {kInverted, kNormal}) gGrids[mode] = Blank(kGridSide, frame);
 
-  std::size_t entry = 0;
   for (int code = 0; code < kCodeCount; ++code) {
     QImage& inverted = gGlyphs[kInverted][code] = Blank(kGlyphSide, kWhite);
     QImage& normal = gGlyphs[kNormal][code] = Blank(kGlyphSide, kWhite);
     for (int y = 0; y < kGlyphSide; ++y) {
-      const std::uint8_t row = RowBits(entries[entry++]);
+      const std::uint8_t row = rows[code][y];
       for (int x = 0; x < kGlyphSide; ++x) {
         const bool ink = (row & (0x80u >> x)) != 0;
         SetPixel(ink ? normal : inverted, x, y, kBlack);
