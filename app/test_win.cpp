@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QToolButton>
 
 #include "app/code_viewer.h"
@@ -50,6 +51,7 @@ TestWin::TestWin() {
   setCentralWidget(content_);
   setMinimumSize(64, 64);
   setMaximumSize(32000, 32000);
+  statusBar()->setObjectName(QStringLiteral("StatusBar"));
 
   CreateControls();
   BindControls();
@@ -133,14 +135,6 @@ void TestWin::LangPM_Change(int index) {
   QFont font = TextArea1->font();
   font.setFamily(QString::fromLatin1(kFirmwareEditions[static_cast<std::size_t>(index)].family));
   TextArea1->setFont(font);
-}
-
-void TestWin::SaveBtb_Action(int index) {
-  (void)index;  // FILES: the save of form `index` joins here when files lands.
-}
-
-void TestWin::PushButton4_Action() {
-  // FILES: the load joins here when files lands.
 }
 
 void TestWin::PushButton5_Action() { OpenCharacterWindow(this, TextArea1); }

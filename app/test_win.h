@@ -5,6 +5,8 @@
 
 #include <QMainWindow>
 
+#include "files/save_load.h"
+
 class QAction;
 class QButtonGroup;
 class QComboBox;
@@ -67,6 +69,9 @@ class TestWin : public QMainWindow {
   // Fills TextArea1 to TextArea5 with their opening texts.
   void DoReset();
 
+  // Files larger than this are refused before they are read (see test_win_files.cpp).
+  static const std::uint64_t kLoadSizeLimit;
+
   // The content area below the menu bar, where the controls sit.
   static constexpr int kContentWidth = 1081;
   static constexpr int kContentHeight = 596;
@@ -79,6 +84,8 @@ class TestWin : public QMainWindow {
   void CreateControls();
   void BindControls();
   void WireHandlers();
+  void ReportSave(const mamedot::files::SaveResult& result);
+  void ReportLoadFailure(const mamedot::files::LoadResult& result);
 
   QWidget* content_ = nullptr;
   QButtonGroup* saveBtb_ = nullptr;
