@@ -18,7 +18,7 @@ namespace files = mamedot::files;
 
 // The working field stays responsive while it takes a file of up to 16 MiB: a byte-form
 // file of that size with 32-character lines (many short lines are the widget's slowest
-// case for text that has line ends) loads and shows in about 1.9 s under X11 and 1.8 s
+// case for text that has line ends) loads and shows in about 2.0 s under X11 and 1.9 s
 // offscreen on the development machine (bench/bench_app/load.cpp prints the figures for
 // other sizes). Larger files would freeze the window for longer, so they are refused
 // before they are read.
