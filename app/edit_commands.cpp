@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 
@@ -12,6 +13,10 @@ namespace {
 bool ClipboardHasText() {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   return data != nullptr && data->hasText();
+}
+
+bool IsMenu(QWidget* w) {
+  return qobject_cast<QMenuBar*>(w) != nullptr || w->window()->windowType() == Qt::Popup;
 }
 
 bool IsTextControl(QWidget* w) {
@@ -104,7 +109,13 @@ void EditCommands::UpdateEnabled() {
   actions_.selectAll->setEnabled(can.selectAll);
 }
 
-void EditCommands::FocusChanged(QWidget*, QWidget* now) { Follow(now); }
+// While a menu is in use the menu bar or the menu holds the focus, and while the window
+// is inactive nothing does; the Edit items go on acting on the text control the user was
+// in, which gets the focus back afterwards.
+void EditCommands::FocusChanged(QWidget*, QWidget* now) {
+  if (now == nullptr || IsMenu(now)) return;
+  Follow(now);
+}
 
 void EditCommands::ClipboardChanged() {
   clipboardHasText_ = IsTextControl(target_) && ClipboardHasText();

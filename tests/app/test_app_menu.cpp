@@ -103,6 +103,19 @@ class MenuTest : public QObject {
     QVERIFY(!win_->TextArea1->textCursor().hasSelection());
   }
 
+  void itemsFollowTheTextControlWhileTheMenuBarHasTheFocus() {
+    win_->TextArea1->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), win_->TextArea1);
+    QVERIFY(win_->EditSelectAll()->isEnabled());
+    // A menu used from the keyboard (Alt, or Escape out of an open menu) holds the focus
+    // in the menu bar until it is left.
+    win_->menuBar()->setFocus(Qt::MenuBarFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), win_->menuBar());
+    QVERIFY(win_->EditSelectAll()->isEnabled());
+    win_->EditSelectAll()->trigger();
+    QCOMPARE(win_->TextArea1->textCursor().selectedText().size(), win_->TextArea1->toPlainText().size());
+  }
+
   void keysSelectAllAndCopy() {
     win_->TextArea5->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), win_->TextArea5);
