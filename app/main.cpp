@@ -8,7 +8,8 @@
 int main(int, char** argv) {
   // 1. Module state holds its initial values already: the modules' globals are built
   //    empty before main runs.
-  // 2. FILES: FileTypes1's registration of "TXT" and "HTML" joins here when files lands.
+  // 2. The file types "TXT" and "HTML" (FileTypes1) are constant records, complete
+  //    before main runs: every dialog can filter by them.
   // 3. The application object, and the display font family for the fields that show it.
   App app(argv[0]);
   mamedot::fonts::RegisterMissingFamilyMembers();
