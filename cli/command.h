@@ -28,5 +28,8 @@ int UsageError(std::string_view problem);
 
 int RunEncode(Args args);
 int RunDecode(Args args);
+// Built with the device library (Qt SerialPort) only.
+int RunSend(Args args);
+int RunCheck(Args args);
 
 }  // namespace conv

@@ -164,3 +164,33 @@ TEST_F(Conv, HelpAndVersion) {
 }
 
 }  // namespace
+
+#ifdef MAMEDOT_CONV_DEVICE
+// The device commands' exit statuses; the sending itself is tested against a simulated
+// device with the device library.
+TEST_F(Conv, CheckAndSendExitStatuses) {
+  std::ofstream(dir_ / "ok.bas") << "10 PRINT \"" << "\xEF\xBD\xB2\xEF\xBE\x81" << "\"\n20 GOTO 10\n";
+  std::ofstream(dir_ / "bad.bas") << "10 PRINT 1\nPRINT 2\n";
+  const auto ok = Quoted(dir_ / "ok.bas");
+  const auto bad = Quoted(dir_ / "bad.bas");
+  struct Case {
+    std::string args;
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {Cat("check ", ok), 0, "Fit to send"},
+      {Cat("check ", bad), 3, "Line 2: no line number"},
+      {Cat("check < ", bad), 3, "Line 2"},
+      {Cat("send ", ok), 2, "send needs --port"},
+      {Cat("send --port x --baud 1200 ", ok), 2, "baud must be"},
+      {Cat("send --port ", Quoted(dir_ / "no-such-port"), " ", ok), 1, "no-such-port"},
+      {Cat("send --port ", Quoted(dir_ / "no-such-port"), " ", bad), 3, "Nothing was sent"},
+      {Cat("check ", Quoted(dir_ / "missing.bas")), 1, "missing.bas"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(c.args), c.status) << c.args;
+    EXPECT_NE((Out() + Err()).find(c.says), std::string::npos) << c.args << "\n" << Out() << Err();
+  }
+}
+#endif
