@@ -33,6 +33,11 @@ constexpr MenuItemRow kEditItems[] = {
     {"EditSelectAll", "Select &All", QKeySequence::SelectAll, "Ctrl+A"},
 };
 
+// After the File and Edit menus: typing the working text into the device.
+constexpr MenuItemRow kDeviceItems[] = {
+    {"DeviceSend", "&Send to device\u2026", QKeySequence::UnknownKey, ""},
+};
+
 void SetShortcut(QAction* item, const MenuItemRow& row) {
   if (row.standardKey != QKeySequence::UnknownKey &&
       !QKeySequence::keyBindings(row.standardKey).isEmpty()) {
@@ -72,6 +77,7 @@ MainMenuBar::MainMenuBar() {
   setObjectName(QStringLiteral("MainMenuBar"));
   AddMenu(this, "FileMenu", "&File", kFileItems);
   AddMenu(this, "EditMenu", "&Edit", kEditItems);
+  AddMenu(this, "DeviceMenu", "&Device", kDeviceItems);
 
   QAction* quit = Item(this, "FileQuit");
   quit->setMenuRole(QAction::QuitRole);

@@ -1,4 +1,4 @@
-// MainMenuBar: the application's one menu bar, File then Edit. Built on first use and
+// MainMenuBar: the application's one menu bar, File, Edit, then Device. Built on first use and
 // shared: the application installs it and the main window shows the same instance.
 #pragma once
 

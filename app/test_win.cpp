@@ -93,6 +93,7 @@ void TestWin::WireHandlers() {
   connect(PushButton4, &QPushButton::clicked, this, &TestWin::PushButton4_Action);
   connect(PushButton5, &QPushButton::clicked, this, &TestWin::PushButton5_Action);
   connect(LangPM, &QComboBox::currentIndexChanged, this, &TestWin::LangPM_Change);
+  connect(DeviceSend(), &QAction::triggered, this, &TestWin::DeviceSend_Action);
 }
 
 QPushButton* TestWin::SaveBtb(int index) const {
@@ -105,6 +106,7 @@ void TestWin::Open() { DoReset(); }
 // window goes with it.
 void TestWin::closeEvent(QCloseEvent* event) {
   if (gPref.gCw) gPref.gCw->close();
+  if (deviceWin_) deviceWin_->close();  // stops a send under way
   event->accept();
   QCoreApplication::exit(0);
 }
@@ -150,3 +152,10 @@ QAction* TestWin::EditSeparator1() const { return menuBar()->findChild<QAction*>
 QAction* TestWin::EditUndo() const { return menuBar()->findChild<QAction*>("EditUndo"); }
 QMenu* TestWin::FileMenu() const { return Child<QMenu>(menuBar(), "FileMenu"); }
 QAction* TestWin::FileQuit() const { return menuBar()->findChild<QAction*>("FileQuit"); }
+QMenu* TestWin::DeviceMenu() const { return Child<QMenu>(menuBar(), "DeviceMenu"); }
+QAction* TestWin::DeviceSend() const { return menuBar()->findChild<QAction*>("DeviceSend"); }
+
+void TestWin::DeviceSend_Action() {
+  if (deviceWin_.isNull()) deviceWin_ = new mamedot::device::DeviceSendWindow(this);
+  deviceWin_->DeviceSendShow(TextArea1->toPlainText());
+}

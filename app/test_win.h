@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
+#include "device/device_send_window.h"
 #include "files/save_load.h"
 
 class QAction;
@@ -52,6 +54,8 @@ class TestWin : public QMainWindow {
   void PushButton4_Action();
   void PushButton5_Action();
   void LangPM_Change(int index);
+  // Device > Send to device…: the sending window, one at a time, with TextArea1's text.
+  void DeviceSend_Action();
 
   // The items of the window's menu bar, found by name.
   QMenu* EditMenu() const;
@@ -65,6 +69,8 @@ class TestWin : public QMainWindow {
   QAction* EditUndo() const;
   QMenu* FileMenu() const;
   QAction* FileQuit() const;
+  QMenu* DeviceMenu() const;
+  QAction* DeviceSend() const;
 
   // Fills TextArea1 to TextArea5 with their opening texts.
   void DoReset();
@@ -89,4 +95,5 @@ class TestWin : public QMainWindow {
 
   QWidget* content_ = nullptr;
   QButtonGroup* saveBtb_ = nullptr;
+  QPointer<mamedot::device::DeviceSendWindow> deviceWin_;
 };

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/main_menu_bar.h"
+#include "device/device_send_window.h"
 #include "app_test_util.h"
 #include "core/mdot_module.h"
 
@@ -29,7 +30,7 @@ class MenuTest : public QObject {
   void oneInstance() {
     QCOMPARE(win_->menuBar(), MainMenuBar::Instance());
     QCOMPARE(MainMenuBar::Instance(), MainMenuBar::Instance());
-    QCOMPARE(win_->menuBar()->findChildren<QMenu*>().size(), 2);
+    QCOMPARE(win_->menuBar()->findChildren<QMenu*>().size(), 3);
   }
 
   void items_data() {
@@ -39,6 +40,7 @@ class MenuTest : public QObject {
     QTest::newRow("Edit") << "EditMenu"
                           << QStringList{"EditUndo", "EditSeparator1", "EditCut", "EditCopy", "EditPaste",
                                          "EditClear", "EditSeparator2", "EditSelectAll"};
+    QTest::newRow("Device") << "DeviceMenu" << QStringList{"DeviceSend"};
   }
 
   void items() {
@@ -49,6 +51,19 @@ class MenuTest : public QObject {
     QCOMPARE(shown, names);
     QCOMPARE(win_->menuBar()->actions().at(0)->menu(), win_->FileMenu());
     QCOMPARE(win_->menuBar()->actions().at(1)->menu(), win_->EditMenu());
+    QCOMPARE(win_->menuBar()->actions().at(2)->menu(), win_->DeviceMenu());
+  }
+
+  // The device menu opens one sending window over the working text, checked already.
+  void deviceSendOpensOneWindowOnTheWorkingText() {
+    win_->TextArea1->setPlainText(QStringLiteral("10 PRINT 1\nPRINT 2\n"));
+    win_->DeviceSend()->trigger();
+    win_->DeviceSend()->trigger();
+    const auto windows = win_->findChildren<mamedot::device::DeviceSendWindow*>();
+    QCOMPARE(windows.size(), 1);
+    QVERIFY(windows.front()->isVisible());
+    QCOMPARE(windows.front()->Findings().size(), std::size_t(1));
+    QCOMPARE(windows.front()->Findings().front().line, 2);
   }
 
   void captionsAndShortcuts_data() {
