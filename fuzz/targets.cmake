@@ -24,6 +24,7 @@ mamedot_fuzz(u16toascii mamedot::core)
 mamedot_fuzz(toascspace mamedot::core)
 mamedot_fuzz(loader mamedot::files)
 mamedot_fuzz(initchar mamedot::picker)
+mamedot_fuzz(hexview mamedot::app_std)
 # The font target unpacks WOFF tables itself to compare them.
 if(TARGET mamedot::fonts)
   find_package(ZLIB REQUIRED)
