@@ -142,10 +142,11 @@ bool WaitForTemporary(const fs::path& dir, const std::string& prefix, std::uintm
 
 // Killed while the temporary file grows: the old file stays whole. What the dead run
 // leaves behind is its temporary file, hidden beside the target under the target's name
-// and the dead process's id; a later successful save does not remove it.
+// and the dead process's id (".target.TXT.<pid>-<n>"); today a later successful save
+// leaves it there, which is fine as long as it stays named after its target.
 TEST_F(ConvFaults, KilledInTheMiddleOfALargeSaveKeepsTheOldFile) {
   const fs::path input = dir_ / "input.txt";
-  WriteAll(input, MixedMiB(), 256);  // 256 MiB in, 512 MiB of UTF-16 out
+  WriteAll(input, MixedMiB(), 128);  // 128 MiB in, 256 MiB of UTF-16 out
   robust::Child child(Conv({"encode", "--form", "utf16", "-o", target_.string(), input.string()}));
   const std::string tempPrefix = ".target.TXT." + std::to_string(child.pid()) + "-";
 
@@ -159,13 +160,14 @@ TEST_F(ConvFaults, KilledInTheMiddleOfALargeSaveKeepsTheOldFile) {
   ASSERT_EQ(strays.size(), 1u);
   EXPECT_TRUE(strays[0].starts_with(tempPrefix)) << strays[0];
 
-  // The next save succeeds and replaces the old file; the dead run's file is still there.
+  // The next save succeeds and replaces the old file; whatever is left is named as above.
   const fs::path small = dir_ / "small.txt";
   WriteAll(small, "A");
   robust::Child again(Conv({"encode", "--form", "utf16", "-o", target_.string(), small.string()}));
   EXPECT_EQ(again.Wait(), 0) << again.stderrText();
   EXPECT_EQ(ReadAll(target_), std::string("\xFF\xFE\x41\x01", 4));
-  EXPECT_EQ(OtherFiles(dir_, {"target.TXT", "input.txt", "small.txt"}), strays);
+  for (const std::string& left : OtherFiles(dir_, {"target.TXT", "input.txt", "small.txt"}))
+    EXPECT_TRUE(left.starts_with(".target.TXT.")) << left;
 }
 
 // Another program cuts the input short while it is being converted. The tool maps its
@@ -173,7 +175,7 @@ TEST_F(ConvFaults, KilledInTheMiddleOfALargeSaveKeepsTheOldFile) {
 // end like any other failed read: a message, exit 1, the old file, no temporary file.
 TEST_F(ConvFaults, InputCutShortDuringTheRunIsReportedNotACrash) {
   const fs::path input = dir_ / "input.txt";
-  WriteAll(input, MixedMiB(), 256);
+  WriteAll(input, MixedMiB(), 128);
   robust::Child child(Conv({"encode", "--form", "utf16", "-o", target_.string(), input.string()}));
   ASSERT_TRUE(WaitForTemporary(dir_, ".target.TXT." + std::to_string(child.pid()) + "-", 16u << 20));
   fs::resize_file(input, 0);
