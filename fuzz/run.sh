@@ -61,7 +61,7 @@ failed=0
 printf '%-12s %14s  %s\n' target executions result
 for i in "${!targets[@]}"; do
   t=${targets[$i]}
-  if wait "${pids[$i]}"; then result=ok; else result="FINDING (see $logs/$t.log)"; failed=1; fi
+  if wait "${pids[$i]}"; then result=ok; else result="FAILED (see $logs/$t.log)"; failed=1; fi
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$logs/$t.log" | tail -1)
   printf '%-12s %14s  %s\n' "$t" "${execs:-?}" "$result"
 done
