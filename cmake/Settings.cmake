@@ -15,8 +15,8 @@ set(MAMEDOT_FONT_MAKER_CREDIT_TEXT "Mamedot font: made by Mamedot from the Ichig
     "FontMakerCreditText: licence credit for the font")
 set(MAMEDOT_FONT_PAGE_URL "" CACHE STRING
     "FontPageUrl: the font information page; empty means the page installed with the program")
-set(MAMEDOT_GLYPH_ATTRIBUTION "IchigoJam font © IchigoJam authors, MIT License" CACHE STRING
-    "Attribution text of the glyph set shown in the character picker")
+set(MAMEDOT_GLYPH_ATTRIBUTION "MIT © IchigoJam" CACHE STRING
+    "Attribution of the glyph set in the character picker (licence and holder; its label is 100 px wide)")
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/settings.h.in
                ${CMAKE_BINARY_DIR}/generated/mamedot/settings.h @ONLY)

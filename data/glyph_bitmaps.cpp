@@ -1,8 +1,8 @@
-#include "fonts/glyph_bitmaps.h"
+#include "data/glyph_bitmaps.h"
 
 #include <cstddef>
 
-namespace mamedot::fonts {
+namespace mamedot::data {
 namespace {
 
 // Reads an entry the way a BASIC Val() reads it: leading blanks, a sign, then as many
@@ -39,4 +39,4 @@ GlyphBitmaps ParseGlyphText(std::string_view text) {
   return glyphs;
 }
 
-}  // namespace mamedot::fonts
+}  // namespace mamedot::data

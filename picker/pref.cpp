@@ -1,0 +1,5 @@
+#include "picker/pref.h"
+
+#include "picker/chr_win.h"
+
+PickerPref gPref;
