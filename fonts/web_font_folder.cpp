@@ -16,13 +16,34 @@ std::string DisplayCharacter(unsigned code) {
   return std::string(reinterpret_cast<const char*>(bytes), n);
 }
 
+// A family name as a quoted CSS string inside the page's style element, where character
+// references mean nothing: quotes, backslashes and "<" (which could end the element) become
+// CSS escapes.
+std::string CssString(std::string_view text) {
+  std::string out = "'";
+  for (const char ch : text) {
+    if (ch == '\\' || ch == '\'' || ch == '<') {
+      out += '\\';
+      out += kHexDigits[static_cast<unsigned char>(ch) >> 4];
+      out += kHexDigits[ch & 0xF];
+      out += ' ';
+    } else {
+      out += ch;
+    }
+  }
+  return out + "'";
+}
+
 std::string FontFaceRules() {
   std::string css;
   for (std::size_t i = 0; i < FamilyMembers().size(); ++i) {
-    const std::string name = HtmlEscape(FamilyMembers()[i].familyName);
-    css += "@font-face {\n  font-family: '" + name + "';\n  src: url('" + name +
-           ".woff') format('woff'),\n       url('" + name + ".ttf') format('truetype');\n}\n";
-    css += ".m" + std::to_string(i) + " td { font-family: '" + name + "'; }\n";
+    const std::string_view family = FamilyMembers()[i].familyName;
+    const std::string name = CssString(family);
+    const std::string woff = CssString(std::string(family) + ".woff");
+    const std::string ttf = CssString(std::string(family) + ".ttf");
+    css += "@font-face {\n  font-family: " + name + ";\n  src: url(" + woff +
+           ") format('woff'),\n       url(" + ttf + ") format('truetype');\n}\n";
+    css += ".m" + std::to_string(i) + " td { font-family: " + name + "; }\n";
   }
   return css;
 }
@@ -43,7 +64,7 @@ std::string GlyphTable(std::size_t memberIndex) {
     html += std::string("<tr><th>") + kHexDigits[r] + "_</th>";
     for (unsigned c = 0; c < 16; ++c) {
       const unsigned code = 16 * r + c;
-      html += std::string("<td title=\"") + kHexDigits[r] + kHexDigits[c] + "\">" +
+      html += std::string("<td title=\"0x") + kHexDigits[r] + kHexDigits[c] + "\">" +
               DisplayCharacter(code) + "</td>";
     }
     html += "</tr>\n";

@@ -62,7 +62,7 @@ TEST_F(WebFontFolder, PageLoadsEachMemberFromTheFilesBesideIt) {
 
 // Every table has 16 rows of 16 cells, code 16r + c drawn as U+0100 + 16r + c.
 TEST_F(WebFontFolder, EachTableShowsTheCodesInOrder) {
-  const std::regex cell("<td title=\"([0-9A-F]{2})\">([^<]*)</td>");
+  const std::regex cell("<td title=\"0x([0-9A-F]{2})\">([^<]*)</td>");
   std::size_t cells = 0;
   for (auto it = std::sregex_iterator(Page().begin(), Page().end(), cell); it != std::sregex_iterator();
        ++it, ++cells) {
