@@ -11,7 +11,7 @@ set(MAMEDOT_DEVICE_CREDIT_TEXT "IchigoJam font: MIT License, © 2014-2024 the Ic
     "DeviceCreditText: licence credit for the device's glyph designs")
 set(MAMEDOT_FONT_MAKER_SITE_URL "./ij/font/index.html" CACHE STRING
     "FontMakerSiteUrl: the font maker's site (this project)")
-set(MAMEDOT_FONT_MAKER_CREDIT_TEXT "Mamedot font: made by Mamedot from the IchigoJam glyphs, MIT License" CACHE STRING
+set(MAMEDOT_FONT_MAKER_CREDIT_TEXT "Mamedot font: made by the Mamedot project from the IchigoJam glyphs, MIT License" CACHE STRING
     "FontMakerCreditText: licence credit for the font")
 set(MAMEDOT_FONT_PAGE_URL "" CACHE STRING
     "FontPageUrl: the font information page; empty means the page installed with the program")

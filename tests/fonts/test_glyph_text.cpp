@@ -15,6 +15,7 @@ struct Case {
   GlyphRows glyph0;
   GlyphRows glyph1;
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class GlyphTextTest : public testing::TestWithParam<Case> {};
 

@@ -8,6 +8,11 @@
 #include "fonts/font_builder.h"
 #include "sfnt_reader.h"
 
+namespace mamedot::fonts {
+// Test names show the family, not the parameter's bytes.
+void PrintTo(const FamilyMember& m, std::ostream* os) { *os << m.familyName; }
+}  // namespace mamedot::fonts
+
 namespace {
 
 using mamedot::fonts::FamilyMember;

@@ -1,0 +1,35 @@
+// The subcommands of mamedot-conv. Each lives in its own file and joins the table in
+// commands.cpp; main only finds the name and hands over the remaining arguments.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace conv {
+
+// Exit statuses shared by every subcommand.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFileError = 1;  // a file could not be read or written
+inline constexpr int kExitUsage = 2;
+
+using Args = std::span<const std::string_view>;
+
+struct Command {
+  std::string_view name;
+  std::string_view synopsis;  // the usage line after the program name
+  std::string_view summary;   // one line for --help
+  int (*run)(Args args);      // the arguments after the subcommand's name
+};
+
+std::span<const Command> Commands();
+
+// Prints "mamedot-conv: <problem>" and the usage to standard error; returns kExitUsage.
+int UsageError(std::string_view problem);
+
+int RunEncode(Args args);
+int RunDecode(Args args);
+// Built with the device library (Qt SerialPort) only.
+int RunSend(Args args);
+int RunCheck(Args args);
+
+}  // namespace conv

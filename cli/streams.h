@@ -1,0 +1,69 @@
+// Input and output of mamedot-conv: a named file or "-" for the standard streams, and the
+// ordered parallel pass that turns a large input into output piece by piece.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "files/file_io.h"
+
+namespace conv {
+
+// The name shown in messages: the file's name, or "standard input" / "standard output".
+std::string DisplayName(std::string_view name, bool input);
+
+// All of IN ("-" is standard input). A regular file is mapped rather than copied (large
+// inputs would otherwise cost a second copy and a fresh page per page); anything else is
+// read into memory.
+class Input {
+ public:
+  Input() = default;
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+  ~Input() { Release(); }
+
+  // On failure prints the message and returns false.
+  bool Open(std::string_view name);
+  std::string_view bytes() const { return view_; }
+  // Gives the memory back before the output is finished.
+  void Release();
+
+ private:
+  std::string read_;
+  void* map_ = nullptr;
+  std::size_t mapSize_ = 0;
+  std::string_view view_;
+};
+
+// OUT: standard output, or a file replaced atomically, so that a failed run leaves
+// nothing partial behind.
+class Output {
+ public:
+  // On failure prints the message and returns false.
+  bool Open(std::string_view name);
+  bool Write(std::string_view bytes);
+  bool Finish();
+
+ private:
+  bool Report(const mamedot::files::IoResult& result);
+
+  std::string name_;
+  bool toStdout_ = true;
+  mamedot::files::AtomicFileWriter file_;
+};
+
+// Cuts [0, size) into pieces of about pieceBytes where cutAt allows (cutAt(at) gives the
+// first allowed cut at or after at), runs produce on each piece on worker threads and
+// hands the results to consume in input order. Always at least one piece, even when size
+// is 0. Only a bounded number of results wait at any time. Stops at the first false from
+// consume and returns false.
+bool ForEachPiece(std::size_t size, std::size_t pieceBytes,
+                  const std::function<std::size_t(std::size_t)>& cutAt,
+                  const std::function<std::string(std::size_t, std::size_t)>& produce,
+                  const std::function<bool(std::string_view)>& consume);
+
+inline constexpr std::size_t kPieceBytes = 1u << 20;
+
+}  // namespace conv

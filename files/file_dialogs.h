@@ -1,0 +1,45 @@
+// The open and save dialogs, behind a seam that tests replace.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace mamedot::files {
+
+// Each asks for one path and gives it, or nullopt when the user cancels.
+struct FileDialogs {
+  std::function<std::optional<QString>(const QString& fileTypeName, const QString& proposedName)>
+      savePath;
+  std::function<std::optional<QString>(const QString& fileTypeName)> openPath;
+};
+
+// Qt's standard QFileDialog, filtered by the file type record of that name. It keeps
+// nothing between uses: every dialog starts in the current folder.
+FileDialogs StandardFileDialogs();
+
+// The dialogs SaveMDOT, LoadMDOT and the Ask functions use; the standard ones unless
+// replaced. An empty member falls back to the standard dialog.
+const FileDialogs& CurrentFileDialogs();
+void SetFileDialogs(FileDialogs dialogs);
+
+// Replaces the dialogs for the lifetime of the object (tests), then restores the old ones.
+class ScopedFileDialogs {
+ public:
+  explicit ScopedFileDialogs(FileDialogs dialogs);
+  ~ScopedFileDialogs();
+  ScopedFileDialogs(const ScopedFileDialogs&) = delete;
+  ScopedFileDialogs& operator=(const ScopedFileDialogs&) = delete;
+
+ private:
+  FileDialogs previous_;
+};
+
+std::optional<QString> AskSavePath(const QString& fileTypeName, const QString& proposedName);
+std::optional<QString> AskOpenPath(const QString& fileTypeName);
+
+// "TXT (*.TXT *.txt)" for the record named "TXT".
+QString DialogFilterOf(const QString& fileTypeName);
+
+}  // namespace mamedot::files

@@ -1,0 +1,113 @@
+#include "load_forms.h"
+
+#include <utility>
+
+#include "core/mdot_module.h"
+#include "save_forms.h"
+
+namespace mamedot::files {
+namespace {
+
+constexpr unsigned char kCR = 0x0D, kLF = 0x0A;
+
+bool StartsWith(std::string_view bytes, unsigned char a, unsigned char b) {
+  return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == a &&
+         static_cast<unsigned char>(bytes[1]) == b;
+}
+
+// Byte form: every byte b is the unit 0x0100 + b, except the line ends, which are CR LF
+// pairs in a file that holds one anywhere, else every LF.
+void AppendByteForm(std::string_view in, bool crlfFile, std::string& out) {
+  const std::size_t start = out.size();
+  out.resize(start + 2 * in.size());
+  auto* o = reinterpret_cast<unsigned char*>(out.data()) + start;
+  auto* const first = o;
+  const auto* p = reinterpret_cast<const unsigned char*>(in.data());
+  const auto* const end = p + in.size();
+  for (; p < end; ++p) {
+    const unsigned char b = *p;
+    const bool lineEnd = crlfFile ? (b == kCR && p + 1 < end && p[1] == kLF) : b == kLF;
+    if (lineEnd) {
+      *o++ = kLF;
+      *o++ = 0x00;
+      if (crlfFile) ++p;
+    } else {
+      *o++ = b;
+      *o++ = 0x01;
+    }
+  }
+  out.resize(start + static_cast<std::size_t>(o - first));
+}
+
+}  // namespace
+
+FileKind KindOf(std::string_view bytes) {
+  if (StartsWith(bytes, 0xEF, 0xBB)) return FileKind::Utf8;
+  if (StartsWith(bytes, 0xFF, 0xFE)) return FileKind::Utf16LE;
+  if (StartsWith(bytes, 0xFE, 0xFF)) return FileKind::Utf16BE;
+  return FileKind::ByteForm;
+}
+
+mdot::Utf16Text DisplayFormOf(std::string bytes) {
+  switch (KindOf(bytes)) {
+    case FileKind::Utf16LE: return mdot::Utf16Text(std::move(bytes));
+    case FileKind::Utf8: return MDOTModule::U8toMDOT(mdot::Utf8Text(std::move(bytes)));
+    default: {
+      const DisplayPieces pieces(bytes);
+      return pieces.Piece(0, bytes.size());
+    }
+  }
+}
+
+DisplayPieces::DisplayPieces(std::string_view bytes) : bytes_(bytes), kind_(KindOf(bytes)) {
+  if (kind_ == FileKind::ByteForm) crlfFile_ = bytes.find("\r\n") != std::string_view::npos;
+}
+
+std::size_t DisplayPieces::NextCut(std::size_t at) const {
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes_.data());
+  const std::size_t size = bytes_.size();
+  switch (kind_) {
+    case FileKind::Utf8: return files::NextCut(bytes_, at);
+    case FileKind::ByteForm:
+      if (at == 0) at = 1;
+      while (crlfFile_ && at < size && b[at - 1] == kCR && b[at] == kLF) ++at;
+      return at < size ? at : size;
+    default: {
+      // Whole units only, and never after a CR unit (the UTF-8 conversion joins CR LF)
+      // or a high surrogate (it joins the pair).
+      const bool le = kind_ == FileKind::Utf16LE;
+      at = at < 2 ? 2 : at + (at & 1);
+      for (; at < size; at += 2) {
+        const unsigned unit = le ? b[at - 2] | (b[at - 1] << 8) : (b[at - 2] << 8) | b[at - 1];
+        if (unit != kCR && (unit < 0xD800 || unit > 0xDBFF)) return at;
+      }
+      return size;
+    }
+  }
+}
+
+mdot::Utf16Text DisplayPieces::Piece(std::size_t begin, std::size_t end) const {
+  const std::string_view in = bytes_.substr(begin, end - begin);
+  switch (kind_) {
+    case FileKind::Utf8: {
+      std::string form = MDOTModule::U8toMDOT(mdot::Utf8Text(in)).bytes();
+      if (begin != 0) form.erase(0, 2);
+      return mdot::Utf16Text(std::move(form));
+    }
+    case FileKind::Utf16LE: return mdot::Utf16Text(in);
+    case FileKind::Utf16BE: {
+      std::string form(in);
+      for (std::size_t i = 0; i + 1 < form.size(); i += 2) std::swap(form[i], form[i + 1]);
+      return mdot::Utf16Text(std::move(form));
+    }
+    case FileKind::ByteForm:
+    default: {
+      std::string form;
+      if (begin == 0) form = "\xFF\xFE";
+      AppendByteForm(in, crlfFile_, form);
+      return mdot::Utf16Text(std::move(form));
+    }
+  }
+}
+
+}  // namespace mamedot::files

@@ -1,0 +1,45 @@
+// A file's bytes into the display form, the kind decided by the first two bytes.
+// No files, no dialogs: the load step and the command-line tool both start here.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "core/labelled_text.h"
+
+namespace mamedot::files {
+
+enum class FileKind {
+  Utf8,      // begins EF BB: folded and encoded
+  Utf16LE,   // begins FF FE: taken as it stands
+  Utf16BE,   // begins FE FF: every pair of bytes swapped
+  ByteForm,  // anything else: one device code per byte
+};
+
+FileKind KindOf(std::string_view fileBytes);
+
+// The display form of a whole file. Linear in the file; a UTF-16 LE file is moved, not
+// copied.
+mdot::Utf16Text DisplayFormOf(std::string fileBytes);
+
+// The same, piece by piece, for files too large to hold twice over. The concatenation
+// of Piece() over consecutive ranges cut where NextCut allows equals DisplayFormOf of
+// the whole, and converting each piece with U16toU8 gives, joined, the conversion of the
+// whole. Only the piece that starts at 0 begins with the mark. Piece() only reads, so
+// several threads may cut pieces of one file at once.
+class DisplayPieces {
+ public:
+  explicit DisplayPieces(std::string_view fileBytes);  // keeps a view: the bytes must outlive it
+
+  FileKind kind() const { return kind_; }
+  std::size_t NextCut(std::size_t at) const;
+  mdot::Utf16Text Piece(std::size_t begin, std::size_t end) const;
+
+ private:
+  std::string_view bytes_;
+  FileKind kind_;
+  bool crlfFile_ = false;  // byte form: does CR LF occur anywhere in the file
+};
+
+}  // namespace mamedot::files

@@ -1,0 +1,122 @@
+#include "save_forms.h"
+
+#include <utility>
+
+#include "core/mdot_module.h"
+#include "core/utf8.h"
+#include "page_templates.h"
+
+namespace mamedot::files {
+namespace {
+
+constexpr std::string_view kBlockStart = "<p class=\"mdot\">\n";
+constexpr std::string_view kBlockEnd = "</p>\n<BR />\n";
+
+bool IsContinuation(unsigned char b) { return b >= 0x80 && b <= 0xBF; }
+
+}  // namespace
+
+FormEncoder::FormEncoder(const SaveOptions& options) : options_(options) {
+  // A bare mark is the display form of the empty text; what the form makes of it leads
+  // every piece and is written once, at the head.
+  std::string mark = Transform(mdot::Utf16Text("\xFF\xFE"));
+  markBytes_ = mark.size();
+  if (options_.formType != kFormWebPage) {
+    head_ = std::move(mark);
+    return;
+  }
+  const auto page = PageTemplate(options_.fontIndex);
+  const std::size_t at = page ? page->find(kContentsPlaceholder) : std::string::npos;
+  if (at != std::string::npos) {
+    head_ = page->substr(0, at);
+    tail_ = page->substr(at + kContentsPlaceholder.size());
+  }
+  head_ = head_ + std::string(kBlockStart) + mark;
+  tail_ = std::string(kBlockEnd) + tail_;
+}
+
+std::string FormEncoder::Transform(mdot::Utf16Text form) const {
+  using namespace MDOTModule;
+  switch (options_.formType) {
+    case kFormBytesCrLf: return U16toASCII(form, true).bytes();
+    case kFormBytesLf: return U16toASCII(form, false).bytes();
+    case kFormUtf16:
+      return options_.asciiSpace ? toASCspace(form).bytes() : std::move(form).bytes();
+    case kFormUtf8: return U16toU8(form, options_.asciiSpace).bytes();
+    case kFormWebPage: return LineEndsToBreaks(U16toU8(form, options_.asciiSpace).view());
+    default: return std::move(form).bytes();
+  }
+}
+
+std::string FormEncoder::Piece(const mdot::Utf8Text& piece) const {
+  std::string out = Transform(MDOTModule::U8toMDOT(piece));
+  out.erase(0, markBytes_);
+  return out;
+}
+
+std::string FormEncoder::Piece(std::string_view piece) const {
+  return Piece(mdot::Utf8Text(piece));
+}
+
+std::string FormBytes(const mdot::Utf8Text& text, const SaveOptions& options) {
+  const FormEncoder encoder(options);
+  // Whole, the transformed display form already starts with the head's mark; only the
+  // web page needs its template around it.
+  std::string body = encoder.Transform(MDOTModule::U8toMDOT(text));
+  if (options.formType != kFormWebPage) return body;
+  const std::string_view mark = std::string_view(body).substr(0, encoder.markBytes_);
+  std::string out;
+  out.reserve(encoder.Head().size() + body.size() + encoder.Tail().size());
+  out.append(encoder.Head(), 0, encoder.Head().size() - mark.size());
+  out += body;
+  out += encoder.Tail();
+  return out;
+}
+
+std::size_t NextCut(std::string_view text, std::size_t at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  if (at == 0) at = 1;
+  for (; at < text.size(); ++at) {
+    if (!IsContinuation(p[at]) && !(p[at - 1] == '\r' && p[at] == '\n')) return at;
+  }
+  return text.size();
+}
+
+std::string LineEndsToBreaks(std::string_view text) {
+  constexpr std::string_view kBreak = "<BR />\n";
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n' || c == '\r') {
+      out += kBreak;
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+LeftOut FindLeftOut(std::string_view text, std::size_t maxListed) {
+  LeftOut result;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = p + text.size();
+  if (text.starts_with("\xEF\xBB\xBF")) p += 3;
+  while (p < end) {
+    if (*p < 0x80) {  // every ASCII character is a device code or a line end
+      ++p;
+      continue;
+    }
+    const mdot::utf8::Step step = mdot::utf8::Read(p, end);
+    p += step.length;
+    if (step.valid && MDOTModule::DeviceCodesOf(step.codePoint).count > 0) continue;
+    ++result.count;
+    if (result.first.size() < maxListed) {
+      result.first.push_back(step.valid ? step.codePoint : U'\uFFFD');
+    }
+  }
+  return result;
+}
+
+}  // namespace mamedot::files

@@ -1,0 +1,35 @@
+#include "save_load.h"
+
+#include <utility>
+
+namespace mamedot::files {
+
+SaveResult SaveTextToFile(const std::filesystem::path& file, const mdot::Utf8Text& text,
+                          const SaveOptions& options) {
+  SaveResult result;
+  result.path = file.string();
+  const std::string bytes = FormBytes(text, options);
+  LeftOut leftOut = FindLeftOut(text.view());
+  result.leftOutCount = leftOut.count;
+  result.leftOut = std::move(leftOut.first);
+  IoResult io = WriteFileAtomically(file, bytes);
+  result.status = io.status;
+  result.reason = std::move(io.reason);
+  if (io.ok()) result.bytesWritten = bytes.size();
+  return result;
+}
+
+LoadResult LoadTextFile(const std::filesystem::path& file, std::uint64_t sizeLimit) {
+  LoadResult result;
+  result.path = file.string();
+  std::string bytes;
+  IoResult io = ReadWholeFile(file, bytes, sizeLimit);
+  result.status = io.status;
+  result.reason = std::move(io.reason);
+  if (!io.ok()) return result;
+  result.kind = KindOf(bytes);
+  result.text = DisplayFormOf(std::move(bytes));
+  return result;
+}
+
+}  // namespace mamedot::files

@@ -1,0 +1,121 @@
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include "files/file_io.h"
+#include "files/file_types.h"
+#include "files/save_load.h"
+#include "files_test_util.h"
+
+using namespace filestest;
+using namespace mamedot::files;
+
+namespace {
+
+class FileIo : public FilesTest {
+ protected:
+  std::size_t Entries() const {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir_), {}));
+  }
+};
+
+TEST_F(FileIo, ReplacingLeavesNoTailAndKeepsTheMode) {
+  const auto file = dir_ / "out.TXT";
+  WriteAll(file, std::string(1000, 'x'));
+  ::chmod(file.c_str(), 0640);
+  SaveOptions options;
+  options.formType = kFormBytesLf;
+  const SaveResult result = SaveTextToFile(file, mdot::Utf8Text("AB\n漢"), options);
+  ASSERT_TRUE(result.ok()) << result.reason;
+  EXPECT_EQ(ReadAll(file), "AB\n");
+  EXPECT_EQ(result.bytesWritten, 3u);
+  EXPECT_EQ(result.leftOutCount, 1u);
+  EXPECT_EQ(result.leftOut, std::vector<char32_t>{U'漢'});
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(Entries(), 1u);
+}
+
+TEST_F(FileIo, NewFileGetsTheUmaskMode) {
+  const mode_t old = ::umask(022);
+  const auto file = dir_ / "new.TXT";
+  const IoResult result = WriteFileAtomically(file, "x");
+  ::umask(old);
+  ASSERT_TRUE(result.ok());
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+// A link stays a link; the file it points to gets the new content.
+TEST_F(FileIo, SymbolicLinkIsWrittenThrough) {
+  const auto real = dir_ / "real.TXT", link = dir_ / "link.TXT";
+  WriteAll(real, "old");
+  std::filesystem::create_symlink(real, link);
+  ASSERT_TRUE(WriteFileAtomically(link, "new").ok());
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadAll(real), "new");
+  EXPECT_EQ(Entries(), 2u);
+}
+
+// A write that fails half-way (here: the file size limit) leaves the old file as it was.
+TEST_F(FileIo, FailedWriteLeavesTheOldFile) {
+  const auto file = dir_ / "keep.TXT";
+  WriteAll(file, "old content");
+  rlimit old {};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  const IoResult result = WriteFileAtomically(file, std::string(100000, 'n'));
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(result.status, FileStatus::CannotWrite);
+  EXPECT_EQ(result.reason, std::strerror(EFBIG));
+  EXPECT_EQ(ReadAll(file), "old content");
+  EXPECT_EQ(Entries(), 1u);
+}
+
+TEST_F(FileIo, ReasonsForFailures) {
+  const auto missing = dir_ / "no-such-folder" / "out.TXT";
+  const SaveResult save = SaveTextToFile(missing, mdot::Utf8Text("A"), {});
+  EXPECT_EQ(save.status, FileStatus::CannotWrite);
+  EXPECT_EQ(save.reason, std::strerror(ENOENT));
+  EXPECT_EQ(save.bytesWritten, 0u);
+
+  const SaveResult onFolder = SaveTextToFile(dir_, mdot::Utf8Text("A"), {});
+  EXPECT_EQ(onFolder.status, FileStatus::CannotWrite);
+
+  const LoadResult load = LoadTextFile(dir_ / "absent.TXT");
+  EXPECT_EQ(load.status, FileStatus::CannotRead);
+  EXPECT_EQ(load.reason, std::strerror(ENOENT));
+  EXPECT_TRUE(load.text.empty());
+}
+
+TEST_F(FileIo, LoadAndSizeLimit) {
+  const auto file = dir_ / "in.TXT";
+  WriteAll(file, "AB");
+  const LoadResult ok = LoadTextFile(file, 2);
+  ASSERT_TRUE(ok.ok());
+  EXPECT_EQ(ok.text.bytes(), Bytes({0xFF, 0xFE, 0x41, 0x01, 0x42, 0x01}));
+  const LoadResult big = LoadTextFile(file, 1);
+  EXPECT_EQ(big.status, FileStatus::TooLarge);
+  EXPECT_TRUE(big.text.empty());
+}
+
+TEST_F(FileIo, FileTypesAndFilters) {
+  EXPECT_EQ(FileTypes1::pTXT.name, "TXT");
+  EXPECT_EQ(FileTypes1::pHTML.extension, "HTML");
+  EXPECT_EQ(FileTypes1::pHTML.macType, "TEXT");
+  EXPECT_EQ(FileTypes1::Find("HTML"), &FileTypes1::pHTML);
+  EXPECT_EQ(FileTypes1::Find("txt"), nullptr);
+  EXPECT_EQ(DialogFilter("TXT"), "TXT (*.TXT *.txt)");
+  EXPECT_EQ(DialogFilter("HTML"), "HTML (*.HTML *.html)");
+}
+
+}  // namespace
