@@ -195,7 +195,7 @@ def main():
     for p in problems[:20]:
         print("FAIL:", p)
     if problems:
-        print("%d dots differ; the screenshot is %s" % (len(problems), os.path.abspath(kept)))
+        print("%d problems; the screenshot is %s" % (len(problems), os.path.abspath(kept)))
         return 1
     print("codes 0 to 15 drawn with the device's glyphs; screenshot %s" % os.path.abspath(kept))
     return 0
