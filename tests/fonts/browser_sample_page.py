@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A sample web page of the code table, saved by mamedot-conv beside the web font folder
 that mamedot-conv writes, served over HTTP and drawn by headless Chromium: the first line
-of the table must show the device's glyphs for codes 0 to 15, pixel for pixel.
+of the table must show the device's glyphs for codes 0 to 15, dot for dot, and the font
+information page must draw its first table in the display font.
 
 usage: browser_sample_page.py CONV GLYPH_TEXT [SCREENSHOT]
 Exit status 77 (skipped) when no Chromium is installed."""
@@ -116,6 +117,22 @@ def check_first_line(ink, glyph_text):
     return problems
 
 
+def has_solid_square(ink, side):
+    """Whether some side by side square (less a pixel of antialiasing at each edge) is all
+    ink, as code 1's glyph is in the display font and no letter is in a text font."""
+    inner = side - 2
+    for y in range(len(ink) - inner):
+        row, x = ink[y], 0
+        while x <= len(row) - inner:
+            if all(row[x : x + inner]):
+                if all(all(ink[y + d][x : x + inner]) for d in range(inner)):
+                    return True
+                x += 1
+            else:
+                x += 1
+    return False
+
+
 def free_port():
     with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
         s.bind(("127.0.0.1", 0))
@@ -143,11 +160,11 @@ def serve(directory):
     raise RuntimeError("the HTTP server did not answer on " + base)
 
 
-def screenshot(chromium, url, profile, out):
+def screenshot(chromium, url, profile, out, size="320,160", scale=DEVICE_SCALE):
     args = [chromium, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
             "--disable-background-networking", "--disable-component-update", "--disable-sync",
-            "--user-data-dir=" + profile, "--hide-scrollbars", "--window-size=320,160",
-            "--force-device-scale-factor=%d" % DEVICE_SCALE, "--virtual-time-budget=5000",
+            "--user-data-dir=" + profile, "--hide-scrollbars", "--window-size=" + size,
+            "--force-device-scale-factor=%d" % scale, "--virtual-time-budget=5000",
             "--screenshot=" + out, url]
     if os.geteuid() == 0:
         args.insert(1, "--no-sandbox")  # Chromium refuses to start its sandbox as root
@@ -186,12 +203,19 @@ def main():
         try:
             shot = os.path.join(work, "shot.png")
             screenshot(chromium, base + page, os.path.join(work, "profile"), shot)
+            font_shot = os.path.join(work, "font_page.png")
+            # The page's glyph cells are 32 px, eight times the dot at scale 1.
+            screenshot(chromium, base + "ij/font/index.html", os.path.join(work, "profile"),
+                       font_shot, size="700,420", scale=1)
         finally:
             server.kill()
             server.wait()
         shutil.copyfile(shot, kept)
+        _, _, font_rows = read_png(font_shot)
     _, _, rows = read_png(kept)
     problems = check_first_line(ink_grid(rows), glyph_text)
+    if not has_solid_square(ink_grid(font_rows), 32):
+        problems.append("the font information page shows no solid glyph square: its fonts did not load")
     for p in problems[:20]:
         print("FAIL:", p)
     if problems:
