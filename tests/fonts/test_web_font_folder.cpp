@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -14,6 +15,18 @@ namespace {
 
 using mamedot::fonts::FamilyMembers;
 using mamedot::fonts::HtmlEscape;
+
+// The text between the first `before` at or after `at` and the next `after`; moves at past it.
+// Empty optional when there is no such pair left.
+std::optional<std::string> Between(const std::string& text, std::size_t& at, const std::string& before,
+                                   const std::string& after) {
+  const std::size_t start = text.find(before, at);
+  if (start == std::string::npos) return std::nullopt;
+  const std::size_t end = text.find(after, start + before.size());
+  if (end == std::string::npos) return std::nullopt;
+  at = end + after.size();
+  return text.substr(start + before.size(), end - start - before.size());
+}
 
 std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
@@ -62,15 +75,14 @@ TEST_F(WebFontFolder, PageLoadsEachMemberFromTheFilesBesideIt) {
 
 // Every table has 16 rows of 16 cells, code 16r + c drawn as U+0100 + 16r + c.
 TEST_F(WebFontFolder, EachTableShowsTheCodesInOrder) {
-  const std::regex cell("<td title=\"0x([0-9A-F]{2})\">([^<]*)</td>");
-  std::size_t cells = 0;
-  for (auto it = std::sregex_iterator(Page().begin(), Page().end(), cell); it != std::sregex_iterator();
-       ++it, ++cells) {
-    const unsigned code = static_cast<unsigned>(cells % 256);
-    EXPECT_EQ(std::stoul((*it)[1].str(), nullptr, 16), code);
+  std::size_t cells = 0, at = 0;
+  while (const auto cell = Between(Page(), at, "<td title=\"0x", "</td>")) {
+    const unsigned code = static_cast<unsigned>(cells++ % 256);
     const char32_t cp = 0x100 + code;
     const std::string utf8 = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
-    EXPECT_EQ((*it)[2].str(), utf8) << code;
+    ASSERT_EQ(cell->size(), 6u);
+    EXPECT_EQ(std::stoul(cell->substr(0, 2), nullptr, 16), code);
+    EXPECT_EQ(cell->substr(2), "\">" + utf8) << code;
   }
   EXPECT_EQ(cells, 256 * FamilyMembers().size());
   EXPECT_EQ(Count(Page(), "<tr><th>F_</th>"), FamilyMembers().size());
@@ -112,9 +124,12 @@ TEST(AppIcon, SquaresAreTheDeviceGlyphs) {
   const auto glyphs = mamedot::fonts::ParseGlyphText(
       mamedot::data::GlyphDataText(mamedot::data::GlyphTable::Japanese));
   bool ink[20][20] = {};
-  const std::regex square(R"re(<rect x="(\d+)" y="(\d+)" width="(\d+)" height="1"/>)re");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), square); it != std::sregex_iterator(); ++it) {
-    const int x = std::stoi((*it)[1]), y = std::stoi((*it)[2]), w = std::stoi((*it)[3]);
+  std::size_t at = svg.find("<g ");
+  ASSERT_NE(at, std::string::npos);
+  while (const auto square = Between(svg, at, "<rect x=\"", "\" height=\"1\"/>")) {
+    // x" y="Y" width="W
+    int x = 0, y = 0, w = 0;
+    ASSERT_EQ(std::sscanf(square->c_str(), "%d\" y=\"%d\" width=\"%d", &x, &y, &w), 3) << *square;
     ASSERT_LE(x + w, 20);
     ASSERT_LT(y, 20);
     for (int i = x; i < x + w; ++i) ink[y][i] = true;
