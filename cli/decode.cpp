@@ -41,8 +41,8 @@ int RunDecode(Args args) {
         return MDOTModule::U16toU8(pieces.Piece(begin, end), true).bytes();
       },
       [&](std::string_view text) { return output.Write(text); });
-  input.Release();
-  return written && output.Finish() ? kExitOk : kExitFileError;
+  const bool readWhole = input.Release();
+  return written && readWhole && output.Finish() ? kExitOk : kExitFileError;
 }
 
 }  // namespace conv

@@ -27,7 +27,7 @@ bool ReadText(const std::string& in, std::string& text) {
   Input input;
   if (!input.Open(in)) return false;
   text.assign(input.bytes());
-  return true;
+  return input.Release();
 }
 
 }  // namespace

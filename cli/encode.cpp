@@ -80,8 +80,8 @@ int RunEncode(Args args) {
           },
           [&](std::string_view bytes) { return output.Write(bytes); }) &&
       output.Write(encoder.Tail());
-  input.Release();
-  return written && output.Finish() ? kExitOk : kExitFileError;
+  const bool readWhole = input.Release();
+  return written && readWhole && output.Finish() ? kExitOk : kExitFileError;
 }
 
 }  // namespace conv

@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <condition_variable>
@@ -27,6 +30,41 @@ void PrintFailure(std::string_view verb, const std::string& name, const IoResult
   std::cerr << "mamedot-conv: cannot " << verb << " " << name << ": " << result.reason << '\n';
 }
 
+// The mapped input, for the bus error handler.
+std::atomic<char*> gMapStart{nullptr};
+std::atomic<std::size_t> gMapSize{0};
+std::atomic<bool> gMapCutShort{false};
+
+// A mapped file that another program truncates raises SIGBUS on the pages past its new
+// end. Zero pages laid over the whole mapping let the run go on to its end, where the cut
+// is reported as a failed read and the output is thrown away, instead of a crash that
+// leaves a temporary file behind. A bus error anywhere else keeps its default action.
+void OnBusError(int signal, siginfo_t* info, void*) {
+  char* const start = gMapStart.load();
+  const std::size_t size = gMapSize.load();
+  char* const at = static_cast<char*>(info->si_addr);
+  if (start != nullptr && at >= start && at < start + size &&
+      ::mmap(start, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
+    gMapCutShort.store(true);
+    return;
+  }
+  ::signal(signal, SIG_DFL);  // the fault repeats, now with the default action
+}
+
+void WatchMapping(void* start, std::size_t size) {
+  static const bool installed = [] {
+    struct sigaction action {};
+    action.sa_sigaction = OnBusError;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    return ::sigaction(SIGBUS, &action, nullptr) == 0;
+  }();
+  (void)installed;
+  gMapCutShort.store(false);
+  gMapSize.store(size);
+  gMapStart.store(static_cast<char*>(start));
+}
+
 }  // namespace
 
 std::string DisplayName(std::string_view name, bool input) {
@@ -38,6 +76,7 @@ std::string DisplayName(std::string_view name, bool input) {
 
 bool Input::Open(std::string_view name) {
   Release();
+  name_ = DisplayName(name, true);
   int fd = STDIN_FILENO;
   if (!IsStandard(name)) {
     fd = ::open(std::string(name).c_str(), O_RDONLY | O_CLOEXEC);
@@ -53,6 +92,7 @@ bool Input::Open(std::string_view name) {
     if (map != MAP_FAILED) {
       map_ = map;
       mapSize_ = static_cast<std::size_t>(st.st_size);
+      WatchMapping(map_, mapSize_);
       view_ = std::string_view(static_cast<const char*>(map), mapSize_);
     }
   }
@@ -66,11 +106,21 @@ bool Input::Open(std::string_view name) {
   return result.ok();
 }
 
-void Input::Release() {
-  if (map_ != nullptr) ::munmap(map_, mapSize_);
+bool Input::Release() {
+  bool whole = true;
+  if (map_ != nullptr) {
+    gMapStart.store(nullptr);
+    whole = !gMapCutShort.exchange(false);
+    ::munmap(map_, mapSize_);
+    if (!whole) {
+      std::cerr << "mamedot-conv: cannot read " << name_
+                << ": the file was cut short while it was being read\n";
+    }
+  }
   map_ = nullptr;
   std::string().swap(read_);
   view_ = {};
+  return whole;
 }
 
 bool Output::Report(const IoResult& result) {

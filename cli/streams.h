@@ -27,10 +27,13 @@ class Input {
   // On failure prints the message and returns false.
   bool Open(std::string_view name);
   std::string_view bytes() const { return view_; }
-  // Gives the memory back before the output is finished.
-  void Release();
+  // Gives the memory back before the output is finished. False, after a message, when
+  // another program cut the mapped file short while it was being read: what was read
+  // then is not the file, and the output must not be kept.
+  bool Release();
 
  private:
+  std::string name_;
   std::string read_;
   void* map_ = nullptr;
   std::size_t mapSize_ = 0;
