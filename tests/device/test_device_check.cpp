@@ -45,6 +45,7 @@ struct CheckCase {
   ProgramArea area;
   std::string expected;
 };
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
 class CheckTable : public ::testing::TestWithParam<CheckCase> {};
 

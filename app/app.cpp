@@ -1,0 +1,27 @@
+#include "app/app.h"
+
+#include <QMenuBar>
+
+#include "core/mdot_module.h"
+#include "data/glyph_data.h"
+#include "picker/char_module.h"
+
+namespace {
+// The toolkit keeps references to these for the life of the application object.
+int gArgc = 1;
+char* gArgv[2] = {nullptr, nullptr};
+
+int& ProgramNameOnly(char* programName) {
+  gArgv[0] = programName;
+  return gArgc;
+}
+}  // namespace
+
+App::App(char* programName) : QApplication(ProgramNameOnly(programName), gArgv) {}
+
+void App::InstallMenuBar(QMenuBar* bar) { menuBar_ = bar; }
+
+void App::Open() {
+  CharModule::InitChar(mamedot::data::GlyphDataText(mamedot::data::GlyphTable::Japanese));
+  MDOTModule::Init();
+}

@@ -1,0 +1,62 @@
+#include "app/demo_texts.h"
+
+#include <array>
+#include <string>
+
+#include "core/mdot_module.h"
+
+namespace demotexts {
+namespace {
+
+const std::string kByteOrderMark = "\xFF\xFE";
+const std::string kLineEndUnit{'\x0A', '\x00'};
+
+std::string Units(const char* utf8) {
+  return MDOTModule::gU8toU16->Convert(mdot::Utf8Text(utf8)).bytes();
+}
+
+std::string Unit(char16_t unit) {
+  return {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+}
+
+// Kept exactly as written: the second row holds ス and ド where the usual syllabary
+// order has ツ and ノ, and the sample has always shown it so.
+constexpr std::array kKatakanaRows = {
+    "アイウエオカキクケコサシスセソ",
+    "タチステトナニヌネドハヒフヘホ",
+    "マミムメモヤユヨラリルレロワン",
+    "ヲァィゥェォャュョッ",
+};
+
+}  // namespace
+
+mdot::Utf16Text CodeTable() {
+  std::string bytes = kByteOrderMark;
+  for (int r = 0; r < 16; ++r) {
+    for (int c = 0; c < 16; ++c) {
+      bytes += static_cast<char>(16 * r + c);
+      bytes += '\x01';
+    }
+    bytes += kLineEndUnit;
+  }
+  return mdot::Utf16Text(std::move(bytes));
+}
+
+mdot::AsciiText AsciiSample() {
+  std::string bytes = "&h20-&h7F\n\n";
+  for (int r = 2; r <= 7; ++r) {
+    for (int c = 0; c < 16; ++c) bytes += static_cast<char>(16 * r + c);
+    bytes += '\n';
+  }
+  return mdot::AsciiText(std::move(bytes));
+}
+
+mdot::Utf16Text KatakanaSample() {
+  std::string bytes = kByteOrderMark;
+  bytes += Units("濁点：") + Unit(0x309B) + kLineEndUnit;
+  bytes += Units("半濁点：") + Unit(0x309C) + kLineEndUnit + kLineEndUnit;
+  for (const char* row : kKatakanaRows) bytes += Units(row) + kLineEndUnit;
+  return mdot::Utf16Text(std::move(bytes));
+}
+
+}  // namespace demotexts

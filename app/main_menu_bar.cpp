@@ -1,0 +1,90 @@
+#include "app/main_menu_bar.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QKeySequence>
+#include <QPointer>
+
+#include "app/edit_commands.h"
+
+namespace {
+
+// One row per item, in display order. A caption of "-" is a separator. The shortcut is
+// the platform's standard binding where Qt has one, otherwise the fallback written here.
+struct MenuItemRow {
+  const char* name;
+  const char* caption;
+  QKeySequence::StandardKey standardKey;
+  const char* fallbackKey;
+};
+
+constexpr MenuItemRow kFileItems[] = {
+    {"FileQuit", "&Quit", QKeySequence::Quit, "Ctrl+Q"},
+};
+
+constexpr MenuItemRow kEditItems[] = {
+    {"EditUndo", "&Undo", QKeySequence::Undo, "Ctrl+Z"},
+    {"EditSeparator1", "-", QKeySequence::UnknownKey, ""},
+    {"EditCut", "Cu&t", QKeySequence::Cut, "Ctrl+X"},
+    {"EditCopy", "&Copy", QKeySequence::Copy, "Ctrl+C"},
+    {"EditPaste", "&Paste", QKeySequence::Paste, "Ctrl+V"},
+    {"EditClear", "&Delete", QKeySequence::UnknownKey, ""},
+    {"EditSeparator2", "-", QKeySequence::UnknownKey, ""},
+    {"EditSelectAll", "Select &All", QKeySequence::SelectAll, "Ctrl+A"},
+};
+
+// After the File and Edit menus: typing the working text into the device.
+constexpr MenuItemRow kDeviceItems[] = {
+    {"DeviceSend", "&Send to device\u2026", QKeySequence::UnknownKey, ""},
+};
+
+void SetShortcut(QAction* item, const MenuItemRow& row) {
+  if (row.standardKey != QKeySequence::UnknownKey &&
+      !QKeySequence::keyBindings(row.standardKey).isEmpty()) {
+    item->setShortcuts(row.standardKey);
+  } else {
+    item->setShortcut(QKeySequence(QString::fromLatin1(row.fallbackKey)));
+  }
+}
+
+template <std::size_t N>
+QMenu* AddMenu(QMenuBar* bar, const char* name, const char* caption, const MenuItemRow (&rows)[N]) {
+  QMenu* menu = bar->addMenu(QString::fromUtf8(caption));
+  menu->setObjectName(QString::fromLatin1(name));
+  for (const MenuItemRow& row : rows) {
+    QAction* item = QString::fromLatin1(row.caption) == u"-"
+                        ? menu->addSeparator()
+                        : menu->addAction(QString::fromUtf8(row.caption));
+    item->setObjectName(QString::fromLatin1(row.name));
+    SetShortcut(item, row);
+  }
+  return menu;
+}
+
+QAction* Item(QObject* bar, const char* name) {
+  return bar->findChild<QAction*>(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+MainMenuBar* MainMenuBar::Instance() {
+  static QPointer<MainMenuBar> instance;
+  if (instance.isNull()) instance = new MainMenuBar();
+  return instance;
+}
+
+MainMenuBar::MainMenuBar() {
+  setObjectName(QStringLiteral("MainMenuBar"));
+  AddMenu(this, "FileMenu", "&File", kFileItems);
+  AddMenu(this, "EditMenu", "&Edit", kEditItems);
+  AddMenu(this, "DeviceMenu", "&Device", kDeviceItems);
+
+  QAction* quit = Item(this, "FileQuit");
+  quit->setMenuRole(QAction::QuitRole);
+  connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
+
+  editCommands_ = new EditCommands({Item(this, "EditUndo"), Item(this, "EditCut"),
+                                    Item(this, "EditCopy"), Item(this, "EditPaste"),
+                                    Item(this, "EditClear"), Item(this, "EditSelectAll")},
+                                   this);
+}

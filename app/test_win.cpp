@@ -1,0 +1,161 @@
+#include "app/test_win.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolButton>
+
+#include "app/code_viewer.h"
+#include "app/demo_texts.h"
+#include "app/firmware_editions.h"
+#include "app/font_page.h"
+#include "app/main_menu_bar.h"
+#include "app/text_bridge.h"
+#include "core/mdot_module.h"
+#include "picker/chr_win.h"
+#include "picker/pref.h"
+
+namespace {
+
+TestWin* gTestWin = nullptr;
+
+// The controls' area below the menu bar; its size hint is what makes the window open
+// with a content area of exactly 1081 by 596.
+class ContentArea : public QWidget {
+ public:
+  QSize sizeHint() const override { return {TestWin::kContentWidth, TestWin::kContentHeight}; }
+};
+
+template <typename T>
+T* Child(QWidget* parent, const char* name) {
+  return parent->findChild<T*>(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+TestWin::TestWin() {
+  gTestWin = this;
+  setMenuBar(MainMenuBar::Instance());
+  setWindowTitle(QStringLiteral("Test"));
+  content_ = new ContentArea;
+  content_->setObjectName(QStringLiteral("Content"));
+  setCentralWidget(content_);
+  setMinimumSize(64, 64);
+  setMaximumSize(32000, 32000);
+  statusBar()->setObjectName(QStringLiteral("StatusBar"));
+
+  CreateControls();
+  BindControls();
+  WireHandlers();
+  Open();
+
+  resize(sizeHint());
+  show();
+}
+
+TestWin::~TestWin() {
+  if (gTestWin == this) gTestWin = nullptr;
+}
+
+TestWin* TestWin::Instance() { return gTestWin; }
+
+void TestWin::BindControls() {
+  PushButton1 = Child<QPushButton>(content_, "PushButton1");
+  TextArea1 = Child<QPlainTextEdit>(content_, "TextArea1");
+  TextArea3 = Child<QPlainTextEdit>(content_, "TextArea3");
+  TextArea2 = Child<QPlainTextEdit>(content_, "TextArea2");
+  TextArea4 = Child<QPlainTextEdit>(content_, "TextArea4");
+  TextArea5 = Child<QPlainTextEdit>(content_, "TextArea5");
+  TextArea6 = Child<QPlainTextEdit>(content_, "TextArea6");
+  BevelButton1 = Child<QToolButton>(content_, "BevelButton1");
+  TextField1 = Child<QLineEdit>(content_, "TextField1");
+  Label18 = Child<QLabel>(content_, "Label18");
+  PushButton2 = Child<QPushButton>(content_, "PushButton2");
+  PushButton4 = Child<QPushButton>(content_, "PushButton4");
+  PushButton5 = Child<QPushButton>(content_, "PushButton5");
+  LangPM = Child<QComboBox>(content_, "LangPM");
+}
+
+void TestWin::WireHandlers() {
+  connect(PushButton1, &QPushButton::clicked, this, &TestWin::PushButton1_Action);
+  connect(BevelButton1, &QToolButton::clicked, this, &TestWin::BevelButton1_Action);
+  connect(PushButton2, &QPushButton::clicked, this, &TestWin::PushButton2_Action);
+  connect(saveBtb_, &QButtonGroup::idClicked, this, &TestWin::SaveBtb_Action);
+  connect(PushButton4, &QPushButton::clicked, this, &TestWin::PushButton4_Action);
+  connect(PushButton5, &QPushButton::clicked, this, &TestWin::PushButton5_Action);
+  connect(LangPM, &QComboBox::currentIndexChanged, this, &TestWin::LangPM_Change);
+  connect(DeviceSend(), &QAction::triggered, this, &TestWin::DeviceSend_Action);
+}
+
+QPushButton* TestWin::SaveBtb(int index) const {
+  return qobject_cast<QPushButton*>(saveBtb_->button(index));
+}
+
+void TestWin::Open() { DoReset(); }
+
+// Closing the main window, however it happens, ends the application; the character
+// window goes with it.
+void TestWin::closeEvent(QCloseEvent* event) {
+  if (gPref.gCw) gPref.gCw->close();
+  if (deviceWin_) deviceWin_->close();  // stops a send under way
+  event->accept();
+  QCoreApplication::exit(0);
+}
+
+void TestWin::DoReset() {
+  TextArea1->setPlainText(ToQString(MDOTModule::U16toU8(demotexts::CodeTable(), true)));
+  TextArea2->setPlainText(TextArea1->toPlainText());
+
+  const QString ascii = ToQString(demotexts::AsciiSample());
+  TextArea3->setPlainText(ascii);
+  TextArea4->setPlainText(ascii);
+
+  TextArea5->setPlainText(ToQString(MDOTModule::gU16toU8->Convert(demotexts::KatakanaSample())));
+}
+
+void TestWin::PushButton1_Action() { DoReset(); }
+
+void TestWin::BevelButton1_Action() {
+  const std::int32_t code = codeviewer::ReadHexCode(TextField1->text().toStdString());
+  const std::u32string preview = codeviewer::PreviewOf(code);
+  TextArea6->setPlainText(QString::fromUcs4(preview.data(), static_cast<qsizetype>(preview.size())));
+}
+
+void TestWin::PushButton2_Action() { QDesktopServices::openUrl(FontPageAddress()); }
+
+void TestWin::LangPM_Change(int index) {
+  if (index < 0 || index >= static_cast<int>(kFirmwareEditions.size())) return;
+  QFont font = TextArea1->font();
+  font.setFamily(QString::fromLatin1(kFirmwareEditions[static_cast<std::size_t>(index)].family));
+  TextArea1->setFont(font);
+}
+
+void TestWin::PushButton5_Action() { OpenCharacterWindow(this, TextArea1); }
+
+QMenu* TestWin::EditMenu() const { return Child<QMenu>(menuBar(), "EditMenu"); }
+QAction* TestWin::EditSelectAll() const { return menuBar()->findChild<QAction*>("EditSelectAll"); }
+QAction* TestWin::EditSeparator2() const { return menuBar()->findChild<QAction*>("EditSeparator2"); }
+QAction* TestWin::EditClear() const { return menuBar()->findChild<QAction*>("EditClear"); }
+QAction* TestWin::EditPaste() const { return menuBar()->findChild<QAction*>("EditPaste"); }
+QAction* TestWin::EditCopy() const { return menuBar()->findChild<QAction*>("EditCopy"); }
+QAction* TestWin::EditCut() const { return menuBar()->findChild<QAction*>("EditCut"); }
+QAction* TestWin::EditSeparator1() const { return menuBar()->findChild<QAction*>("EditSeparator1"); }
+QAction* TestWin::EditUndo() const { return menuBar()->findChild<QAction*>("EditUndo"); }
+QMenu* TestWin::FileMenu() const { return Child<QMenu>(menuBar(), "FileMenu"); }
+QAction* TestWin::FileQuit() const { return menuBar()->findChild<QAction*>("FileQuit"); }
+QMenu* TestWin::DeviceMenu() const { return Child<QMenu>(menuBar(), "DeviceMenu"); }
+QAction* TestWin::DeviceSend() const { return menuBar()->findChild<QAction*>("DeviceSend"); }
+
+void TestWin::DeviceSend_Action() {
+  if (deviceWin_.isNull()) deviceWin_ = new mamedot::device::DeviceSendWindow(this);
+  deviceWin_->DeviceSendShow(TextArea1->toPlainText());
+}

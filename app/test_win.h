@@ -1,0 +1,99 @@
+// TestWin: the main window. The working field TextArea1 with the buttons that save, load
+// and pick characters for it, and the fields that show the device's codes in the display
+// font and in an ordinary one.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include "device/device_send_window.h"
+#include "files/save_load.h"
+
+class QAction;
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+class TestWin : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  TestWin();
+  ~TestWin() override;
+
+  // The one main window, while it exists.
+  static TestWin* Instance();
+
+  // The controls, by their names (SaveBtb by index).
+  QPushButton* PushButton1 = nullptr;
+  QPlainTextEdit* TextArea1 = nullptr;
+  QPlainTextEdit* TextArea3 = nullptr;
+  QPlainTextEdit* TextArea2 = nullptr;
+  QPlainTextEdit* TextArea4 = nullptr;
+  QPlainTextEdit* TextArea5 = nullptr;
+  QPlainTextEdit* TextArea6 = nullptr;
+  QToolButton* BevelButton1 = nullptr;
+  QLineEdit* TextField1 = nullptr;
+  QLabel* Label18 = nullptr;
+  QPushButton* PushButton2 = nullptr;
+  QPushButton* SaveBtb(int index) const;
+  QPushButton* PushButton4 = nullptr;
+  QPushButton* PushButton5 = nullptr;
+  QComboBox* LangPM = nullptr;
+
+  // Handlers.
+  void PushButton1_Action();
+  void BevelButton1_Action();
+  void PushButton2_Action();
+  void SaveBtb_Action(int index);
+  void PushButton4_Action();
+  void PushButton5_Action();
+  void LangPM_Change(int index);
+  // Device > Send to device…: the sending window, one at a time, with TextArea1's text.
+  void DeviceSend_Action();
+
+  // The items of the window's menu bar, found by name.
+  QMenu* EditMenu() const;
+  QAction* EditSelectAll() const;
+  QAction* EditSeparator2() const;
+  QAction* EditClear() const;
+  QAction* EditPaste() const;
+  QAction* EditCopy() const;
+  QAction* EditCut() const;
+  QAction* EditSeparator1() const;
+  QAction* EditUndo() const;
+  QMenu* FileMenu() const;
+  QAction* FileQuit() const;
+  QMenu* DeviceMenu() const;
+  QAction* DeviceSend() const;
+
+  // Fills TextArea1 to TextArea5 with their opening texts.
+  void DoReset();
+
+  // Files larger than this are refused before they are read (see test_win_files.cpp).
+  static const std::uint64_t kLoadSizeLimit;
+
+  // The content area below the menu bar, where the controls sit.
+  static constexpr int kContentWidth = 1081;
+  static constexpr int kContentHeight = 596;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void Open();
+  void CreateControls();
+  void BindControls();
+  void WireHandlers();
+  void ReportSave(const mamedot::files::SaveResult& result);
+  void ReportLoadFailure(const mamedot::files::LoadResult& result);
+
+  QWidget* content_ = nullptr;
+  QButtonGroup* saveBtb_ = nullptr;
+  QPointer<mamedot::device::DeviceSendWindow> deviceWin_;
+};

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Start-up time of mamedot against a bare Qt Widgets window of the same size: each
+# program starts, shows its window once and quits (MAMEDOT_QUIT_AFTER_FIRST_SHOW), taking
+# turns on one virtual display. Prints both medians and their ratio.
+#   bash bench/bench_app/startup.sh [build-dir] [runs]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${1:-build/ci}
+runs=${2:-15}
+app=$build/app/mamedot
+bare=$build/bench/bench_app/bench_app_bare_window
+cmake --build "$build" --target mamedot bench_app_bare_window >/dev/null
+for p in "$app" "$bare"; do [ -x "$p" ] || { echo "missing $p" >&2; exit 1; }; done
+
+number=$((90 + RANDOM % 400))
+display=:$number
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+for _ in $(seq 50); do [ -S /tmp/.X11-unix/X$number ] && break; sleep 0.1; done
+
+millis() {  # wall time of one start, in milliseconds
+  local t0 t1
+  t0=$(date +%s%N)
+  DISPLAY=$display MAMEDOT_QUIT_AFTER_FIRST_SHOW=1 "$1" >/dev/null 2>&1
+  t1=$(date +%s%N)
+  echo $(((t1 - t0) / 1000000))
+}
+median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+
+millis "$app" >/dev/null; millis "$bare" >/dev/null  # warm the caches
+app_times=() bare_times=()
+for _ in $(seq "$runs"); do
+  app_times+=("$(millis "$app")")
+  bare_times+=("$(millis "$bare")")
+done
+app_median=$(printf '%s\n' "${app_times[@]}" | median)
+bare_median=$(printf '%s\n' "${bare_times[@]}" | median)
+echo "mamedot:     median ${app_median} ms  (${app_times[*]})"
+echo "bare window: median ${bare_median} ms  (${bare_times[*]})"
+awk -v a="$app_median" -v b="$bare_median" 'BEGIN {printf "ratio: %.2f (limit 1.30)\n", a / b}'
