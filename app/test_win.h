@@ -77,6 +77,8 @@ class TestWin : public QMainWindow {
 
   // Files larger than this are refused before they are read (see test_win_files.cpp).
   static const std::uint64_t kLoadSizeLimit;
+  // Lines longer than this are refused too (see test_win_files.cpp).
+  static const qsizetype kLongestLoadLine;
 
   // The content area below the menu bar, where the controls sit.
   static constexpr int kContentWidth = 1081;

@@ -1,5 +1,6 @@
 // The main window's file actions: the five save buttons and the load button, with what
 // the user is told about each outcome.
+#include <algorithm>
 #include <QComboBox>
 #include <QDir>
 #include <QPlainTextEdit>
@@ -24,7 +25,25 @@ namespace files = mamedot::files;
 // before they are read.
 const std::uint64_t TestWin::kLoadSizeLimit = 16u << 20;
 
+// The size limit alone is not enough: the field lays a line out as one block, at a cost
+// that grows faster than its length (offscreen here: 64 Ki characters in about 1 s,
+// 128 Ki in about 3 s), so a file without line ends freezes the window far below 16 MiB.
+// Lines longer than this are refused after reading, before anything is shown.
+const qsizetype TestWin::kLongestLoadLine = 64 * 1024;
+
 namespace {
+
+// In characters; the byte-order mark in front of a loaded text takes no room.
+qsizetype LongestLine(const QString& text) {
+  qsizetype longest = 0;
+  for (qsizetype start = text.startsWith(QChar(0xFEFF)) ? 1 : 0; start <= text.size();) {
+    qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+    if (end < 0) end = text.size();
+    longest = std::max(longest, end - start);
+    start = end + 1;
+  }
+  return longest;
+}
 
 QString Shown(const std::string& path) {
   return QDir::toNativeSeparators(QString::fromStdString(path));
@@ -73,7 +92,15 @@ void TestWin::PushButton4_Action() {
     return;
   }
 
-  ReplaceAllText(*TextArea1, ToQString(MDOTModule::U16toU8(loaded.text, /*asciiSpace=*/true)));
+  const QString shown = ToQString(MDOTModule::U16toU8(loaded.text, /*asciiSpace=*/true));
+  if (const qsizetype longest = LongestLine(shown); longest > kLongestLoadLine) {
+    ShowWarning(this, QStringLiteral("Could not load “%1”: it has a line of %2 characters, and the "
+                                     "field cannot show lines longer than %3 characters without "
+                                     "freezing. The field is unchanged.")
+                          .arg(Shown(loaded.path)).arg(longest).arg(kLongestLoadLine));
+    return;
+  }
+  ReplaceAllText(*TextArea1, shown);
   QFont font = TextArea1->font();
   font.setFamily(QString::fromLatin1(kDisplayFamily));
   TextArea1->setFont(font);

@@ -28,6 +28,7 @@ int UsageError(std::string_view problem);
 
 int RunEncode(Args args);
 int RunDecode(Args args);
+int RunFont(Args args);
 // Built with the device library (Qt SerialPort) only.
 int RunSend(Args args);
 int RunCheck(Args args);

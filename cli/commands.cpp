@@ -13,6 +13,10 @@ std::span<const Command> Commands() {
       {"decode", "decode [-o OUT] [IN]",
        "a saved file (byte form, UTF-16 or UTF-8 with a mark) into UTF-8 display text",
        RunDecode},
+      {"font", "font [--edition N] [--format ttf|woff] [-o OUT] | font --web DIR",
+       "one member of the display font family (edition 0 to 4, default 0; default ttf), or "
+       "DIR/ij/font/ with every member as .ttf and .woff and the font information page",
+       RunFont},
 #ifdef MAMEDOT_CONV_DEVICE
       {"send", "send --port PORT [--baud N] [--pace-ms N] [--no-reset] [IN]",
        "types the text into the device over its serial port, line by line as it echoes "

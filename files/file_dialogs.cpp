@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <utility>
 
@@ -27,15 +29,36 @@ QString DialogFilterOf(const QString& fileTypeName) {
   return QString::fromStdString(DialogFilter(fileTypeName.toStdString()));
 }
 
+namespace {
+
+// Qt's file dialog keeps its history and last folder in the user's "QtProject" settings
+// and reads them back on its next use. This tool remembers nothing between uses and keeps
+// nothing between runs, so that state goes to a folder that lives as long as the process,
+// and is cleared before every dialog. Nothing else here uses user settings.
+void ForgetDialogState() {
+  static QTemporaryDir folder;
+  static const bool redirected = [] {
+    if (!folder.isValid()) return false;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
+    return true;
+  }();
+  if (redirected) QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog"));
+}
+
+}  // namespace
+
 FileDialogs StandardFileDialogs() {
   FileDialogs dialogs;
   // An absolute start path keeps QFileDialog from reusing the folder of its last use.
   dialogs.savePath = [](const QString& fileTypeName, const QString& proposedName) {
+    ForgetDialogState();
     return Chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(),
                                                QDir::current().absoluteFilePath(proposedName),
                                                DialogFilterOf(fileTypeName)));
   };
   dialogs.openPath = [](const QString& fileTypeName) {
+    ForgetDialogState();
     return Chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(),
                                                QDir::currentPath(),
                                                DialogFilterOf(fileTypeName)));

@@ -223,6 +223,21 @@ class FilesTest : public QObject {
     QVERIFY2(messages_[0].contains(*answer_) && messages_[0].contains("too large"), qPrintable(messages_[0]));
   }
 
+  void fileWithTooLongALineIsRefused() {
+    Write(*answer_, QByteArray(TestWin::kLongestLoadLine + 1, 'A') + "\nshort\n");
+    const QString before = win_->TextArea1->toPlainText();
+    QTest::mouseClick(win_->PushButton4, Qt::LeftButton);
+    QCOMPARE(win_->TextArea1->toPlainText(), before);
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY2(messages_[0].contains(*answer_) && messages_[0].contains("line of 65537 characters"),
+             qPrintable(messages_[0]));
+    // A line just at the limit loads.
+    Write(*answer_, QByteArray(TestWin::kLongestLoadLine, 'A'));
+    QTest::mouseClick(win_->PushButton4, Qt::LeftButton);
+    QCOMPARE(messages_.size(), 1);
+    QCOMPARE(win_->TextArea1->toPlainText().size(), 1 + TestWin::kLongestLoadLine);  // behind the mark
+  }
+
   void failedSaveKeepsTheOldFileAndSaysWhy() {
     // The new content goes to a temporary file beside the old one first; a name this long
     // leaves no room for the temporary name, so the save fails even for a superuser.

@@ -1,5 +1,7 @@
 // SaveMDOT and LoadMDOT through a replaced dialog seam: the path chosen or a cancel.
 #include <QApplication>
+#include <QWidget>
+#include <QTimer>
 
 #include "files/mdot_files.h"
 #include "files_test_util.h"
@@ -60,6 +62,27 @@ TEST_F(DialogSeam, GivenFileNeedsNoDialog) {
   ASSERT_TRUE(load.ok());
   EXPECT_EQ(load.text.bytes(), Bytes({0xFF, 0xFE, 0xB1, 0x01}));
   EXPECT_EQ(DialogFilterOf("TXT"), "TXT (*.TXT *.txt)");
+}
+
+// Qt's own dialog, cancelled as soon as it shows: it leaves nothing in the user's settings
+// for a later use or a later run.
+TEST_F(DialogSeam, StandardDialogsKeepNothingInTheUsersSettings) {
+  const std::filesystem::path config = dir_ / "config";
+  std::filesystem::create_directories(config);
+  const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.string()));
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+  });
+  closer.start(20);
+  const FileDialogs standard = StandardFileDialogs();
+  EXPECT_EQ(standard.openPath("TXT"), std::nullopt);
+  EXPECT_EQ(standard.savePath("HTML", "SampleWeb.html"), std::nullopt);
+  closer.stop();
+  if (saved.isNull()) qunsetenv("XDG_CONFIG_HOME");
+  else qputenv("XDG_CONFIG_HOME", saved);
+  EXPECT_TRUE(std::filesystem::is_empty(config));
 }
 
 }  // namespace

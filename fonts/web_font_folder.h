@@ -1,0 +1,33 @@
+// The web font folder: the display fonts as web fonts, with a page that shows them.
+// Standard C++; the caller writes the files.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace mamedot::fonts {
+
+// Where the folder sits below the folder of the sample web pages, whose templates load
+// FontServerUrl + "/ij/font/<family>.ttf" and ".woff".
+inline constexpr std::string_view kWebFontFolder = "ij/font";
+
+// File contents by path relative to the sample pages' folder, '/'-separated:
+// "ij/font/<family>.ttf" and "ij/font/<family>.woff" for every family member, and
+// "ij/font/index.html", the font information page. Same bytes on every call.
+using WebFiles = std::map<std::string, std::string>;
+WebFiles WebFontFolder();
+
+// The font information page: every member's 256 glyphs as a 16 by 16 table drawn in that
+// member from the files beside the page, download links, the credits and the glyphs' licence.
+std::string FontInfoPage();
+
+// An address from the settings as a link on the font information page. The settings'
+// relative addresses are written for the sample pages, two folders above the page, so they
+// gain "../../"; addresses with a scheme, absolute paths and fragments stand as they are.
+std::string FontPageLink(std::string_view url);
+
+// Text made safe to stand in HTML element content and in quoted attribute values.
+std::string HtmlEscape(std::string_view text);
+
+}  // namespace mamedot::fonts

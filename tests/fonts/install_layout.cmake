@@ -1,0 +1,46 @@
+# Installs the build into a fresh prefix and checks that everything a user needs is there.
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DPROGRAMS="mamedot;mamedot-conv" -DMEMBERS="..." -P install_layout.cmake
+cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+                RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+
+set(expected
+  share/mamedot/ij/font/index.html
+  share/applications/mamedot.desktop
+  share/icons/hicolor/scalable/apps/mamedot.svg
+  share/doc/mamedot/LICENSE-glyphs.txt)
+foreach(program IN LISTS PROGRAMS)
+  list(APPEND expected bin/${program})
+endforeach()
+foreach(member IN LISTS MEMBERS)
+  list(APPEND expected share/mamedot/ij/font/${member}.ttf share/mamedot/ij/font/${member}.woff)
+endforeach()
+
+set(missing)
+foreach(path IN LISTS expected)
+  if(NOT EXISTS ${PREFIX}/${path})
+    list(APPEND missing ${path})
+  endif()
+endforeach()
+if(missing)
+  message(FATAL_ERROR "not installed: ${missing}")
+endif()
+foreach(program IN LISTS PROGRAMS)
+  execute_process(COMMAND test -x ${PREFIX}/bin/${program} RESULT_VARIABLE notExecutable)
+  if(notExecutable)
+    message(FATAL_ERROR "bin/${program} is not executable")
+  endif()
+endforeach()
+
+# The desktop entry starts the installed program by name, with the installed icon.
+file(STRINGS ${PREFIX}/share/applications/mamedot.desktop entry)
+foreach(line "Exec=mamedot" "Icon=mamedot")
+  if(NOT line IN_LIST entry)
+    message(FATAL_ERROR "mamedot.desktop lacks ${line}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${PREFIX})
