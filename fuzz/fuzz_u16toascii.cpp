@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   if (fuzz::Sampled(text.view())) {
-    const mdot::Utf16Text wide{fuzz::AcrossBoundary(text.view(), 2 + 2 * 64 * 1024, "\xFF\xFE", "\x41\x01")};
+    const mdot::Utf16Text wide{
+        fuzz::AcrossBoundary(text.view(), 2 + 2 * 64 * 1024, "\xFF\xFE", "\x41\x01")};
     for (const bool crlf : {false, true}) {
       FUZZ_CHECK(MDOTModule::U16toASCII(wide, crlf).bytes() == Model(wide.view(), crlf));
     }

@@ -86,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   if (fuzz::Sampled(text.view())) {
-    const mdot::Utf16Text wide{fuzz::AcrossBoundary(text.view(), 2 * 32 * 1024, "\xFF\xFE", "\x41\x01")};
+    const mdot::Utf16Text wide{
+        fuzz::AcrossBoundary(text.view(), 2 * 32 * 1024, "\xFF\xFE", "\x41\x01")};
     for (const bool asciiSpace : {false, true}) {
       FUZZ_CHECK(MDOTModule::U16toU8(wide, asciiSpace).bytes() == Model(wide.view(), asciiSpace));
     }

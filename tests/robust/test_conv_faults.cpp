@@ -27,7 +27,8 @@ std::string ReadAll(const fs::path& path) {
 
 void WriteAll(const fs::path& path, const std::string& bytes, int copies = 1) {
   std::ofstream out(path, std::ios::binary);
-  for (int i = 0; i < copies; ++i) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  for (int i = 0; i < copies; ++i)
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // A MiB of text with something for every step of the encoder: ASCII, kana to fold,
@@ -101,7 +102,8 @@ TEST_P(FailedWrite, FileSizeLimitPartWayKeepsTheOldFileAndGivesTheReason) {
 // The decoder's input is a UTF-16 display form, which it writes back as UTF-8.
 std::string DisplayFormMiB() {
   std::string form = "\xFF\xFE";
-  for (int i = 0; i < (1 << 19) - 1; ++i) form += (i % 64 == 63) ? std::string("\x0A\x00", 2) : "\x41\x01";
+  for (int i = 0; i < (1 << 19) - 1; ++i)
+    form += (i % 64 == 63) ? std::string("\x0A\x00", 2) : std::string("\x41\x01");
   return form;
 }
 
@@ -177,7 +179,8 @@ TEST_F(ConvFaults, InputCutShortDuringTheRunIsReportedNotACrash) {
   const fs::path input = dir_ / "input.txt";
   WriteAll(input, MixedMiB(), 128);
   robust::Child child(Conv({"encode", "--form", "utf16", "-o", target_.string(), input.string()}));
-  ASSERT_TRUE(WaitForTemporary(dir_, ".target.TXT." + std::to_string(child.pid()) + "-", 16u << 20));
+  const std::string tempPrefix = ".target.TXT." + std::to_string(child.pid()) + "-";
+  ASSERT_TRUE(WaitForTemporary(dir_, tempPrefix, 16u << 20));
   fs::resize_file(input, 0);
   EXPECT_EQ(child.Wait(), 1) << child.stderrText();
   EXPECT_NE(child.stderrText(), "");

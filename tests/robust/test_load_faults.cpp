@@ -1,8 +1,9 @@
 // The load step on a named pipe that nobody writes to: the user can pick one in the open
 // dialog. Opening it for reading waits for a writer, so today the load, and with it the
 // main window, hangs until one comes (as root too). It should come back at once, with a
-// failed read or with what the pipe holds (nothing). Disabled until the load is mended, so that the run stays green; run it
-// with --gtest_also_run_disabled_tests. The test unblocks the load itself when it hangs.
+// failed read or with what the pipe holds (nothing). Disabled until the load is mended,
+// so that the run stays green; run it with --gtest_also_run_disabled_tests. The test
+// unblocks the load itself when it hangs.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
