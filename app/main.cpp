@@ -10,13 +10,14 @@ int main(int, char** argv) {
   //    empty before main runs.
   // 2. The file types "TXT" and "HTML" (FileTypes1) are constant records, complete
   //    before main runs: every dialog can filter by them.
-  // 3. The application object, and the display font family for the fields that show it.
+  // 3. The application object.
   App app(argv[0]);
-  mamedot::fonts::RegisterMissingFamilyMembers();
   // 4. The shared menu bar.
   app.InstallMenuBar(MainMenuBar::Instance());
-  // 5. The glyph pictures, then the converters and code tables.
+  // 5. The glyph pictures, then the converters and code tables; then the members of the
+  //    display font family that the system lacks, for the fields that show them.
   app.Open();
+  mamedot::fonts::RegisterMissingFamilyMembers();
   // 6. The main window fills its fields and shows itself.
   TestWin window;
   QuitAfterFirstShowIfAsked(window);
