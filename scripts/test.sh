@@ -40,8 +40,17 @@ stage fuzz env FUZZ_BUILD_JOBS="$jobs" bash fuzz/run.sh "${MAMEDOT_FUZZ_SECONDS:
 echo
 echo "== Summary"
 printf '%s\n' "${summary[@]}"
+passed=0 failures=0
 for preset in ci asan; do
   line=$(grep -E 'tests passed|tests failed' "$logs/ctest-$preset.log" 2>/dev/null | tail -1)
   echo "$preset: ${line:-no test results}"
+  if [[ $line =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]]; then
+    failures=$((failures + BASH_REMATCH[1]))
+    passed=$((passed + BASH_REMATCH[2] - BASH_REMATCH[1]))
+  else
+    failed=1
+  fi
 done
+# Both suites together, as the last line.
+echo "tests: $passed passed, $failures failed"
 exit $failed
