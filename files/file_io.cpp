@@ -88,8 +88,17 @@ IoResult ReadAllFrom(int fd, std::string& out, std::uint64_t sizeLimit) {
 IoResult ReadWholeFile(const std::filesystem::path& path, std::string& out,
                        std::uint64_t sizeLimit) {
   out.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opening a pipe waits for a writer, and a pipe picked in the open dialog would freeze
+  // the window that way. Opened without waiting, then read as usual: a pipe that nobody
+  // writes to reads as empty, one being written to is read to its end.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return Failure(FileStatus::CannotRead, errno);
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+    const int error = errno;
+    ::close(fd);
+    return Failure(FileStatus::CannotRead, error);
+  }
   IoResult result = ReadAllFrom(fd, out, sizeLimit);
   ::close(fd);
   return result;

@@ -1,9 +1,7 @@
 // The load step on a named pipe that nobody writes to: the user can pick one in the open
-// dialog. Opening it for reading waits for a writer, so today the load, and with it the
-// main window, hangs until one comes (as root too). It should come back at once, with a
-// failed read or with what the pipe holds (nothing). Disabled until the load is mended,
-// so that the run stays green; run it with --gtest_also_run_disabled_tests. The test
-// unblocks the load itself when it hangs.
+// dialog. Opening it for reading would wait for a writer, and the main window with it. It
+// must come back at once, with a failed read or with what the pipe holds (nothing). Should
+// it hang, the test unblocks it itself.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -20,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(LoadFaults, DISABLED_PipeWithoutAWriterDoesNotHang) {
+TEST(LoadFaults, PipeWithoutAWriterDoesNotHang) {
   const fs::path dir = fs::temp_directory_path() / "mamedot-robust-pipe";
   fs::remove_all(dir);
   fs::create_directories(dir);
