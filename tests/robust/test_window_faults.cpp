@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <future>
 #include <optional>
 #include <thread>
 
@@ -154,20 +155,29 @@ class WindowFaults : public QObject {
              qPrintable(messages_[0]));
   }
 
-  // A stream has no size to check beforehand: the reading stops at the limit.
+  // A stream has no size to check beforehand: the reading stops at the limit. The writer
+  // is connected before the load starts (a pipe without one reads as empty), through a
+  // reader end this test holds, and which it closes once the load is done, so that the
+  // writer's next write fails and it ends.
   void streamPastTheSizeLimitIsRefused() {
     answer_ = dir_->filePath("stream.TXT");
-    QVERIFY(::mkfifo(answer_->toLocal8Bit().constData(), 0600) == 0);
     const std::string path = answer_->toStdString();
-    std::jthread writer([path] {
+    QVERIFY(::mkfifo(path.c_str(), 0600) == 0);
+    const int holder = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(holder >= 0);
+    std::promise<void> connected;
+    std::jthread writer([path, &connected] {
       const int fd = ::open(path.c_str(), O_WRONLY);
+      connected.set_value();
       const std::string chunk(1 << 20, 'A');
       for (std::uint64_t sent = 0; fd >= 0 && sent <= TestWin::kLoadSizeLimit; sent += chunk.size())
-        if (::write(fd, chunk.data(), chunk.size()) < 0) break;  // the reader has given up
+        if (::write(fd, chunk.data(), chunk.size()) < 0) break;  // no reader left
       if (fd >= 0) ::close(fd);
     });
+    connected.get_future().wait();
     const QString before = win_->TextArea1->toPlainText();
     QTest::mouseClick(win_->PushButton4, Qt::LeftButton);
+    ::close(holder);
     QCOMPARE(win_->TextArea1->toPlainText(), before);
     QCOMPARE(messages_.size(), 1);
     QVERIFY2(messages_[0].contains(*answer_) && messages_[0].contains("too large"),
