@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "tests/app/window_seams.h"
 #include "app/messages.h"
 #include "app_test_util.h"
 #include "core/mdot_module.h"
@@ -54,35 +55,12 @@ class FilesTest : public QObject {
  private slots:
   void initTestCase() { MDOTModule::Init(); }
 
-  void init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    asked_.clear();
-    messages_.clear();
-    answer_ = dir_->filePath("out");
-    dialogs_ = std::make_unique<files::ScopedFileDialogs>(files::FileDialogs{
-        [this](const QString& type, const QString& name) {
-          asked_ << type + "|" + name;
-          return answer_;
-        },
-        [this](const QString& type) {
-          asked_ << type;
-          return answer_;
-        }});
-    shower_ = std::make_unique<ScopedMessageShower>(
-        [this](QWidget*, const QString& text) { messages_ << text; });
-    win_ = std::make_unique<TestWin>();
-  }
-
-  void cleanup() {
-    win_.reset();
-    shower_.reset();
-    dialogs_.reset();
-    dir_.reset();
-  }
+  void init() { seams_ = std::make_unique<apptest::SeamedWindow>(); }
+  void cleanup() { seams_.reset(); }
 
   void contentAreaKeepsItsSizeBesideTheStatusBar() {
-    QCOMPARE(win_->centralWidget()->size(), QSize(1081, 596));
-    QVERIFY(win_->statusBar()->isVisible());
+    QCOMPARE(seams_->win->centralWidget()->size(), QSize(1081, 596));
+    QVERIFY(seams_->win->statusBar()->isVisible());
   }
 
   void byteFormsOfTheCodeTable_data() {
@@ -95,12 +73,12 @@ class FilesTest : public QObject {
   void byteFormsOfTheCodeTable() {
     QFETCH(int, index);
     QFETCH(QByteArray, bytes);
-    QTest::mouseClick(win_->SaveBtb(index), Qt::LeftButton);
-    QCOMPARE(Read(*answer_), bytes);
+    QTest::mouseClick(seams_->win->SaveBtb(index), Qt::LeftButton);
+    QCOMPARE(Read(*seams_->answer), bytes);
     QCOMPARE(bytes.size(), index == 3 ? 272 : 288);
-    QCOMPARE(win_->statusBar()->currentMessage(),
-             QStringLiteral("Saved %1: %2 bytes").arg(*answer_).arg(bytes.size()));
-    QVERIFY(messages_.isEmpty());
+    QCOMPARE(seams_->win->statusBar()->currentMessage(),
+             QStringLiteral("Saved %1: %2 bytes").arg(*seams_->answer).arg(bytes.size()));
+    QVERIFY(seams_->messages.isEmpty());
   }
 
   void proposedNamesAndFilters_data() {
@@ -116,16 +94,16 @@ class FilesTest : public QObject {
   void proposedNamesAndFilters() {
     QFETCH(int, index);
     QFETCH(QString, asked);
-    QTest::mouseClick(win_->SaveBtb(index), Qt::LeftButton);
-    QCOMPARE(asked_, QStringList{asked});
-    QVERIFY(QFile::exists(*answer_));
+    QTest::mouseClick(seams_->win->SaveBtb(index), Qt::LeftButton);
+    QCOMPARE(seams_->asked, QStringList{asked});
+    QVERIFY(QFile::exists(*seams_->answer));
   }
 
   void cancelledSaveWritesNothing() {
-    answer_ = std::nullopt;
-    QTest::mouseClick(win_->SaveBtb(2), Qt::LeftButton);
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
-    QCOMPARE(win_->statusBar()->currentMessage(), QString());
+    seams_->answer = std::nullopt;
+    QTest::mouseClick(seams_->win->SaveBtb(2), Qt::LeftButton);
+    QCOMPARE(QDir(seams_->dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+    QCOMPARE(seams_->win->statusBar()->currentMessage(), QString());
   }
 
   void loadEachKind_data() {
@@ -144,36 +122,36 @@ class FilesTest : public QObject {
   void loadEachKind() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, shown);
-    Write(*answer_, bytes);
-    win_->LangPM->setCurrentIndex(2);
-    QTest::mouseClick(win_->PushButton4, Qt::LeftButton);
-    QCOMPARE(asked_, QStringList{"TXT"});
-    QCOMPARE(win_->TextArea1->toPlainText(), shown);
-    QCOMPARE(win_->TextArea1->font().family(), QStringLiteral("Mamedot"));
-    QCOMPARE(win_->LangPM->currentIndex(), 2);
-    QVERIFY(messages_.isEmpty());
+    Write(*seams_->answer, bytes);
+    seams_->win->LangPM->setCurrentIndex(2);
+    QTest::mouseClick(seams_->win->PushButton4, Qt::LeftButton);
+    QCOMPARE(seams_->asked, QStringList{"TXT"});
+    QCOMPARE(seams_->win->TextArea1->toPlainText(), shown);
+    QCOMPARE(seams_->win->TextArea1->font().family(), QStringLiteral("Mamedot"));
+    QCOMPARE(seams_->win->LangPM->currentIndex(), 2);
+    QVERIFY(seams_->messages.isEmpty());
   }
 
   void loadIsOneUndoableEdit() {
-    const QString before = win_->TextArea1->toPlainText();
-    Write(*answer_, "AB");
-    QTest::mouseClick(win_->PushButton4, Qt::LeftButton);
-    QCOMPARE(win_->TextArea1->toPlainText(), FieldText({0x41, 0x42}));
-    QVERIFY(win_->TextArea1->document()->isUndoAvailable());
-    win_->TextArea1->undo();
-    QCOMPARE(win_->TextArea1->toPlainText(), before);
+    const QString before = seams_->win->TextArea1->toPlainText();
+    Write(*seams_->answer, "AB");
+    QTest::mouseClick(seams_->win->PushButton4, Qt::LeftButton);
+    QCOMPARE(seams_->win->TextArea1->toPlainText(), FieldText({0x41, 0x42}));
+    QVERIFY(seams_->win->TextArea1->document()->isUndoAvailable());
+    seams_->win->TextArea1->undo();
+    QCOMPARE(seams_->win->TextArea1->toPlainText(), before);
   }
 
   void loadWithMongolianThenSaveThePage() {
-    win_->LangPM->setCurrentIndex(1);
-    Write(*answer_, "AB");
-    QTest::mouseClick(win_->PushButton4, Qt::LeftButton);
-    QCOMPARE(win_->TextArea1->font().family(), QStringLiteral("Mamedot"));
-    QCOMPARE(win_->LangPM->currentText(), QStringLiteral("Mongolian v1.1 firm"));
+    seams_->win->LangPM->setCurrentIndex(1);
+    Write(*seams_->answer, "AB");
+    QTest::mouseClick(seams_->win->PushButton4, Qt::LeftButton);
+    QCOMPARE(seams_->win->TextArea1->font().family(), QStringLiteral("Mamedot"));
+    QCOMPARE(seams_->win->LangPM->currentText(), QStringLiteral("Mongolian v1.1 firm"));
 
-    answer_ = dir_->filePath("SampleWeb.html");
-    QTest::mouseClick(win_->SaveBtb(4), Qt::LeftButton);
-    const QByteArray page = Read(*answer_);
+    seams_->answer = seams_->dir.filePath("SampleWeb.html");
+    QTest::mouseClick(seams_->win->SaveBtb(4), Qt::LeftButton);
+    const QByteArray page = Read(*seams_->answer);
     QVERIFY(page.startsWith("<html>"));
     QVERIFY(page.contains("font-family: 'Mamedot-MN';"));
     QVERIFY(page.contains("font-family: Mamedot-MN;"));
@@ -181,13 +159,13 @@ class FilesTest : public QObject {
   }
 
   void cancelledLoadChangesNothing() {
-    win_->LangPM->setCurrentIndex(3);
-    const QString before = win_->TextArea1->toPlainText();
-    answer_ = std::nullopt;
-    QTest::mouseClick(win_->PushButton4, Qt::LeftButton);
-    QCOMPARE(win_->TextArea1->toPlainText(), before);
-    QCOMPARE(win_->TextArea1->font().family(), QStringLiteral("Mamedot-MN-1.2"));
-    QVERIFY(messages_.isEmpty());
+    seams_->win->LangPM->setCurrentIndex(3);
+    const QString before = seams_->win->TextArea1->toPlainText();
+    seams_->answer = std::nullopt;
+    QTest::mouseClick(seams_->win->PushButton4, Qt::LeftButton);
+    QCOMPARE(seams_->win->TextArea1->toPlainText(), before);
+    QCOMPARE(seams_->win->TextArea1->font().family(), QStringLiteral("Mamedot-MN-1.2"));
+    QVERIFY(seams_->messages.isEmpty());
   }
 
   void unreadableFile_data() {
@@ -200,56 +178,56 @@ class FilesTest : public QObject {
   void unreadableFile() {
     QFETCH(QString, name);
     QFETCH(QString, reason);
-    QDir(dir_->path()).mkdir("folder.TXT");
-    answer_ = dir_->filePath(name);
-    win_->LangPM->setCurrentIndex(4);
-    const QString before = win_->TextArea1->toPlainText();
-    QTest::mouseClick(win_->PushButton4, Qt::LeftButton);
-    QCOMPARE(win_->TextArea1->toPlainText(), before);
-    QCOMPARE(win_->TextArea1->font().family(), QStringLiteral("Mamedot-VI-1.2"));
-    QCOMPARE(messages_.size(), 1);
-    QVERIFY2(messages_[0].contains(*answer_) && messages_[0].contains(reason), qPrintable(messages_[0]));
+    QDir(seams_->dir.path()).mkdir("folder.TXT");
+    seams_->answer = seams_->dir.filePath(name);
+    seams_->win->LangPM->setCurrentIndex(4);
+    const QString before = seams_->win->TextArea1->toPlainText();
+    QTest::mouseClick(seams_->win->PushButton4, Qt::LeftButton);
+    QCOMPARE(seams_->win->TextArea1->toPlainText(), before);
+    QCOMPARE(seams_->win->TextArea1->font().family(), QStringLiteral("Mamedot-VI-1.2"));
+    QCOMPARE(seams_->messages.size(), 1);
+    QVERIFY2(seams_->messages[0].contains(*seams_->answer) && seams_->messages[0].contains(reason), qPrintable(seams_->messages[0]));
   }
 
   void tooLargeFileIsRefusedUnread() {
-    QFile big(*answer_);
+    QFile big(*seams_->answer);
     QVERIFY(big.open(QIODevice::WriteOnly));
     QVERIFY(big.resize(qint64(TestWin::kLoadSizeLimit) + 1));  // sparse: nothing to write
     big.close();
-    const QString before = win_->TextArea1->toPlainText();
-    QTest::mouseClick(win_->PushButton4, Qt::LeftButton);
-    QCOMPARE(win_->TextArea1->toPlainText(), before);
-    QCOMPARE(messages_.size(), 1);
-    QVERIFY2(messages_[0].contains(*answer_) && messages_[0].contains("too large"), qPrintable(messages_[0]));
+    const QString before = seams_->win->TextArea1->toPlainText();
+    QTest::mouseClick(seams_->win->PushButton4, Qt::LeftButton);
+    QCOMPARE(seams_->win->TextArea1->toPlainText(), before);
+    QCOMPARE(seams_->messages.size(), 1);
+    QVERIFY2(seams_->messages[0].contains(*seams_->answer) && seams_->messages[0].contains("too large"), qPrintable(seams_->messages[0]));
   }
 
   void fileWithTooLongALineIsRefused() {
-    Write(*answer_, QByteArray(TestWin::kLongestLoadLine + 1, 'A') + "\nshort\n");
-    const QString before = win_->TextArea1->toPlainText();
-    QTest::mouseClick(win_->PushButton4, Qt::LeftButton);
-    QCOMPARE(win_->TextArea1->toPlainText(), before);
-    QCOMPARE(messages_.size(), 1);
-    QVERIFY2(messages_[0].contains(*answer_) && messages_[0].contains("line of 65537 characters"),
-             qPrintable(messages_[0]));
+    Write(*seams_->answer, QByteArray(TestWin::kLongestLoadLine + 1, 'A') + "\nshort\n");
+    const QString before = seams_->win->TextArea1->toPlainText();
+    QTest::mouseClick(seams_->win->PushButton4, Qt::LeftButton);
+    QCOMPARE(seams_->win->TextArea1->toPlainText(), before);
+    QCOMPARE(seams_->messages.size(), 1);
+    QVERIFY2(seams_->messages[0].contains(*seams_->answer) && seams_->messages[0].contains("line of 65537 characters"),
+             qPrintable(seams_->messages[0]));
     // A line just at the limit loads.
-    Write(*answer_, QByteArray(TestWin::kLongestLoadLine, 'A'));
-    QTest::mouseClick(win_->PushButton4, Qt::LeftButton);
-    QCOMPARE(messages_.size(), 1);
-    QCOMPARE(win_->TextArea1->toPlainText().size(), 1 + TestWin::kLongestLoadLine);  // behind the mark
+    Write(*seams_->answer, QByteArray(TestWin::kLongestLoadLine, 'A'));
+    QTest::mouseClick(seams_->win->PushButton4, Qt::LeftButton);
+    QCOMPARE(seams_->messages.size(), 1);
+    QCOMPARE(seams_->win->TextArea1->toPlainText().size(), 1 + TestWin::kLongestLoadLine);  // behind the mark
   }
 
   void failedSaveKeepsTheOldFileAndSaysWhy() {
     // The new content goes to a temporary file beside the old one first; a name this long
     // leaves no room for the temporary name, so the save fails even for a superuser.
-    answer_ = dir_->filePath(QString(250, 'x') + ".TXT");
-    Write(*answer_, "old content");
-    win_->statusBar()->showMessage("earlier");
-    QTest::mouseClick(win_->SaveBtb(3), Qt::LeftButton);
-    QCOMPARE(Read(*answer_), QByteArray("old content"));
-    QCOMPARE(messages_.size(), 1);
-    QVERIFY2(messages_[0].contains(*answer_) && messages_[0].contains("File name too long"),
-             qPrintable(messages_[0]));
-    QCOMPARE(win_->statusBar()->currentMessage(), QString());
+    seams_->answer = seams_->dir.filePath(QString(250, 'x') + ".TXT");
+    Write(*seams_->answer, "old content");
+    seams_->win->statusBar()->showMessage("earlier");
+    QTest::mouseClick(seams_->win->SaveBtb(3), Qt::LeftButton);
+    QCOMPARE(Read(*seams_->answer), QByteArray("old content"));
+    QCOMPARE(seams_->messages.size(), 1);
+    QVERIFY2(seams_->messages[0].contains(*seams_->answer) && seams_->messages[0].contains("File name too long"),
+             qPrintable(seams_->messages[0]));
+    QCOMPARE(seams_->win->statusBar()->currentMessage(), QString());
   }
 
   void statusLineNamesWhatWasLeftOut_data() {
@@ -265,20 +243,14 @@ class FilesTest : public QObject {
   void statusLineNamesWhatWasLeftOut() {
     QFETCH(QString, text);
     QFETCH(QString, line);
-    win_->TextArea1->setPlainText(text);
-    QTest::mouseClick(win_->SaveBtb(2), Qt::LeftButton);
-    QVERIFY2(win_->statusBar()->currentMessage().startsWith(line + " (saved " + *answer_ + ", "),
-             qPrintable(win_->statusBar()->currentMessage()));
+    seams_->win->TextArea1->setPlainText(text);
+    QTest::mouseClick(seams_->win->SaveBtb(2), Qt::LeftButton);
+    QVERIFY2(seams_->win->statusBar()->currentMessage().startsWith(line + " (saved " + *seams_->answer + ", "),
+             qPrintable(seams_->win->statusBar()->currentMessage()));
   }
 
  private:
-  std::unique_ptr<QTemporaryDir> dir_;
-  std::unique_ptr<files::ScopedFileDialogs> dialogs_;
-  std::unique_ptr<ScopedMessageShower> shower_;
-  std::unique_ptr<TestWin> win_;
-  std::optional<QString> answer_;
-  QStringList asked_;
-  QStringList messages_;
+  std::unique_ptr<apptest::SeamedWindow> seams_;
 };
 
 QTEST_MAIN(FilesTest)

@@ -23,6 +23,7 @@
 #include <optional>
 #include <thread>
 
+#include "tests/app/window_seams.h"
 #include "app/messages.h"
 #include "app/test_win.h"
 #include "core/mdot_module.h"
@@ -77,27 +78,10 @@ class WindowFaults : public QObject {
   }
 
   void init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    messages_.clear();
-    answer_ = dir_->filePath("target.TXT");
-    beforeOpen_ = [] {};
-    dialogs_ = std::make_unique<files::ScopedFileDialogs>(files::FileDialogs{
-        [this](const QString&, const QString&) { return answer_; },
-        [this](const QString&) {
-          beforeOpen_();
-          return answer_;
-        }});
-    shower_ = std::make_unique<ScopedMessageShower>(
-        [this](QWidget*, const QString& text) { messages_ << text; });
-    win_ = std::make_unique<TestWin>();
+    seams_ = std::make_unique<apptest::SeamedWindow>();
+    seams_->answer = seams_->dir.filePath("target.TXT");
   }
-
-  void cleanup() {
-    win_.reset();
-    shower_.reset();
-    dialogs_.reset();
-    dir_.reset();
-  }
+  void cleanup() { seams_.reset(); }
 
   void saveFailingPartWayKeepsTheOldFile_data() {
     QTest::addColumn<int>("form");
@@ -108,28 +92,28 @@ class WindowFaults : public QObject {
   // the limit, the save fails, and the old file is left whole with no temporary beside it.
   void saveFailingPartWayKeepsTheOldFile() {
     QFETCH(int, form);
-    Write(*answer_, kOld);
+    Write(*seams_->answer, kOld);
     QString line;
     for (int code = 0; code < 64; ++code) line += QChar(0x100 + code);
-    win_->TextArea1->setPlainText(line.repeated(2048));  // 128 Ki device codes
+    seams_->win->TextArea1->setPlainText(line.repeated(2048));  // 128 Ki device codes
     {
       const FileSizeLimit limit(16 * 1024);
-      QTest::mouseClick(win_->SaveBtb(form), Qt::LeftButton);
+      QTest::mouseClick(seams_->win->SaveBtb(form), Qt::LeftButton);
     }
-    QCOMPARE(Read(*answer_), kOld);
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"target.TXT"});
-    QCOMPARE(messages_.size(), 1);
-    QVERIFY2(messages_[0].contains(*answer_) && messages_[0].contains(std::strerror(EFBIG)),
-             qPrintable(messages_[0]));
+    QCOMPARE(Read(*seams_->answer), kOld);
+    QCOMPARE(QDir(seams_->dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"target.TXT"});
+    QCOMPARE(seams_->messages.size(), 1);
+    QVERIFY2(seams_->messages[0].contains(*seams_->answer) && seams_->messages[0].contains(std::strerror(EFBIG)),
+             qPrintable(seams_->messages[0]));
   }
 
   void saveIntoAMissingFolder() {
-    answer_ = dir_->filePath("no-folder/target.TXT");
-    QTest::mouseClick(win_->SaveBtb(1), Qt::LeftButton);
-    QVERIFY(!QDir(dir_->filePath("no-folder")).exists());
-    QCOMPARE(messages_.size(), 1);
-    QVERIFY2(messages_[0].contains(*answer_) && messages_[0].contains(std::strerror(ENOENT)),
-             qPrintable(messages_[0]));
+    seams_->answer = seams_->dir.filePath("no-folder/target.TXT");
+    QTest::mouseClick(seams_->win->SaveBtb(1), Qt::LeftButton);
+    QVERIFY(!QDir(seams_->dir.filePath("no-folder")).exists());
+    QCOMPARE(seams_->messages.size(), 1);
+    QVERIFY2(seams_->messages[0].contains(*seams_->answer) && seams_->messages[0].contains(std::strerror(ENOENT)),
+             qPrintable(seams_->messages[0]));
   }
 
   void fileGoneBetweenDialogAndRead_data() {
@@ -142,17 +126,17 @@ class WindowFaults : public QObject {
   void fileGoneBetweenDialogAndRead() {
     QFETCH(bool, folder);
     QFETCH(int, error);
-    Write(*answer_, "AB\r\n");
-    beforeOpen_ = [this, folder] {
-      QFile::remove(*answer_);
-      if (folder) QDir().mkdir(*answer_);
+    Write(*seams_->answer, "AB\r\n");
+    seams_->beforeOpen = [this, folder] {
+      QFile::remove(*seams_->answer);
+      if (folder) QDir().mkdir(*seams_->answer);
     };
-    const QString before = win_->TextArea1->toPlainText();
-    QTest::mouseClick(win_->PushButton4, Qt::LeftButton);
-    QCOMPARE(win_->TextArea1->toPlainText(), before);
-    QCOMPARE(messages_.size(), 1);
-    QVERIFY2(messages_[0].contains(*answer_) && messages_[0].contains(std::strerror(error)),
-             qPrintable(messages_[0]));
+    const QString before = seams_->win->TextArea1->toPlainText();
+    QTest::mouseClick(seams_->win->PushButton4, Qt::LeftButton);
+    QCOMPARE(seams_->win->TextArea1->toPlainText(), before);
+    QCOMPARE(seams_->messages.size(), 1);
+    QVERIFY2(seams_->messages[0].contains(*seams_->answer) && seams_->messages[0].contains(std::strerror(error)),
+             qPrintable(seams_->messages[0]));
   }
 
   // A stream has no size to check beforehand: the reading stops at the limit. The writer
@@ -160,8 +144,8 @@ class WindowFaults : public QObject {
   // reader end this test holds, and which it closes once the load is done, so that the
   // writer's next write fails and it ends.
   void streamPastTheSizeLimitIsRefused() {
-    answer_ = dir_->filePath("stream.TXT");
-    const std::string path = answer_->toStdString();
+    seams_->answer = seams_->dir.filePath("stream.TXT");
+    const std::string path = seams_->answer->toStdString();
     QVERIFY(::mkfifo(path.c_str(), 0600) == 0);
     const int holder = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
     QVERIFY(holder >= 0);
@@ -175,23 +159,17 @@ class WindowFaults : public QObject {
       if (fd >= 0) ::close(fd);
     });
     connected.get_future().wait();
-    const QString before = win_->TextArea1->toPlainText();
-    QTest::mouseClick(win_->PushButton4, Qt::LeftButton);
+    const QString before = seams_->win->TextArea1->toPlainText();
+    QTest::mouseClick(seams_->win->PushButton4, Qt::LeftButton);
     ::close(holder);
-    QCOMPARE(win_->TextArea1->toPlainText(), before);
-    QCOMPARE(messages_.size(), 1);
-    QVERIFY2(messages_[0].contains(*answer_) && messages_[0].contains("too large"),
-             qPrintable(messages_[0]));
+    QCOMPARE(seams_->win->TextArea1->toPlainText(), before);
+    QCOMPARE(seams_->messages.size(), 1);
+    QVERIFY2(seams_->messages[0].contains(*seams_->answer) && seams_->messages[0].contains("too large"),
+             qPrintable(seams_->messages[0]));
   }
 
  private:
-  std::unique_ptr<QTemporaryDir> dir_;
-  std::unique_ptr<files::ScopedFileDialogs> dialogs_;
-  std::unique_ptr<ScopedMessageShower> shower_;
-  std::unique_ptr<TestWin> win_;
-  std::optional<QString> answer_;
-  std::function<void()> beforeOpen_;
-  QStringList messages_;
+  std::unique_ptr<apptest::SeamedWindow> seams_;
 };
 
 QTEST_MAIN(WindowFaults)

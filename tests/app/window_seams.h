@@ -1,0 +1,52 @@
+// The main window with its file dialogs and message boxes in the test's hands, for the
+// tests that drive the real handlers.
+#pragma once
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/messages.h"
+#include "app/test_win.h"
+#include "files/file_dialogs.h"
+
+namespace apptest {
+
+// Every dialog records what it was asked ("TXT|SampleUTF16.TXT" for a save, "TXT" for an
+// open), runs beforeOpen before an open, and answers `answer` (a cancel when empty); every
+// message is kept. The window is built last and goes first.
+class SeamedWindow {
+ public:
+  SeamedWindow()
+      : answer(dir.filePath("out")),
+        dialogs_(mamedot::files::FileDialogs{
+            [this](const QString& type, const QString& name) {
+              asked << type + "|" + name;
+              return answer;
+            },
+            [this](const QString& type) {
+              asked << type;
+              beforeOpen();
+              return answer;
+            }}),
+        shower_([this](QWidget*, const QString& text) { messages << text; }),
+        win(std::make_unique<TestWin>()) {}
+
+  QTemporaryDir dir;
+  std::optional<QString> answer;
+  QStringList asked;
+  QStringList messages;
+  std::function<void()> beforeOpen = [] {};
+
+ private:
+  mamedot::files::ScopedFileDialogs dialogs_;
+  ScopedMessageShower shower_;
+
+ public:
+  std::unique_ptr<TestWin> win;
+};
+
+}  // namespace apptest
