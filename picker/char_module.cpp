@@ -1,7 +1,9 @@
 #include "picker/char_module.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "data/glyph_bitmaps.h"
 #include "picker/pref.h"
@@ -16,15 +18,45 @@ std::array<std::array<QImage, kCodeCount>, 2> gGlyphs;
 std::array<QImage, 2> gGrids;
 const QImage gNone;
 
-QImage Blank(int side, QRgb colour) {
-  QImage picture(side, side, QImage::Format_RGB32);
-  picture.fill(colour);
+// The pixels of every possible glyph row, plain and doubled for the grid: a glyph row is
+// then one copy, not eight decisions (InitChar runs before the window first shows).
+using Row = std::array<QRgb, kGlyphSide>;
+using GridRow = std::array<QRgb, kGlyphSide * kGridScale>;
+
+constexpr std::array<Row, 256> kRows = [] {
+  std::array<Row, 256> rows{};
+  for (unsigned bits = 0; bits < 256; ++bits)
+    for (int x = 0; x < kGlyphSide; ++x)
+      rows[bits][x] = (bits & (0x80u >> x)) != 0 ? kBlack : kWhite;
+  return rows;
+}();
+
+constexpr std::array<GridRow, 256> kGridRows = [] {
+  std::array<GridRow, 256> rows{};
+  for (unsigned bits = 0; bits < 256; ++bits)
+    for (int x = 0; x < kGlyphSide * kGridScale; ++x) rows[bits][x] = kRows[bits][x / kGridScale];
+  return rows;
+}();
+
+// A picture of the given side to draw on: the one from before when it is still the right
+// kind, so that building again allocates nothing (a copy somebody holds keeps its pixels,
+// as writing detaches it).
+QImage& Reuse(QImage& picture, int side) {
+  if (picture.size() != QSize(side, side) || picture.format() != QImage::Format_RGB32)
+    picture = QImage(side, side, QImage::Format_RGB32);
   return picture;
 }
 
-void SetPixel(QImage& picture, int x, int y, QRgb colour) {
-  reinterpret_cast<QRgb*>(picture.scanLine(y))[x] = colour;
-}
+// Where a picture's pixel (x, y) lies, writing: one detach per picture, not one per row.
+struct Pixels {
+  explicit Pixels(QImage& picture)
+      : first(picture.bits()), stride(static_cast<std::size_t>(picture.bytesPerLine())) {}
+  QRgb* At(int x, int y) const {
+    return reinterpret_cast<QRgb*>(first + static_cast<std::size_t>(y) * stride) + x;
+  }
+  uchar* first;
+  std::size_t stride;
+};
 
 }  // namespace
 
@@ -32,21 +64,23 @@ void InitChar(std::string_view glyphText) {
   // Missing rows read as 0 and rows past the 2048th are ignored, so any text gives 256 glyphs.
   const mamedot::data::GlyphBitmaps rows = mamedot::data::ParseGlyphText(glyphText);
 
-  const QRgb frame = gPref.mChrSelFrm.rgb();
-  for (int mode : {kInverted, kNormal}) gGrids[mode] = Blank(kGridSide, frame);
+  for (int mode : {kInverted, kNormal}) Reuse(gGrids[mode], kGridSide).fill(gPref.mChrSelFrm.rgb());
 
+  const Pixels grids[2] = {Pixels(gGrids[kInverted]), Pixels(gGrids[kNormal])};
   for (int code = 0; code < kCodeCount; ++code) {
-    QImage& inverted = gGlyphs[kInverted][code] = Blank(kGlyphSide, kWhite);
-    QImage& normal = gGlyphs[kNormal][code] = Blank(kGlyphSide, kWhite);
+    const Pixels glyphs[2] = {Pixels(Reuse(gGlyphs[kInverted][code], kGlyphSide)),
+                              Pixels(Reuse(gGlyphs[kNormal][code], kGlyphSide))};
+    const QPoint origin = GlyphOrigin(code);
     for (int y = 0; y < kGlyphSide; ++y) {
-      const std::uint8_t row = rows[code][y];
-      for (int x = 0; x < kGlyphSide; ++x) {
-        const bool ink = (row & (0x80u >> x)) != 0;
-        SetPixel(ink ? normal : inverted, x, y, kBlack);
+      const std::uint8_t bits[2] = {static_cast<std::uint8_t>(~rows[code][y]), rows[code][y]};
+      for (int mode : {kInverted, kNormal}) {
+        std::memcpy(glyphs[mode].At(0, y), kRows[bits[mode]].data(), sizeof(Row));
+        static_assert(kGridScale == 2, "each glyph row fills two grid rows");
+        const int top = origin.y() + y * kGridScale;
+        std::memcpy(grids[mode].At(origin.x(), top), kGridRows[bits[mode]].data(), sizeof(GridRow));
+        std::memcpy(grids[mode].At(origin.x(), top + 1), kGridRows[bits[mode]].data(), sizeof(GridRow));
       }
     }
-    for (int mode : {kInverted, kNormal})
-      DrawScaled(gGrids[mode], GlyphOrigin(code), gGlyphs[mode][code], kGridScale);
   }
 }
 
