@@ -1,6 +1,8 @@
 // For timing start-up from outside: with MAMEDOT_QUIT_AFTER_FIRST_SHOW set in the
-// environment, the program quits as soon as its window has been drawn for the first
-// time. The program reads nothing else from the environment and takes no arguments.
+// environment, the program prints the wall-clock time (nanoseconds since the epoch) at
+// which its window has been drawn for the first time, and quits. The one who started it
+// knows when it did, and the way out (freeing everything) is no part of start-up. The
+// program reads nothing else from the environment and takes no arguments.
 #pragma once
 
 #include <QCoreApplication>
@@ -9,6 +11,9 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <chrono>
+#include <cstdio>
 
 namespace firstshow {
 
@@ -20,8 +25,15 @@ class QuitOnFirstExpose : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* window = qobject_cast<QWindow*>(watched);
     if (event->type() == QEvent::Expose && window != nullptr && window->isExposed()) {
-      // The widgets are painted while the expose event is handled; quit right after.
-      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+      // The widgets are painted while the expose event is handled; right after it the
+      // first frame is on the screen.
+      QTimer::singleShot(0, qApp, [] {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        std::printf("first frame %lld\n", static_cast<long long>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+        std::fflush(stdout);
+        QCoreApplication::quit();
+      });
       watched->removeEventFilter(this);
     }
     return false;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Start-up time of mamedot against a bare Qt Widgets window of the same size: each
-# program starts, shows its window once and quits (MAMEDOT_QUIT_AFTER_FIRST_SHOW), taking
-# turns on one virtual display. Prints both medians and their ratio.
+# program starts, shows its window once, says when its first frame was drawn and quits
+# (MAMEDOT_QUIT_AFTER_FIRST_SHOW), taking turns on one virtual display. A start counts
+# from just before the program is started to its first frame. Prints both medians and
+# their ratio.
 #   bash bench/bench_app/startup.sh [build-dir] [runs]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -19,11 +21,12 @@ xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -S /tmp/.X11-unix/X$number ] && break; sleep 0.1; done
 
-millis() {  # wall time of one start, in milliseconds
-  local t0 t1
+millis() {  # one start to the first frame, in milliseconds
+  local t0 out t1
   t0=$(date +%s%N)
-  DISPLAY=$display MAMEDOT_QUIT_AFTER_FIRST_SHOW=1 "$1" >/dev/null 2>&1
-  t1=$(date +%s%N)
+  out=$(DISPLAY=$display MAMEDOT_QUIT_AFTER_FIRST_SHOW=1 "$1" 2>/dev/null)
+  t1=$(sed -n 's/^first frame //p' <<<"$out")
+  [ -n "$t1" ] || { echo "$1 drew no frame" >&2; exit 1; }
   echo $(((t1 - t0) / 1000000))
 }
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
