@@ -10,7 +10,9 @@ std::vector<DisplayCharacter> DisplayCharacters() {
   if (MDOTModule::gMDOTU8[0].empty()) MDOTModule::MakeKanaTable();
 
   std::vector<char32_t> candidates;
-  for (char32_t c = 0x20; c <= 0x7E; ++c) candidates.push_back(c);
+  // DEL as well: the encoder writes it as code 127, so the font draws that code's glyph for
+  // it like for the printable ASCII before it, rather than leaving it to a fallback font.
+  for (char32_t c = 0x20; c <= 0x7F; ++c) candidates.push_back(c);
   candidates.push_back(0xA5);
   for (char32_t c = 0x100; c <= 0x1FF; ++c) candidates.push_back(c);
   for (char32_t c = 0xFF61; c <= 0xFF9F; ++c) candidates.push_back(c);

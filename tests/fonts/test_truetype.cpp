@@ -116,6 +116,7 @@ TEST(CharacterMap, TellingCharacters) {
       {U'\u0141', 1 + 0x41}, {U'\uFF71', 1 + 0xB1}, {U'A', 1 + 0x41}, {U'\uFF21', 1 + 0x41},
       {U'\u3042', 1 + 0xB1}, {U'\u30A2', 1 + 0xB1}, {U'\u30FC', 1 + 0x2D}, {U'\u3002', 1 + 0xA1},
       {U'\u309B', 1 + 0xDE}, {U'\u309C', 1 + 0xDF}, {U'\u00A5', 1 + 0xA0}, {U'\u01FF', 1 + 0xFF},
+      {U'\u007F', 1 + 0x7F},
       {U'\u0080', 0},        {U'\u6FC1', 0},        {U'\uFFE5', 0},        {U'\u0200', 0}};
   for (const auto& c : cases) EXPECT_EQ(font.GlyphOf(c.cp), c.glyph) << std::hex << static_cast<unsigned>(c.cp);
 
