@@ -55,11 +55,12 @@ unsigned Gather(std::uint64_t w) {
 // by row: a side borders paper where the neighbouring row, or the row itself shifted by
 // one column, has none. Pixel masks have pixel x at bit 15 - x; right and bottom sides
 // leave from the pixel's right-hand corners, one column on, the last pixel's from column 16.
-Corners BoundaryEdges(const InkGrid& g) {
+// Only the corner rows from yMin to yMax can have any: the box around the ink.
+Corners BoundaryEdges(const InkGrid& g, int yMin, int yMax) {
   const unsigned inside = (0xFFFF0000u >> g.width) & 0xFFFFu;
   Corners corners{};
   unsigned above = 0;  // the pixel row above the corner row
-  for (int y = 0; y <= 8; ++y) {
+  for (int y = yMin; y <= yMax; ++y) {
     const unsigned below = y < 8 ? g.rows[static_cast<std::size_t>(y)] & inside : 0u;
     const unsigned tops = below & ~above, rights = below & ~(below << 1);
     const unsigned bottoms = above & ~below, lefts = above & ~(above >> 1);
@@ -86,8 +87,8 @@ std::array<unsigned, 4> UnwalkedSides(const Corners& corners, int y) {
           fromRightCorners(bottom, bottomEnd, kLeft), Gather(bottom >> kUp)};
 }
 
-// The corners of the ink's bounding box.
-void InkBox(const InkGrid& g, InkOutline& out) {
+// The corners of the ink's bounding box. Returns the rows that have ink, bit y for row y.
+unsigned InkBox(const InkGrid& g, InkOutline& out) {
   const unsigned inside = (0xFFFF0000u >> g.width) & 0xFFFFu;
   unsigned columns = 0, rows = 0;
   for (std::size_t y = 0; y < 8; ++y) {
@@ -95,23 +96,26 @@ void InkBox(const InkGrid& g, InkOutline& out) {
     columns |= row;
     rows |= ((row + 0xFFFFu) >> 16) << y;  // 1 where the row has ink
   }
-  if (rows == 0) return;
+  if (rows == 0) return 0;
   out.xMin = std::countl_zero(static_cast<std::uint16_t>(columns));
   out.xMax = 16 - std::countr_zero(columns);
   out.yMin = std::countr_zero(rows);
   out.yMax = 32 - std::countl_zero(rows);
+  return rows;
 }
 
 }  // namespace
 
 InkOutline TraceInk(const InkGrid& grid) {
   InkOutline out;
-  InkBox(grid, out);
-  Corners corners = BoundaryEdges(grid);
+  unsigned inkRows = InkBox(grid, out);
+  if (inkRows == 0) return out;
+  Corners corners = BoundaryEdges(grid, out.yMin, out.yMax);
 
   // Each contour starts at the first edge no walk has taken, counting pixel by pixel along
-  // the rows and each pixel's sides in the order top, right, bottom, left.
-  for (int row = 0; row < 8; ++row) {
+  // the rows (those with ink) and each pixel's sides in the order top, right, bottom, left.
+  for (; inkRows != 0; inkRows &= inkRows - 1) {
+    const int row = std::countr_zero(inkRows);
     while (true) {
       const std::array<unsigned, 4> sides = UnwalkedSides(corners, row);
       const unsigned pending = sides[0] | sides[1] | sides[2] | sides[3];

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "data/glyph_bitmaps.h"
@@ -18,14 +19,13 @@ namespace {
 using fuzz::sfnt::U16;
 using fuzz::sfnt::U32;
 
-void CheckInk(const fuzz::sfnt::Tables& tables, const mamedot::data::GlyphBitmaps& bitmaps) {
-  const std::string_view unicode = fuzz::sfnt::UnicodeMap(tables);
-  const fuzz::sfnt::GlyphLocations glyphs(tables);
+void CheckInk(const fuzz::sfnt::CheckedFont& font, const mamedot::data::GlyphBitmaps& bitmaps) {
+  const fuzz::sfnt::GlyphLocations glyphs(font.tables);
   for (std::uint32_t code = 0; code < 256; ++code) {
-    bool ink = false;
-    for (const std::uint8_t row : bitmaps[code]) ink = ink || row != 0;
-    const std::uint32_t glyph = fuzz::sfnt::Format4Glyph(unicode, 0x0100 + code);
-    FUZZ_CHECK(glyphs.Of(glyph).empty() == !ink);
+    static_assert(sizeof(mamedot::data::GlyphRows) == sizeof(std::uint64_t));
+    std::uint64_t rows = 0;  // all eight rows at once
+    std::memcpy(&rows, bitmaps[code].data(), sizeof rows);
+    FUZZ_CHECK(glyphs.Of(font.displayGlyph[code]).empty() == (rows == 0));
   }
 }
 
@@ -75,8 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // the builder is taken below, with other line ends.
   const mamedot::data::GlyphBitmaps bitmaps = mamedot::data::ParseGlyphText(glyphText);
   const std::string ttf = mamedot::fonts::BuildTrueType(bitmaps, family);
-  const fuzz::sfnt::Tables tables = fuzz::sfnt::CheckTrueType(ttf);
-  CheckInk(tables, bitmaps);
+  CheckInk(fuzz::sfnt::CheckTrueType(ttf), bitmaps);
 
   const std::string raw = mamedot::fonts::TrueTypeToWoff(input);
   FUZZ_CHECK(raw.empty() || (raw.substr(0, 4) == "wOFF" && U32(raw, 8) == raw.size()));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -160,10 +161,17 @@ inline std::string_view UnicodeMap(const Tables& tables) {
   return {};
 }
 
-// Everything above, on a whole TrueType file. Returns its tables for further checks.
-inline Tables CheckTrueType(std::string_view font) {
+// A checked font: its tables, and the glyph each display-form character U+0100 + N draws.
+struct CheckedFont {
+  Tables tables;
+  std::array<std::uint32_t, 256> displayGlyph;
+};
+
+// Everything above, on a whole TrueType file.
+inline CheckedFont CheckTrueType(std::string_view font) {
   FUZZ_CHECK(U32(font, 0) == 0x00010000);
-  const Tables tables = Directory(font);
+  CheckedFont checked{Directory(font), {}};
+  const Tables& tables = checked.tables;
   for (const char* required :
        {"OS/2", "cmap", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "name", "post"})
     FUZZ_CHECK(tables.count(required) == 1);
@@ -206,11 +214,12 @@ inline Tables CheckTrueType(std::string_view font) {
 
   // The display-form characters U+0100 to U+01FF each draw a glyph of the font.
   const std::string_view unicode = UnicodeMap(tables);
-  for (std::uint32_t cp = 0x0100; cp <= 0x01FF; ++cp) {
-    const std::uint32_t glyph = Format4Glyph(unicode, cp);
+  for (std::uint32_t code = 0; code < 256; ++code) {
+    const std::uint32_t glyph = Format4Glyph(unicode, 0x0100 + code);
     FUZZ_CHECK(glyph > 0 && glyph < glyphs);
+    checked.displayGlyph[code] = glyph;
   }
-  return tables;
+  return checked;
 }
 
 }  // namespace fuzz::sfnt
