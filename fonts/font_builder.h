@@ -16,6 +16,8 @@ namespace mamedot::fonts {
 // draws what the device shows for it: one cell, or two side by side for a voiced kana.
 // The name table carries the glyphs' licence. Same input, same bytes.
 std::string BuildTrueType(std::string_view glyphDataText, std::string_view familyName);
+// The same from glyphs already read.
+std::string BuildTrueType(const GlyphBitmaps& glyphs, std::string_view familyName);
 
 // The same font as WOFF 1.0, every table zlib-compressed where that makes it smaller.
 // Returns an empty string when ttf is not a well-formed sfnt file.

@@ -21,11 +21,12 @@ inline constexpr int kDescender = -kPixelUnits;
 
 // Glyph 0 is .notdef (an empty cell), glyph 1 + N draws device code N, and the glyphs after
 // those draw two codes side by side, for characters that fold into two.
-struct GlyphSet {
-  std::vector<InkGrid> glyphs;
-  std::vector<std::pair<char32_t, std::uint16_t>> characterMap;  // code point order
-};
-GlyphSet MakeGlyphSet(const GlyphBitmaps& bitmaps);
+std::vector<InkGrid> MakeGlyphs(const GlyphBitmaps& bitmaps);
+
+// The glyph each display character draws, in code point order. It does not depend on the
+// glyphs' pictures, so it is worked out once, on first use.
+using CharacterMap = std::vector<std::pair<char32_t, std::uint16_t>>;
+const CharacterMap& DisplayCharacterMap();
 
 // The outline tables and the figures that head, hhea, maxp and OS/2 repeat.
 struct GlyphTables {

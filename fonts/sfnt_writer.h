@@ -22,6 +22,7 @@ class ByteWriter {
   void Tag(std::string_view fourLetters) { bytes_.append(fourLetters.substr(0, 4)); }
   void Bytes(std::string_view b) { bytes_.append(b); }
   void PadTo4() { while (bytes_.size() % 4 != 0) U8(0); }
+  void Reserve(std::size_t n) { bytes_.reserve(n); }
   std::size_t size() const { return bytes_.size(); }
   std::string& bytes() { return bytes_; }
 

@@ -1,6 +1,8 @@
 // The tables of a display font besides the outlines, and the font assembled from them.
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -12,8 +14,6 @@
 
 namespace mamedot::fonts {
 namespace {
-
-using CharacterMap = std::vector<std::pair<char32_t, std::uint16_t>>;
 
 // Created and modified stamp: a fixed moment (2026-01-01 00:00 UTC, in seconds since
 // 1904), so that the same tables always give the same file.
@@ -89,13 +89,18 @@ constexpr RangeBit kRangeBits[] = {
     {0xFF00, 0xFFEF, 68},
 };
 
-std::string Os2(const GlyphTables& g, const CharacterMap& map) {
-  std::uint32_t ranges[4] = {0, 0, 0, 0};
+using UnicodeRanges = std::array<std::uint32_t, 4>;
+UnicodeRanges RangesOf(const CharacterMap& map) {
+  UnicodeRanges ranges{};
   for (const auto& [cp, glyph] : map) {
     for (const RangeBit& r : kRangeBits) {
       if (cp >= r.first && cp <= r.last) ranges[r.bit / 32] |= 1u << (r.bit % 32);
     }
   }
+  return ranges;
+}
+
+std::string Os2(const GlyphTables& g, const CharacterMap& map, const UnicodeRanges& ranges) {
   ByteWriter w;
   w.U16(4);
   w.I16(g.averageAdvance);
@@ -217,16 +222,18 @@ std::string Utf16BE(std::string_view utf8, std::size_t maxUnits = 0xFFFF / 2) {
 }
 
 // PostScript names allow printable ASCII without brackets, slashes, percent or spaces,
-// at most 63 characters.
+// at most 63 characters (a family name can be far longer).
 std::string PostScriptName(std::string_view family) {
+  constexpr std::size_t kMaxLength = 63;
   std::string name;
   for (char c : family) {
+    if (name.size() == kMaxLength) break;
     if (c > 32 && c < 127 && std::string_view("[](){}<>/%").find(c) == std::string_view::npos) {
       name.push_back(c);
     }
   }
   if (name.empty()) name = "Mamedot";
-  return name.substr(0, 63);
+  return name;
 }
 
 std::string_view CopyrightLine(std::string_view licence) {
@@ -244,23 +251,35 @@ std::string_view CopyrightLine(std::string_view licence) {
 // push the strings past them, and no real family name comes near the cut.
 constexpr std::size_t kMaxFamilyUnits = 255;
 
+// The strings every font carries whatever its family, converted once.
+struct FixedNames {
+  std::string copyright, regular, versionSuffix, version, licence;
+};
+const FixedNames& TheFixedNames() {
+  static const FixedNames names = [] {
+    const std::string_view licence = mamedot::data::GlyphLicence();
+    return FixedNames{Utf16BE(CopyrightLine(licence)), Utf16BE("Regular"),
+                      Utf16BE(std::string(";") + mamedot::settings::Version),
+                      Utf16BE(std::string("Version ") + mamedot::settings::Version),
+                      Utf16BE(licence)};
+  }();
+  return names;
+}
+
 std::string Name(std::string_view family) {
-  const std::string version = std::string("Version ") + mamedot::settings::Version;
-  const std::string_view licence = mamedot::data::GlyphLicence();
-  const std::vector<std::pair<unsigned, std::string>> names = {
-      {0, Utf16BE(CopyrightLine(licence))},
-      {1, Utf16BE(family, kMaxFamilyUnits)},
-      {2, Utf16BE("Regular")},
-      {3, Utf16BE(family, kMaxFamilyUnits) + Utf16BE(std::string(";") + mamedot::settings::Version)},
-      {4, Utf16BE(family, kMaxFamilyUnits)},
-      {5, Utf16BE(version)},
-      {6, Utf16BE(PostScriptName(family))},
-      {13, Utf16BE(licence)},
+  const FixedNames& fixed = TheFixedNames();
+  const std::string familyName = Utf16BE(family, kMaxFamilyUnits);
+  const std::string uniqueName = familyName + fixed.versionSuffix;
+  const std::string postScriptName = Utf16BE(PostScriptName(family));
+  const std::pair<unsigned, std::string_view> names[] = {
+      {0, fixed.copyright}, {1, familyName}, {2, fixed.regular},      {3, uniqueName},
+      {4, familyName},      {5, fixed.version}, {6, postScriptName}, {13, fixed.licence},
   };
+  constexpr auto count = static_cast<unsigned>(std::size(names));
   ByteWriter w;
   w.U16(0);
-  w.U16(static_cast<unsigned>(names.size()));
-  w.U16(6 + 12 * static_cast<unsigned>(names.size()));
+  w.U16(count);
+  w.U16(6 + 12 * count);
   std::size_t offset = 0;
   for (const auto& [id, text] : names) {
     w.U16(3); w.U16(1); w.U16(0x0409);  // Windows, Unicode BMP, English (United States)
@@ -273,19 +292,36 @@ std::string Name(std::string_view family) {
   return std::move(w.bytes());
 }
 
+// The tables that follow from the character map alone are the same in every font.
+struct CharacterMapTables {
+  std::string cmap;
+  UnicodeRanges ranges;
+};
+const CharacterMapTables& TheCharacterMapTables() {
+  static const CharacterMapTables tables{Cmap(DisplayCharacterMap()),
+                                         RangesOf(DisplayCharacterMap())};
+  return tables;
+}
+
 }  // namespace
 
 std::string BuildTrueType(std::string_view glyphDataText, std::string_view familyName) {
-  const GlyphSet set = MakeGlyphSet(ParseGlyphText(glyphDataText));
-  GlyphTables g = MakeGlyphTables(set.glyphs);
-  const auto numGlyphs = static_cast<unsigned>(set.glyphs.size());
+  return BuildTrueType(ParseGlyphText(glyphDataText), familyName);
+}
+
+std::string BuildTrueType(const GlyphBitmaps& bitmaps, std::string_view familyName) {
+  const std::vector<InkGrid> glyphs = MakeGlyphs(bitmaps);
+  GlyphTables g = MakeGlyphTables(glyphs);
+  const auto numGlyphs = static_cast<unsigned>(glyphs.size());
+  const CharacterMapTables& mapTables = TheCharacterMapTables();
   std::vector<SfntTable> tables;
+  tables.reserve(10);
   tables.push_back({"head", Head(g)});
   tables.push_back({"hhea", Hhea(g)});
   tables.push_back({"maxp", Maxp(g, numGlyphs)});
-  tables.push_back({"OS/2", Os2(g, set.characterMap)});
+  tables.push_back({"OS/2", Os2(g, DisplayCharacterMap(), mapTables.ranges)});
   tables.push_back({"name", Name(familyName)});
-  tables.push_back({"cmap", Cmap(set.characterMap)});
+  tables.push_back({"cmap", mapTables.cmap});
   tables.push_back({"post", Post()});
   tables.push_back({"glyf", std::move(g.glyf)});
   tables.push_back({"loca", std::move(g.loca)});

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "data/glyph_bitmaps.h"
@@ -18,14 +19,13 @@ namespace {
 using fuzz::sfnt::U16;
 using fuzz::sfnt::U32;
 
-void CheckInk(const fuzz::sfnt::Tables& tables, std::string_view glyphText) {
-  const mamedot::data::GlyphBitmaps bitmaps = mamedot::data::ParseGlyphText(glyphText);
-  const std::string_view unicode = fuzz::sfnt::UnicodeMap(tables);
+void CheckInk(const fuzz::sfnt::CheckedFont& font, const mamedot::data::GlyphBitmaps& bitmaps) {
+  const fuzz::sfnt::GlyphLocations glyphs(font.tables);
   for (std::uint32_t code = 0; code < 256; ++code) {
-    bool ink = false;
-    for (const std::uint8_t row : bitmaps[code]) ink = ink || row != 0;
-    const std::uint32_t glyph = fuzz::sfnt::Format4Glyph(unicode, 0x0100 + code);
-    FUZZ_CHECK(fuzz::sfnt::GlyphData(tables, glyph).empty() == !ink);
+    static_assert(sizeof(mamedot::data::GlyphRows) == sizeof(std::uint64_t));
+    std::uint64_t rows = 0;  // all eight rows at once
+    std::memcpy(&rows, bitmaps[code].data(), sizeof rows);
+    FUZZ_CHECK(glyphs.Of(font.displayGlyph[code]).empty() == (rows == 0));
   }
 }
 
@@ -39,7 +39,7 @@ void CheckWoff(std::string_view woff, std::string_view ttf) {
   std::uint32_t total = 12 + 16 * n;
   for (std::uint32_t i = 0; i < n; ++i) {
     const std::size_t at = 44 + 20 * static_cast<std::size_t>(i);
-    const fuzz::sfnt::Table& table = tables.at(std::string(woff.substr(at, 4)));
+    const fuzz::sfnt::Table& table = tables.at(woff.substr(at, 4));
     const std::uint32_t offset = U32(woff, at + 4), stored = U32(woff, at + 8),
                         length = U32(woff, at + 12);
     FUZZ_CHECK(offset % 4 == 0 && offset <= woff.size() && stored <= woff.size() - offset);
@@ -71,9 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view family =
       nul == std::string_view::npos ? std::string_view("Mamedot") : input.substr(nul + 1);
 
-  const std::string ttf = mamedot::fonts::BuildTrueType(glyphText, family);
-  const fuzz::sfnt::Tables tables = fuzz::sfnt::CheckTrueType(ttf);
-  CheckInk(tables, glyphText);
+  // The text is read once, for the font and for the glyphs it must show; the text form of
+  // the builder is taken below, with other line ends.
+  const mamedot::data::GlyphBitmaps bitmaps = mamedot::data::ParseGlyphText(glyphText);
+  const std::string ttf = mamedot::fonts::BuildTrueType(bitmaps, family);
+  CheckInk(fuzz::sfnt::CheckTrueType(ttf), bitmaps);
 
   const std::string raw = mamedot::fonts::TrueTypeToWoff(input);
   FUZZ_CHECK(raw.empty() || (raw.substr(0, 4) == "wOFF" && U32(raw, 8) == raw.size()));

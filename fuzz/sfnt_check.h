@@ -4,10 +4,11 @@
 // glyphs). Each broken rule aborts through FUZZ_CHECK.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
-#include <map>
-#include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz_check.h"
 
@@ -21,23 +22,64 @@ inline std::uint32_t U32(std::string_view s, std::size_t at) {
   return (U16(s, at) << 16) | U16(s, at + 2);
 }
 
-// The sum of the big-endian words of bytes, the last one padded with zeros.
+// The sum of the big-endian words of bytes, the last one padded with zeros. A word at a
+// time: under the fuzzer every comparison is traced, and a font is tens of kilobytes.
 inline std::uint32_t Checksum(std::string_view bytes) {
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t whole = bytes.size() / 4;
   std::uint32_t sum = 0;
-  for (std::size_t i = 0; i < bytes.size(); i += 4) {
-    std::uint32_t word = 0;
-    for (std::size_t k = 0; k < 4; ++k)
-      word = (word << 8) | (i + k < bytes.size() ? static_cast<unsigned char>(bytes[i + k]) : 0);
-    sum += word;
-  }
-  return sum;
+  for (std::size_t w = 0; w < whole; ++w, b += 4)
+    sum += (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) |
+           (std::uint32_t{b[2]} << 8) | b[3];
+  std::uint32_t last = 0;
+  for (std::size_t i = 4 * whole; i < 4 * whole + 4; ++i)
+    last = (last << 8) | (i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0u);
+  return sum + last;
+}
+
+// A four-letter tag as the number whose order is the tags' byte order.
+inline std::uint32_t TagValue(std::string_view tag) {
+  FUZZ_CHECK(tag.size() == 4);
+  return U32(tag, 0);
 }
 
 struct Table {
+  std::string_view tag;
   std::uint32_t checksum;
   std::string_view data;
 };
-using Tables = std::map<std::string, Table>;
+
+// The tables in directory order, which Directory has checked to be tag order.
+class Tables {
+ public:
+  void Reserve(std::size_t n) {
+    entries_.reserve(n);
+    values_.reserve(n);
+  }
+  void Add(const Table& t) {
+    entries_.push_back(t);
+    values_.push_back(TagValue(t.tag));
+  }
+  const Table* Find(std::string_view tag) const {
+    const std::uint32_t value = TagValue(tag);
+    for (std::size_t i = 0; i < values_.size(); ++i)
+      if (values_[i] == value) return &entries_[i];
+    return nullptr;
+  }
+  std::size_t count(std::string_view tag) const { return Find(tag) != nullptr ? 1 : 0; }
+  const Table& at(std::string_view tag) const {
+    const Table* t = Find(tag);
+    FUZZ_CHECK(t != nullptr);
+    return *t;
+  }
+  std::size_t size() const { return entries_.size(); }
+  auto begin() const { return entries_.begin(); }
+  auto end() const { return entries_.end(); }
+
+ private:
+  std::vector<Table> entries_;
+  std::vector<std::uint32_t> values_;
+};
 
 // The table directory: sorted unique tags, aligned tables inside the file, the binary
 // search fields consistent with the number of tables.
@@ -51,17 +93,19 @@ inline Tables Directory(std::string_view font) {
   FUZZ_CHECK(U16(font, 8) == log2);
   FUZZ_CHECK(U16(font, 10) == 16 * n - 16 * power);
   Tables tables;
-  std::string previous;
+  tables.Reserve(std::min<std::size_t>(n, (font.size() - 12) / 16));
+  std::uint32_t previous = 0;
   for (std::uint32_t i = 0; i < n; ++i) {
     const std::size_t at = 12 + 16 * static_cast<std::size_t>(i);
     FUZZ_CHECK(at + 16 <= font.size());
-    const std::string tag(font.substr(at, 4));
-    FUZZ_CHECK(tag > previous);
-    previous = tag;
+    const std::string_view tag = font.substr(at, 4);
+    const std::uint32_t value = TagValue(tag);
+    FUZZ_CHECK(i == 0 || value > previous);
+    previous = value;
     const std::uint32_t offset = U32(font, at + 8), length = U32(font, at + 12);
     FUZZ_CHECK(offset % 4 == 0);
     FUZZ_CHECK(offset <= font.size() && length <= font.size() - offset);
-    tables[tag] = {U32(font, at + 4), font.substr(offset, length)};
+    tables.Add({tag, U32(font, at + 4), font.substr(offset, length)});
   }
   return tables;
 }
@@ -83,13 +127,22 @@ inline std::uint32_t Format4Glyph(std::string_view sub, std::uint32_t cp) {
   return 0;
 }
 
-// Bytes of glyph g in glyf, as loca gives them.
-inline std::string_view GlyphData(const Tables& tables, std::uint32_t g) {
-  const std::string_view loca = tables.at("loca").data;
-  const bool longLoca = U16(tables.at("head").data, 50) == 1;
-  auto at = [&](std::uint32_t i) { return longLoca ? U32(loca, 4 * i) : 2 * U16(loca, 2 * i); };
-  return tables.at("glyf").data.substr(at(g), at(g + 1) - at(g));
-}
+// Bytes of each glyph in glyf, as loca gives them.
+class GlyphLocations {
+ public:
+  explicit GlyphLocations(const Tables& tables)
+      : loca_(tables.at("loca").data),
+        glyf_(tables.at("glyf").data),
+        longLoca_(U16(tables.at("head").data, 50) == 1) {}
+  std::string_view Of(std::uint32_t g) const { return glyf_.substr(At(g), At(g + 1) - At(g)); }
+
+ private:
+  std::uint32_t At(std::uint32_t i) const {
+    return longLoca_ ? U32(loca_, 4 * i) : 2 * U16(loca_, 2 * i);
+  }
+  std::string_view loca_, glyf_;
+  bool longLoca_;
+};
 
 // The character map's format 4 subtable for Windows Unicode BMP.
 inline std::string_view UnicodeMap(const Tables& tables) {
@@ -108,17 +161,27 @@ inline std::string_view UnicodeMap(const Tables& tables) {
   return {};
 }
 
-// Everything above, on a whole TrueType file. Returns its tables for further checks.
-inline Tables CheckTrueType(std::string_view font) {
+// A checked font: its tables, and the glyph each display-form character U+0100 + N draws.
+struct CheckedFont {
+  Tables tables;
+  std::array<std::uint32_t, 256> displayGlyph;
+};
+
+// Everything above, on a whole TrueType file.
+inline CheckedFont CheckTrueType(std::string_view font) {
   FUZZ_CHECK(U32(font, 0) == 0x00010000);
-  const Tables tables = Directory(font);
+  CheckedFont checked{Directory(font), {}};
+  const Tables& tables = checked.tables;
   for (const char* required :
        {"OS/2", "cmap", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "name", "post"})
     FUZZ_CHECK(tables.count(required) == 1);
-  for (const auto& [tag, table] : tables) {
-    std::string data(table.data);
-    if (tag == "head") data.replace(8, 4, 4, '\0');  // checkSumAdjustment counts as zero
-    FUZZ_CHECK(Checksum(data) == table.checksum);
+  for (const Table& table : tables) {
+    std::uint32_t sum = Checksum(table.data);
+    if (table.tag == "head") {  // checkSumAdjustment counts as zero
+      FUZZ_CHECK(table.data.size() >= 12);
+      sum -= U32(table.data, 8);
+    }
+    FUZZ_CHECK(sum == table.checksum);
   }
   FUZZ_CHECK(Checksum(font) == 0xB1B0AFBA);
 
@@ -151,11 +214,12 @@ inline Tables CheckTrueType(std::string_view font) {
 
   // The display-form characters U+0100 to U+01FF each draw a glyph of the font.
   const std::string_view unicode = UnicodeMap(tables);
-  for (std::uint32_t cp = 0x0100; cp <= 0x01FF; ++cp) {
-    const std::uint32_t glyph = Format4Glyph(unicode, cp);
+  for (std::uint32_t code = 0; code < 256; ++code) {
+    const std::uint32_t glyph = Format4Glyph(unicode, 0x0100 + code);
     FUZZ_CHECK(glyph > 0 && glyph < glyphs);
+    checked.displayGlyph[code] = glyph;
   }
-  return tables;
+  return checked;
 }
 
 }  // namespace fuzz::sfnt

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -147,6 +148,32 @@ TEST(BuildTrueType, AnyGlyphTextGivesAWholeFont) {
   EXPECT_EQ(font.Contours(1, onCurve).size(), 1u);  // the solid cell is one square
   EXPECT_EQ(font.Contours(1, onCurve)[0].size(), 4u);
   EXPECT_NE(font.Table("name").find(Utf16BE(u"Oddnamex")), std::string_view::npos);  // PostScript
+}
+
+// The bytes of the real glyph tables' fonts, pinned: a change meant only to make the
+// builder faster must leave them as they are. The name table and head's revision and
+// checksum adjustment follow the program version, so they stay out of the hash.
+TEST(BuildTrueType, RealTablesGiveThePinnedBytes) {
+  MDOTModule::Init();
+  const struct {
+    std::size_t member;
+    std::size_t glyfSize;
+    std::uint64_t hash;  // FNV-1a over every table but name, in tag order
+  } cases[] = {{0, 20488, 0xc4071df74c15f634}, {1, 21752, 0xf321b8f7c7019a4f},
+               {4, 16420, 0x12ddc6dfd7579e73}};
+  for (const auto& c : cases) {
+    const FamilyMember& member = FamilyMembers()[c.member];
+    const fonttest::Sfnt font(mamedot::fonts::BuildTrueType(member));
+    std::uint64_t hash = 0xcbf29ce484222325;
+    for (const std::string& tag : font.tags()) {
+      if (tag == "name") continue;
+      std::string data(font.Table(tag));
+      if (tag == "head") data.replace(4, 8, 8, '\0');
+      for (const char byte : data) hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3;
+    }
+    EXPECT_EQ(font.Table("glyf").size(), c.glyfSize) << member.familyName;
+    EXPECT_EQ(hash, c.hash) << member.familyName;
+  }
 }
 
 // The name table's 16-bit offsets hold whatever family name a caller passes.
