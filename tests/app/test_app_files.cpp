@@ -30,16 +30,8 @@ QByteArray CodeTableBytes(const QByteArray& lineEnd) {
   return bytes;
 }
 
-QByteArray Read(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  QCOMPARE(file.write(bytes), bytes.size());
-}
+using apptest::Read;
+using apptest::Write;
 
 QString FieldText(std::initializer_list<int> codes) {
   QString text(QChar(0xFEFF));

@@ -2,8 +2,11 @@
 // tests that drive the real handlers.
 #pragma once
 
+#include <QByteArray>
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -14,6 +17,18 @@
 #include "files/file_dialogs.h"
 
 namespace apptest {
+
+// A file's bytes, or "<missing>" when it cannot be read.
+inline QByteArray Read(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+inline void Write(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  QCOMPARE(file.write(bytes), bytes.size());
+}
 
 // Every dialog records what it was asked ("TXT|SampleUTF16.TXT" for a save, "TXT" for an
 // open), runs beforeOpen before an open, and answers `answer` (a cancel when empty); every

@@ -33,16 +33,8 @@ namespace files = mamedot::files;
 
 namespace {
 
-QByteArray Read(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  QCOMPARE(file.write(bytes), bytes.size());
-}
+using apptest::Read;
+using apptest::Write;
 
 // A limit on the size of any file this process writes, for one scope. SIGXFSZ is ignored
 // meanwhile, so that a write past the limit fails with EFBIG instead of ending the test.
