@@ -13,17 +13,13 @@ namespace conv {
 
 int RunDecode(Args args) {
   std::string in = "-", out = "-";
-  bool haveIn = false;
   OptionScanner scan(args);
   std::string_view value;
   while (scan.error().empty() && scan.Next()) {
     if (scan.Value("-o", value) || scan.Value("--output", value)) {
       out = value;
-    } else if (scan.Positional() && !haveIn) {
-      in = scan.current();
-      haveIn = true;
-    } else {
-      scan.Fail("unexpected argument '" + std::string(scan.current()) + "'");
+    } else if (!scan.Input(in)) {
+      scan.Unexpected();
     }
   }
   if (!scan.error().empty()) return UsageError(scan.error());

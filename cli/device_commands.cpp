@@ -34,7 +34,6 @@ bool ReadText(const std::string& in, std::string& text) {
 
 int RunSend(Args args) {
   std::string port, in = "-";
-  bool haveIn = false;
   mamedot::device::SendOptions options;
   OptionScanner scan(args);
   std::string_view value;
@@ -53,11 +52,8 @@ int RunSend(Args args) {
       else options.paceMs = *pace;
     } else if (scan.Flag("--no-reset")) {
       options.reset = false;
-    } else if (scan.Positional() && !haveIn) {
-      in = scan.current();
-      haveIn = true;
-    } else {
-      scan.Fail("unexpected argument '" + std::string(scan.current()) + "'");
+    } else if (!scan.Input(in)) {
+      scan.Unexpected();
     }
   }
   if (scan.error().empty() && port.empty()) scan.Fail("send needs --port PORT");
@@ -70,15 +66,9 @@ int RunSend(Args args) {
 
 int RunCheck(Args args) {
   std::string in = "-";
-  bool haveIn = false;
   OptionScanner scan(args);
   while (scan.error().empty() && scan.Next()) {
-    if (scan.Positional() && !haveIn) {
-      in = scan.current();
-      haveIn = true;
-    } else {
-      scan.Fail("unexpected argument '" + std::string(scan.current()) + "'");
-    }
+    if (!scan.Input(in)) scan.Unexpected();
   }
   if (!scan.error().empty()) return UsageError(scan.error());
 

@@ -40,7 +40,6 @@ int FormOf(std::string_view name) {
 int RunEncode(Args args) {
   SaveOptions options;
   std::string in = "-", out = "-";
-  bool haveIn = false;
   OptionScanner scan(args);
   std::string_view value;
   while (scan.error().empty() && scan.Next()) {
@@ -54,11 +53,8 @@ int RunEncode(Args args) {
       out = value;
     } else if (scan.Flag("--ascii-space")) {
       options.asciiSpace = true;
-    } else if (scan.Positional() && !haveIn) {
-      in = scan.current();
-      haveIn = true;
-    } else {
-      scan.Fail("unexpected argument '" + std::string(scan.current()) + "'");
+    } else if (!scan.Input(in)) {
+      scan.Unexpected();
     }
   }
   if (!scan.error().empty()) return UsageError(scan.error());

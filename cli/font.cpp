@@ -69,7 +69,7 @@ int RunFont(Args args) {
       web = value;
       if (web.empty()) scan.Fail("--web needs a folder");
     } else {
-      scan.Fail("unexpected argument '" + std::string(scan.current()) + "'");
+      scan.Unexpected();
     }
   }
   if (scan.error().empty() && single && !web.empty()) {

@@ -22,6 +22,16 @@ class OptionScanner {
   bool Value(std::string_view name, std::string_view& value);
   // The current argument is not an option.
   bool Positional() const;
+  // The current argument is the command's one input file; takes it into in. Only the
+  // first such argument is; a second one is left to Unexpected.
+  bool Input(std::string& in) {
+    if (haveInput_ || !Positional()) return false;
+    in = current();
+    haveInput_ = true;
+    return true;
+  }
+  // Records the current argument as one the command does not take.
+  void Unexpected() { Fail("unexpected argument '" + std::string(current()) + "'"); }
 
   std::string_view current() const { return args_[index_]; }
   // The first problem met, or empty.
@@ -35,6 +45,7 @@ class OptionScanner {
   std::size_t index_ = 0;
   bool started_ = false;
   bool positional_ = false;  // after "--"
+  bool haveInput_ = false;
   std::string error_;
 };
 
