@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace mdot::utf8 {
 
@@ -44,6 +45,18 @@ inline Step Read(const unsigned char* p, const unsigned char* end) {
     cp = (cp << 6) | (b & 0x3F);
   }
   return {cp, need, true};
+}
+
+// The first byte at or after p (up to end) that is not ASCII, eight bytes at a time.
+inline const unsigned char* SkipAscii(const unsigned char* p, const unsigned char* end) {
+  while (end - p >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    if ((word & 0x8080808080808080ull) != 0) break;
+    p += 8;
+  }
+  while (p < end && *p < 0x80) ++p;
+  return p;
 }
 
 // Writes the UTF-8 form of a scalar value; returns the bytes written (1 to 4).

@@ -1,0 +1,23 @@
+// The display form as the text people type and share: plain ASCII and half-width
+// katakana wherever a device code has one, the display form only where it has none.
+#pragma once
+
+#include "labelled_text.h"
+
+namespace MDOTModule {
+
+// UTF-8 text with LF line ends and no byte-order mark. Device codes 0x20 to 0x7E become
+// the ASCII characters of the same value and 0xA1 to 0xDF the half-width katakana
+// U+FF61 to U+FF9F; every other code (controls, DEL, 0x80 to 0xA0, 0xE0 to 0xFF) stays
+// U+0100 + N, so that encoding the result gives back the same device codes. The first
+// two bytes, the mark, are skipped unexamined; other units go as U16toU8 takes them.
+mdot::Utf8Text U16toReadable(const mdot::Utf16Text& text);
+
+// The unit a device code is written as in readable text.
+constexpr char16_t ReadableUnit(unsigned code) {
+  if (code >= 0x20 && code <= 0x7E) return static_cast<char16_t>(code);
+  if (code >= 0xA1 && code <= 0xDF) return static_cast<char16_t>(0xFEC0 + code);
+  return static_cast<char16_t>(0x0100 + code);
+}
+
+}  // namespace MDOTModule
