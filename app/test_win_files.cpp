@@ -13,6 +13,7 @@
 #include "app/text_bridge.h"
 #include "app/text_edits.h"
 #include "core/mdot_module.h"
+#include "files/left_out_words.h"
 #include "files/mdot_files.h"
 
 namespace files = mamedot::files;
@@ -49,24 +50,10 @@ QString Shown(const std::string& path) {
   return QDir::toNativeSeparators(QString::fromStdString(path));
 }
 
-// A character as the status line lists it: itself, or its code where it has no visible
-// shape of its own (controls, formats, unassigned).
-QString Listed(char32_t c) {
-  const char32_t ucs4[] = {c};
-  if (QChar::isPrint(c) && !QChar::isSpace(c)) return QString::fromUcs4(ucs4, 1);
-  return QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QChar('0')).toUpper();
-}
-
 QString LeftOutLine(const files::SaveResult& result) {
-  QStringList listed;
-  for (char32_t c : result.leftOut) listed << Listed(c);
-  if (result.leftOutCount > result.leftOut.size()) listed << QStringLiteral("…");
-  const QString what = result.leftOutCount == 1
-                           ? QStringLiteral("1 character the device cannot show was left out")
-                           : QStringLiteral("%1 characters the device cannot show were left out")
-                                 .arg(result.leftOutCount);
-  return QStringLiteral("%1: %2 (saved %3, %4 bytes)")
-      .arg(what, listed.join(' '), Shown(result.path))
+  const std::string what = files::LeftOutSentence(result.leftOutCount, result.leftOut);
+  return QStringLiteral("%1 (saved %2, %3 bytes)")
+      .arg(QString::fromStdString(what), Shown(result.path))
       .arg(result.bytesWritten);
 }
 

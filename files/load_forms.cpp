@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "core/mdot_module.h"
-#include "save_forms.h"
+#include "core/utf8.h"
 
 namespace mamedot::files {
 namespace {
@@ -108,6 +108,45 @@ mdot::Utf16Text DisplayPieces::Piece(std::size_t begin, std::size_t end) const {
       return mdot::Utf16Text(std::move(form));
     }
   }
+}
+
+Losses FindLoadLosses(std::string_view bytes) {
+  const FileKind kind = KindOf(bytes);
+  if (kind == FileKind::Utf8) return FindLosses(bytes);
+  Losses result;
+  if (kind == FileKind::ByteForm) return result;
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  const bool le = kind == FileKind::Utf16LE;
+  const std::size_t units = bytes.size() / 2;
+  auto unitAt = [&](std::size_t i) -> unsigned {
+    return le ? b[2 * i] | (b[2 * i + 1] << 8) : (b[2 * i] << 8) | b[2 * i + 1];
+  };
+  for (std::size_t i = 1; i < units; ++i) {  // unit 0 is the mark
+    const unsigned u = unitAt(i);
+    if (u < 0xD800 || u > 0xDFFF) continue;
+    if (u <= 0xDBFF && i + 1 < units && unitAt(i + 1) >= 0xDC00 && unitAt(i + 1) <= 0xDFFF) {
+      ++i;  // a whole pair
+      continue;
+    }
+    if (result.malformedBytes == 0) result.firstMalformed = 2 * i;
+    result.malformedBytes += 2;
+  }
+  result.cutShort = bytes.size() % 2 != 0;
+  return result;
+}
+
+bool LooksLikeUtf8(std::string_view bytes) {
+  if (KindOf(bytes) != FileKind::ByteForm) return false;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* const end = p + bytes.size();
+  bool beyondAscii = false;
+  while ((p = mdot::utf8::SkipAscii(p, end)) < end) {
+    const mdot::utf8::Step step = mdot::utf8::Read(p, end);
+    if (!step.valid) return false;
+    beyondAscii = true;
+    p += step.length;
+  }
+  return beyondAscii;
 }
 
 }  // namespace mamedot::files

@@ -119,4 +119,26 @@ LeftOut FindLeftOut(std::string_view text, std::size_t maxListed) {
   return result;
 }
 
+Losses FindLosses(std::string_view text, std::size_t maxListed) {
+  Losses result;
+  const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = begin + text.size();
+  const auto* p = begin;
+  if (text.starts_with("\xEF\xBB\xBF")) p += 3;
+  // Every ASCII character is a device code or a line end; ASCII runs are the bulk of
+  // most programs.
+  while ((p = mdot::utf8::SkipAscii(p, end)) < end) {
+    const mdot::utf8::Step step = mdot::utf8::Read(p, end);
+    if (!step.valid) {
+      if (result.malformedBytes == 0) result.firstMalformed = static_cast<std::uint64_t>(p - begin);
+      result.malformedBytes += step.length;
+    } else if (MDOTModule::DeviceCodesOf(step.codePoint).count == 0) {
+      ++result.leftOut.count;
+      if (result.leftOut.first.size() < maxListed) result.leftOut.first.push_back(step.codePoint);
+    }
+    p += step.length;
+  }
+  return result;
+}
+
 }  // namespace mamedot::files

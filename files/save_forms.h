@@ -70,4 +70,21 @@ struct LeftOut {
 inline constexpr std::size_t kLeftOutListed = 8;
 LeftOut FindLeftOut(std::string_view utf8Text, std::size_t maxListed = kLeftOutListed);
 
+// Everything a conversion loses, each kind apart: characters the device cannot show,
+// bytes that are no well-formed text, and half a UTF-16 unit at the very end. Found
+// beside the conversion, never by it, so the conversion's output stays what it is.
+struct Losses {
+  LeftOut leftOut;                 // well-formed characters without a device code
+  std::uint64_t malformedBytes = 0;  // bytes that belong to no well-formed character
+  std::uint64_t firstMalformed = 0;  // byte offset of the first of them
+  bool cutShort = false;           // UTF-16 of odd length: the lone last byte is dropped
+  bool any() const { return leftOut.count > 0 || malformedBytes > 0 || cutShort; }
+};
+
+// What encoding a UTF-8 text loses. Counts as FindLeftOut does, except that malformed
+// pieces are not characters: their bytes go to malformedBytes (what encoding drops is
+// exactly these bytes and the left-out characters). Offsets count from the text's start,
+// its byte-order mark included.
+Losses FindLosses(std::string_view utf8Text, std::size_t maxListed = kLeftOutListed);
+
 }  // namespace mamedot::files
