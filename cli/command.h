@@ -11,6 +11,7 @@ namespace conv {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFileError = 1;  // a file could not be read or written
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitLeftOut = 4;  // --strict: something was left out, malformed or cut short
 
 using Args = std::span<const std::string_view>;
 
@@ -19,6 +20,7 @@ struct Command {
   std::string_view synopsis;  // the usage line after the program name
   std::string_view summary;   // one line for --help
   int (*run)(Args args);      // the arguments after the subcommand's name
+  std::string_view options = {};  // the lines of its --help after the usage line
 };
 
 std::span<const Command> Commands();

@@ -1,22 +1,42 @@
 #include "command.h"
 
-
 namespace conv {
 
 // New subcommands (font, send, check, ...) add one row here and one file beside this one.
 std::span<const Command> Commands() {
   static constexpr Command kCommands[] = {
-      {"encode", "encode [--form FORM] [--ascii-space] [--edition N] [-o OUT] [IN]",
+      {"encode",
+       "encode [--form FORM] [--ascii-space] [--edition N] [--strict] [-q] [-o OUT] [IN]",
        "UTF-8 text into one of the save forms (FORM: bytes-crlf, utf16, utf8, bytes-lf, "
        "html, or 0 to 4; default bytes-crlf)",
-       RunEncode},
-      {"decode", "decode [-o OUT] [IN]",
+       RunEncode,
+       "  --form FORM    bytes-crlf (0), utf16 (1), utf8 (2), bytes-lf (3) or html (4)\n"
+       "  --ascii-space  device code 32 as an ordinary space (utf16, utf8, html)\n"
+       "  --edition N    the web page's font: 0 Mamedot, 1 Mamedot-MN; 2 to 4 write the\n"
+       "                 content block alone, as the app does\n"
+       "  --strict       anything left out or malformed is an error (exit 4); OUT is\n"
+       "                 not created or replaced\n"
+       "  -q, --quiet    no warnings about what was left out\n"
+       "  -o OUT         replaces OUT only once everything is written\n"},
+      {"decode", "decode [--readable] [--strict] [-q] [-o OUT] [IN]",
        "a saved file (byte form, UTF-16 or UTF-8 with a mark) into UTF-8 display text",
-       RunDecode},
+       RunDecode,
+       "  --readable     the text as people type and share it: ASCII and half-width\n"
+       "                 katakana, the display form (U+0100 + code) only for the codes\n"
+       "                 without them; encode gives back the same bytes\n"
+       "  --strict       anything left out, malformed or cut short is an error (exit 4);\n"
+       "                 OUT is not created or replaced\n"
+       "  -q, --quiet    no warnings or hints\n"
+       "  -o OUT         replaces OUT only once everything is written\n"},
       {"font", "font [--edition N] [--format ttf|woff] [-o OUT] | font --web DIR",
        "one member of the display font family (edition 0 to 4, default 0; default ttf), or "
        "DIR/ij/font/ with every member as .ttf and .woff and the font information page",
-       RunFont},
+       RunFont,
+       "  --edition N    0 Mamedot, 1 Mamedot-MN, 2 Mamedot-1.2, 3 Mamedot-MN-1.2,\n"
+       "                 4 Mamedot-VI-1.2\n"
+       "  --format F     ttf or woff\n"
+       "  -o OUT         the font file; without it standard output, never a terminal\n"
+       "  --web DIR      writes DIR/ij/font/ for sample web pages saved into DIR\n"},
 #ifdef MAMEDOT_CONV_DEVICE
       {"send", "send --port PORT [--baud N] [--pace-ms N] [--no-reset] [IN]",
        "types the text into the device over its serial port, line by line as it echoes "

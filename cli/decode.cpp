@@ -1,24 +1,42 @@
 // decode: a file read as the load button reads it, written as the UTF-8 text the working
-// field then shows (device code 32 as an ordinary space).
+// field then shows (device code 32 as an ordinary space), or with --readable as the text
+// people type and share.
 #include <string>
 #include <string_view>
 
 #include "command.h"
 #include "core/mdot_module.h"
+#include "core/readable.h"
 #include "files/load_forms.h"
+#include "losses.h"
 #include "options.h"
 #include "streams.h"
 
 namespace conv {
+namespace {
+
+// One piece of the display form as readable text. Only the first piece carries the mark
+// that the transform skips; the others get one, so that none of their units is taken
+// for it.
+std::string Readable(const mdot::Utf16Text& piece, bool first) {
+  if (first) return MDOTModule::U16toReadable(piece).bytes();
+  return MDOTModule::U16toReadable(mdot::Utf16Text("\xFF\xFE" + piece.bytes())).bytes();
+}
+
+}  // namespace
 
 int RunDecode(Args args) {
   std::string in = "-", out = "-";
+  bool readable = false;
+  LossPolicy policy;
   OptionScanner scan(args);
   std::string_view value;
   while (scan.error().empty() && scan.Next()) {
     if (scan.Value("-o", value) || scan.Value("--output", value)) {
       out = value;
-    } else if (!scan.Input(in)) {
+    } else if (scan.Flag("--readable")) {
+      readable = true;
+    } else if (!policy.Take(scan) && !scan.Input(in)) {
       scan.Unexpected();
     }
   }
@@ -27,18 +45,34 @@ int RunDecode(Args args) {
   Input input;
   if (!input.Open(in)) return kExitFileError;
   const std::string_view bytes = input.bytes();
+  const mamedot::files::DisplayPieces pieces(bytes);
+  const TextKind kind =
+      pieces.kind() == mamedot::files::FileKind::Utf8 ? TextKind::Utf8 : TextKind::Utf16;
+  // Found before anything is written, so that --strict leaves OUT as it was.
+  const mamedot::files::Losses losses = mamedot::files::FindLoadLosses(bytes);
+  if (policy.strict && TellLosses(losses, kind, policy)) return kExitLeftOut;
+  const bool looksLikeUtf8 = !policy.quiet && mamedot::files::LooksLikeUtf8(bytes);
   Output output;
   if (!output.Open(out)) return kExitFileError;
 
-  const mamedot::files::DisplayPieces pieces(bytes);
   const bool written = ForEachPiece(
       bytes.size(), kPieceBytes, [&](std::size_t at) { return pieces.NextCut(at); },
       [&](std::size_t begin, std::size_t end) {
-        return MDOTModule::U16toU8(pieces.Piece(begin, end), true).bytes();
+        const mdot::Utf16Text piece = pieces.Piece(begin, end);
+        return readable ? Readable(piece, begin == 0)
+                        : MDOTModule::U16toU8(piece, true).bytes();
       },
       [&](std::string_view text) { return output.Write(text); });
   const bool readWhole = input.Release();
-  return written && readWhole && output.Finish() ? kExitOk : kExitFileError;
+  if (!(written && readWhole && output.Finish())) return kExitFileError;
+  TellLosses(losses, kind, policy);
+  if (looksLikeUtf8) {
+    Warn(policy, DisplayName(in, true) +
+                     " looks like UTF-8 text; without a byte-order mark it was read as one "
+                     "device code per byte, as the app reads it. 'mamedot-conv encode' "
+                     "converts such text.");
+  }
+  return kExitOk;
 }
 
 }  // namespace conv

@@ -6,6 +6,7 @@
 
 #include "command.h"
 #include "files/save_forms.h"
+#include "losses.h"
 #include "options.h"
 #include "streams.h"
 
@@ -39,6 +40,7 @@ int FormOf(std::string_view name) {
 
 int RunEncode(Args args) {
   SaveOptions options;
+  LossPolicy policy;
   std::string in = "-", out = "-";
   OptionScanner scan(args);
   std::string_view value;
@@ -53,7 +55,7 @@ int RunEncode(Args args) {
       out = value;
     } else if (scan.Flag("--ascii-space")) {
       options.asciiSpace = true;
-    } else if (!scan.Input(in)) {
+    } else if (!policy.Take(scan) && !scan.Input(in)) {
       scan.Unexpected();
     }
   }
@@ -61,11 +63,14 @@ int RunEncode(Args args) {
 
   Input input;
   if (!input.Open(in)) return kExitFileError;
+  const std::string_view whole = input.bytes();
+  // Found before anything is written, so that --strict leaves OUT as it was.
+  const mamedot::files::Losses losses = mamedot::files::FindLosses(whole);
+  if (policy.strict && TellLosses(losses, TextKind::Utf8, policy)) return kExitLeftOut;
   Output output;
   if (!output.Open(out)) return kExitFileError;
 
   const mamedot::files::FormEncoder encoder(options);
-  const std::string_view whole = input.bytes();
   const bool written =
       output.Write(encoder.Head()) &&
       ForEachPiece(
@@ -77,7 +82,9 @@ int RunEncode(Args args) {
           [&](std::string_view bytes) { return output.Write(bytes); }) &&
       output.Write(encoder.Tail());
   const bool readWhole = input.Release();
-  return written && readWhole && output.Finish() ? kExitOk : kExitFileError;
+  if (!(written && readWhole && output.Finish())) return kExitFileError;
+  TellLosses(losses, TextKind::Utf8, policy);
+  return kExitOk;
 }
 
 }  // namespace conv

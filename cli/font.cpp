@@ -1,5 +1,7 @@
 // font: one member of the display font family as a file, or the web font folder with its
 // information page, as the build installs it beside the program.
+#include <unistd.h>
+
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -77,6 +79,11 @@ int RunFont(Args args) {
   }
   if (!scan.error().empty()) return UsageError(scan.error());
   if (!web.empty()) return WriteWebFolder(web);
+  if ((out == "-" || out.empty()) && ::isatty(STDOUT_FILENO)) {
+    std::cerr << "mamedot-conv: a font is binary and standard output is a terminal; use "
+                 "-o OUT or redirect standard output\n";
+    return kExitUsage;
+  }
 
   std::string bytes = mamedot::fonts::BuildTrueType(mamedot::fonts::FamilyMembers()[edition]);
   if (woff) bytes = mamedot::fonts::TrueTypeToWoff(bytes);

@@ -1,12 +1,16 @@
 // mamedot-conv: batch conversion with the same core as the desktop app.
 #include <malloc.h>
+#include <unistd.h>
 
 #include <iostream>
+#include <sstream>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "command.h"
 #include "core/mdot_module.h"
+#include "files/file_io.h"
 #include "mamedot/settings.h"
 
 namespace conv {
@@ -15,6 +19,7 @@ namespace {
 void PrintUsage(std::ostream& out, bool withSummaries) {
   out << "Usage:\n";
   for (const Command& command : Commands()) out << "  mamedot-conv " << command.synopsis << '\n';
+  out << "  mamedot-conv SUBCOMMAND --help\n";
   out << "  mamedot-conv --help | --version\n";
   if (!withSummaries) return;
   out << '\n';
@@ -25,7 +30,32 @@ void PrintUsage(std::ostream& out, bool withSummaries) {
          "only once everything is written. --ascii-space writes device code 32 as an\n"
          "ordinary space; --edition picks the web page's font (0 to 4).\n"
          "Exit status: 0 done, 1 a file could not be read or written (or, for send, the\n"
-         "port or the device failed), 2 wrong usage, 3 check found problems.\n";
+         "port or the device failed), 2 wrong usage, 3 check found problems, 4 --strict\n"
+         "and something was left out, malformed or cut short.\n";
+}
+
+void PrintCommandHelp(std::ostream& out, const Command& command) {
+  out << "Usage: mamedot-conv " << command.synopsis << "\n\n"
+      << command.name << ": " << command.summary << '\n';
+  if (!command.options.empty()) out << '\n' << command.options;
+}
+
+// --help and --version write to standard output like any result: a failed write (a full
+// disk, a closed pipe) is an error, not a silent success.
+int PrintToStdout(const std::string& text) {
+  const mamedot::files::IoResult result = mamedot::files::WriteAllTo(STDOUT_FILENO, text);
+  if (result.ok()) return kExitOk;
+  std::cerr << "mamedot-conv: cannot write standard output: " << result.reason << '\n';
+  return kExitFileError;
+}
+
+// "--help" (or "-h") among a subcommand's options, before any "--".
+bool AsksForHelp(Args args) {
+  for (const std::string_view arg : args) {
+    if (arg == "--") return false;
+    if (arg == "--help" || arg == "-h") return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -43,22 +73,28 @@ int main(int argc, char** argv) {
   if (args.empty()) return conv::UsageError("no command given");
   const std::string_view first = args[0];
   if (first == "--help" || first == "-h") {
-    conv::PrintUsage(std::cout, true);
-    return conv::kExitOk;
+    std::ostringstream usage;
+    conv::PrintUsage(usage, true);
+    return conv::PrintToStdout(usage.str());
   }
-  if (first == "--version") {
-    std::cout << "mamedot-conv " << mamedot::settings::Version << '\n';
-    return conv::kExitOk;
+  if (first == "--version" || first == "-V") {
+    return conv::PrintToStdout("mamedot-conv " + std::string(mamedot::settings::Version) + '\n');
   }
   for (const conv::Command& command : conv::Commands()) {
     if (command.name == first) {
+      const conv::Args rest = conv::Args(args).subspan(1);
+      if (conv::AsksForHelp(rest)) {
+        std::ostringstream help;
+        conv::PrintCommandHelp(help, command);
+        return conv::PrintToStdout(help.str());
+      }
       // Piece buffers come and go by the thousand on large inputs; keeping freed memory
       // in the heap, rather than returning it to the system each time, saves a page
       // fault per page per piece.
       mallopt(M_MMAP_THRESHOLD, 256 << 20);
       mallopt(M_TRIM_THRESHOLD, 512 << 20);
       MDOTModule::Init();
-      return command.run(conv::Args(args).subspan(1));
+      return command.run(rest);
     }
   }
   return conv::UsageError("unknown command '" + std::string(first) + "'");

@@ -1,0 +1,40 @@
+// What a conversion lost, told on standard error: one line per kind of loss, in the
+// words of the app's status line.
+#pragma once
+
+#include <string_view>
+
+#include "files/save_forms.h"
+#include "options.h"
+
+namespace conv {
+
+// How the subcommands treat what a conversion loses (--strict, --quiet).
+struct LossPolicy {
+  bool strict = false;  // a loss is an error: exit kExitLeftOut, nothing written
+  bool quiet = false;   // no warnings (errors are still told)
+
+  // Parses --strict, -q and --quiet; true when the current argument was one of them.
+  bool Take(const OptionScanner& scan) {
+    if (scan.Flag("--strict")) {
+      strict = true;
+    } else if (scan.Flag("-q") || scan.Flag("--quiet")) {
+      quiet = true;
+    } else {
+      return false;
+    }
+    return true;
+  }
+};
+
+enum class TextKind { Utf8, Utf16 };
+
+// Prints the lines for losses (nothing when there are none, or when quiet and not an
+// error). With strict set, adds that nothing was written, and returns true: the caller
+// stops with kExitLeftOut.
+bool TellLosses(const mamedot::files::Losses& losses, TextKind kind, const LossPolicy& policy);
+
+// A warning line ("mamedot-conv: " first) unless quiet.
+void Warn(const LossPolicy& policy, std::string_view text);
+
+}  // namespace conv
