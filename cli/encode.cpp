@@ -65,7 +65,7 @@ int RunEncode(Args args) {
   if (!input.Open(in)) return kExitFileError;
   const std::string_view whole = input.bytes();
   // Found before anything is written, so that --strict leaves OUT as it was.
-  const mamedot::files::Losses losses = mamedot::files::FindLosses(whole);
+  const mamedot::files::Losses losses = FindLossesOf(whole);
   if (policy.strict && TellLosses(losses, TextKind::Utf8, policy)) return kExitLeftOut;
   Output output;
   if (!output.Open(out)) return kExitFileError;

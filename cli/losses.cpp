@@ -1,7 +1,10 @@
 #include "losses.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "files/left_out_words.h"
 
@@ -24,6 +27,28 @@ std::string Malformed(const mamedot::files::Losses& losses, TextKind kind) {
 }
 
 }  // namespace
+
+mamedot::files::Losses FindLossesOf(std::string_view text) {
+  constexpr std::size_t kLeast = 4u << 20;  // below this a thread costs more than it saves
+  const std::size_t parts = std::min<std::size_t>(
+      {std::max(1u, std::thread::hardware_concurrency()), 16, text.size() / kLeast + 1});
+  if (parts <= 1) return mamedot::files::FindLosses(text);
+  std::vector<std::size_t> bounds{0};
+  for (std::size_t i = 1; i < parts; ++i) {
+    bounds.push_back(std::max(bounds.back(), mamedot::files::NextCut(text, text.size() / parts * i)));
+  }
+  bounds.push_back(text.size());
+  std::vector<mamedot::files::Losses> found(parts);
+  {
+    std::vector<std::jthread> pool;
+    for (std::size_t i = 0; i < parts; ++i) {
+      pool.emplace_back([&, i] { found[i] = mamedot::files::FindLosses(text, bounds[i], bounds[i + 1]); });
+    }
+  }
+  mamedot::files::Losses sum;
+  for (const auto& piece : found) mamedot::files::AddLosses(sum, piece);
+  return sum;
+}
 
 void Warn(const LossPolicy& policy, std::string_view text) {
   if (!policy.quiet) std::cerr << "mamedot-conv: " << text << '\n';

@@ -29,6 +29,10 @@ struct LossPolicy {
 
 enum class TextKind { Utf8, Utf16 };
 
+// FindLosses of a whole UTF-8 text, a large one searched in pieces on several threads
+// (on its own the search would take as long as the parallel encoding it goes with).
+mamedot::files::Losses FindLossesOf(std::string_view utf8Text);
+
 // Prints the lines for losses (nothing when there are none, or when quiet and not an
 // error). With strict set, adds that nothing was written, and returns true: the caller
 // stops with kExitLeftOut.

@@ -120,11 +120,16 @@ LeftOut FindLeftOut(std::string_view text, std::size_t maxListed) {
 }
 
 Losses FindLosses(std::string_view text, std::size_t maxListed) {
+  return FindLosses(text, 0, text.size(), maxListed);
+}
+
+Losses FindLosses(std::string_view text, std::size_t from, std::size_t to,
+                  std::size_t maxListed) {
   Losses result;
   const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* const end = begin + text.size();
-  const auto* p = begin;
-  if (text.starts_with("\xEF\xBB\xBF")) p += 3;
+  const auto* const end = begin + to;
+  const auto* p = begin + from;
+  if (from == 0 && text.starts_with("\xEF\xBB\xBF")) p += 3;
   // Every ASCII character is a device code or a line end; ASCII runs are the bulk of
   // most programs.
   while ((p = mdot::utf8::SkipAscii(p, end)) < end) {
@@ -139,6 +144,17 @@ Losses FindLosses(std::string_view text, std::size_t maxListed) {
     p += step.length;
   }
   return result;
+}
+
+void AddLosses(Losses& sum, const Losses& next, std::size_t maxListed) {
+  sum.leftOut.count += next.leftOut.count;
+  for (char32_t c : next.leftOut.first) {
+    if (sum.leftOut.first.size() >= maxListed) break;
+    sum.leftOut.first.push_back(c);
+  }
+  if (sum.malformedBytes == 0) sum.firstMalformed = next.firstMalformed;
+  sum.malformedBytes += next.malformedBytes;
+  sum.cutShort = sum.cutShort || next.cutShort;
 }
 
 }  // namespace mamedot::files

@@ -86,5 +86,11 @@ struct Losses {
 // exactly these bytes and the left-out characters). Offsets count from the text's start,
 // its byte-order mark included.
 Losses FindLosses(std::string_view utf8Text, std::size_t maxListed = kLeftOutListed);
+// The same for the piece [begin, end) of a text cut where NextCut allows, so that pieces
+// may be searched on several threads; offsets still count from the text's start.
+Losses FindLosses(std::string_view utf8Text, std::size_t begin, std::size_t end,
+                  std::size_t maxListed = kLeftOutListed);
+// Adds what the next piece lost to what the pieces before it lost.
+void AddLosses(Losses& sum, const Losses& next, std::size_t maxListed = kLeftOutListed);
 
 }  // namespace mamedot::files
