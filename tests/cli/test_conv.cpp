@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/mdot_module.h"
 #include "files/load_forms.h"
@@ -45,14 +47,16 @@ class Conv : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   // Runs the tool with a shell argument string; standard output and error go to files.
-  int Run(const std::string& args) {
-    const std::string command = Cat("'", MAMEDOT_CONV, "' ", args, " >'",
-                                    (dir_ / "stdout").string(), "' 2>'",
-                                    (dir_ / "stderr").string(), "'");
+  int Run(const std::string& args) { return RunTo(args, dir_ / "stdout"); }
+  int RunTo(const std::string& args, const fs::path& stdoutFile) {
+    const std::string command = Cat("'", MAMEDOT_CONV, "' ", args, " >'", stdoutFile.string(),
+                                    "' 2>'", (dir_ / "stderr").string(), "'");
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  std::string Out() const { return ReadAll(dir_ / "stdout"); }
+  std::string Out() const {
+    return fs::exists(dir_ / "stdout") ? ReadAll(dir_ / "stdout") : std::string();
+  }
   std::string Err() const { return ReadAll(dir_ / "stderr"); }
   static std::string Quoted(const fs::path& p) { return Cat("'", p.string(), "'"); }
 
@@ -156,11 +160,191 @@ TEST_F(Conv, UsageErrorsExitTwoWithTheUsage) {
   }
 }
 
-TEST_F(Conv, HelpAndVersion) {
-  EXPECT_EQ(Run("--help"), 0);
-  EXPECT_NE(Out().find("mamedot-conv decode [-o OUT] [IN]"), std::string::npos);
-  EXPECT_EQ(Run("--version"), 0);
-  EXPECT_TRUE(Out().starts_with("mamedot-conv ")) << Out();
+// The display-form character of device code N in UTF-8.
+std::string DisplayChar(unsigned code) {
+  const unsigned cp = 0x100 + code;
+  return {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+}
+
+// Readable text of the 256 codes in order, written independently of the tool: ASCII and
+// half-width katakana as themselves, code 10 a line end (the file has no CR LF), every
+// other code its display-form character.
+std::string ReadableOfAllCodes() {
+  std::string text;
+  for (unsigned code = 0; code < 256; ++code) {
+    if (code == 0x0A) {
+      text += '\n';
+    } else if (code >= 0x20 && code <= 0x7E) {
+      text += static_cast<char>(code);
+    } else if (code >= 0xA1 && code <= 0xDF) {
+      const unsigned cp = 0xFEC0 + code;
+      text += {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+               static_cast<char>(0x80 | (cp & 0x3F))};
+    } else {
+      text += DisplayChar(code);
+    }
+  }
+  return text;
+}
+
+std::string AllCodes() {
+  std::string bytes;
+  for (unsigned code = 0; code < 256; ++code) bytes += static_cast<char>(code);
+  return bytes;
+}
+
+// What the case does with OUT: names none; names one that does not exist before; or names
+// one that holds "old" before.
+enum class OutFile { None, New, Old };
+
+struct Case {
+  const char* name;
+  std::string input;               // written to {in}
+  std::string args;                // {in} and {out} stand for the files
+  std::optional<std::string> out;  // the output exactly, when given: OUT's bytes after a
+                                   // successful run that names it, else standard output
+  std::string err;                 // standard error exactly; "~a|b": holds each key word
+  int status;
+  OutFile outFile = OutFile::None;
+  std::string outStarts = {};      // the output's first bytes
+};
+
+std::string Replaced(std::string s, const std::string& what, const std::string& with) {
+  for (std::size_t at; (at = s.find(what)) != std::string::npos;) s.replace(at, what.size(), with);
+  return s;
+}
+
+void ExpectKeyWords(const std::string& text, std::string_view keys) {
+  while (!keys.empty()) {
+    const std::size_t bar = std::min(keys.find('|'), keys.size());
+    EXPECT_NE(text.find(keys.substr(0, bar)), std::string::npos) << keys.substr(0, bar) << "\n" << text;
+    keys.remove_prefix(std::min(bar + 1, keys.size()));
+  }
+}
+
+// The line that lists what was left out, in the app's words.
+const std::string kKanjiLine =
+    "mamedot-conv: 3 characters the device cannot show were left out: "
+    "\xE6\xBC\xA2 \xE5\xAD\x97 \xF0\x9F\x98\x80\n";
+const std::string kKanji = "A\xE6\xBC\xA2\xE5\xAD\x97\xF0\x9F\x98\x80";  // A漢字😀
+
+TEST_F(Conv, WhatIsLeftOutAndTheConventions) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string utf16Odd = std::string("\xFF\xFE\x41\x01\x42", 5);
+  const std::string crlfBytes = "10 \xB1\r\n\n\r\r\n";  // a lone LF, a lone CR
+  const std::string crlfReadable = "10 \xEF\xBD\xB1\n" + DisplayChar(10) + DisplayChar(13) + "\n";
+  const Case cases[] = {
+      {"kanji and emoji", kKanji, "encode {in}", "A", kKanjiLine, 0},
+      {"from standard input", kKanji, "encode < {in}", "A", kKanjiLine, 0},
+      {"invisible by code", "A\xE2\x80\x8B", "encode {in}", "A",
+       "mamedot-conv: 1 character the device cannot show was left out: U+200B\n", 0},
+      {"a stray byte", "A\xFF" "B", "encode {in}", "AB",
+       "mamedot-conv: 1 byte of malformed UTF-8 was left out, at byte offset 1\n", 0},
+      {"an overlong form", "A\xC0\xAF", "encode {in}", "A",
+       "mamedot-conv: 2 bytes of malformed UTF-8 were left out, the first at byte offset 1\n", 0},
+      {"an encoded surrogate", "AB\xED\xA0\x80", "encode {in}", "AB",
+       "mamedot-conv: 3 bytes of malformed UTF-8 were left out, the first at byte offset 2\n", 0},
+      {"a character cut short", "\xEF\xBD\xB1\xE3\x82", "encode {in}", "\xB1",
+       "mamedot-conv: 2 bytes of malformed UTF-8 were left out, the first at byte offset 3\n", 0},
+      {"both kinds", kKanji + "\xFF", "encode --form bytes-lf -o {out} {in}", "A",
+       kKanjiLine + "mamedot-conv: 1 byte of malformed UTF-8 was left out, at byte offset 11\n", 0,
+       OutFile::Old},
+      {"odd-length UTF-16", utf16Odd, "decode {in}", bom + "\xC5\x81",
+       "mamedot-conv: the UTF-16 text ends in half a character; its last byte was left out\n", 0},
+      {"a lone surrogate", std::string("\xFF\xFE\x41\x01\x00\xDC", 6), "decode {in}",
+       bom + "\xC5\x81\xEF\xBF\xBD",
+       "mamedot-conv: 1 lone surrogate in the UTF-16 text was written as U+FFFD, at byte "
+       "offset 4\n", 0},
+      {"UTF-8 with a mark", bom + kKanji, "decode {in}", bom + "\xC5\x81", kKanjiLine, 0},
+      // --strict: an error, and nothing written anywhere.
+      {"strict keeps OUT", kKanji, "encode --strict -o {out} {in}", std::nullopt,
+       kKanjiLine + "mamedot-conv: nothing was written (--strict)\n", 4, OutFile::Old},
+      {"strict creates no OUT", "A\xFF", "encode --strict -o {out} {in}", std::nullopt,
+       "~byte offset 1|nothing was written", 4, OutFile::New},
+      {"strict to standard output", kKanji, "encode --strict {in}", "", "~left out: ", 4},
+      {"strict decode", utf16Odd, "decode --strict -o {out} {in}", std::nullopt,
+       "~half a character", 4, OutFile::Old},
+      {"strict and nothing lost", "A", "encode --strict -o {out} {in}", "A", "", 0, OutFile::Old},
+      // --quiet drops the warnings, not the errors.
+      {"quiet", kKanji, "encode -q {in}", "A", "", 0},
+      {"quiet decode", utf16Odd, "decode --quiet {in}", bom + "\xC5\x81", "", 0},
+      {"quiet and strict", kKanji, "encode -q --strict {in}", "", "~" + kKanjiLine + "|nothing", 4},
+      // UTF-8 without a mark is still the byte form, with a hint.
+      {"UTF-8 without a mark", "\xEF\xBD\xB1", "decode {in}",
+       bom + DisplayChar(0xEF) + DisplayChar(0xBD) + DisplayChar(0xB1),
+       "~looks like UTF-8 text|mamedot-conv encode", 0},
+      {"no hint for katakana codes", "\xB1\xB2", "decode {in}", std::nullopt, "", 0},
+      {"no hint when quiet", "\xEF\xBD\xB1", "decode -q {in}", std::nullopt, "", 0},
+      // Readable text of every code, and encode gives the same bytes back.
+      {"readable codes", AllCodes(), "decode --readable {in}", ReadableOfAllCodes(), "", 0},
+      {"readable back", ReadableOfAllCodes(), "encode --form bytes-lf {in}", AllCodes(), "", 0},
+      {"readable CR LF", crlfBytes, "decode --readable -o {out} {in}", crlfReadable, "", 0,
+       OutFile::New},
+      {"readable CR LF back", crlfReadable, "encode {in}", crlfBytes, "", 0},
+      // Conventions.
+      {"subcommand help", "", "encode --help", std::nullopt, "", 0, OutFile::None,
+       "Usage: mamedot-conv encode [--form FORM]"},
+      {"help after options", "", "decode -o x --readable -h", std::nullopt, "", 0, OutFile::None,
+       "Usage: mamedot-conv decode"},
+      {"-V", "", "-V", std::nullopt, "", 0, OutFile::None, "mamedot-conv "},
+      {"help into a full disk", "", "--help >/dev/full", std::nullopt,
+       "mamedot-conv: cannot write standard output: No space left on device\n", 1},
+      {"version into a full disk", "", "--version >/dev/full", std::nullopt,
+       "~cannot write standard output", 1},
+      {"subcommand help into a full disk", "", "font --help >/dev/full", std::nullopt,
+       "~cannot write standard output", 1},
+      {"font into a file", "", "font", std::nullopt, "", 0, OutFile::None,
+       std::string("\0\1\0\0", 4)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path in = dir_ / "in", out = dir_ / "out";
+    std::ofstream(in, std::ios::binary) << c.input;
+    fs::remove(out);
+    if (c.outFile == OutFile::Old) std::ofstream(out) << "old";
+    fs::remove(dir_ / "stdout");
+    const std::string args = Replaced(Replaced(c.args, "{in}", Quoted(in)), "{out}", Quoted(out));
+    const std::string full = " >/dev/full";
+    EXPECT_EQ(args.ends_with(full) ? RunTo(args.substr(0, args.size() - full.size()), "/dev/full")
+                                   : Run(args),
+              c.status)
+        << Err();
+
+    const std::string output = c.outFile == OutFile::None ? Out() : ReadAll(out);
+    if (c.outFile != OutFile::None) {
+      EXPECT_EQ(Out(), "");
+      EXPECT_EQ(fs::exists(out), c.status == 0 || c.outFile == OutFile::Old);
+      if (c.status != 0 && c.outFile == OutFile::Old) {
+        EXPECT_EQ(output, "old");
+      }
+    }
+    if (c.out) {
+      EXPECT_TRUE(output == *c.out) << output;
+    }
+    EXPECT_TRUE(output.starts_with(c.outStarts)) << output;
+
+    const std::string err = Err();
+    if (c.err.starts_with("~")) {
+      ExpectKeyWords(err, std::string_view(c.err).substr(1));
+    } else {
+      EXPECT_EQ(err, c.err);
+    }
+    for (std::size_t at = 0; at < err.size(); at = err.find('\n', at) + 1) {
+      EXPECT_TRUE(err.compare(at, 14, "mamedot-conv: ") == 0) << err;
+    }
+  }
+}
+
+// A binary font is not written to a terminal.
+TEST_F(Conv, FontRefusesATerminal) {
+  if (!fs::exists("/usr/bin/script")) GTEST_SKIP() << "needs script(1) for a terminal";
+  const std::string command = Cat("script -qec \"'", MAMEDOT_CONV, "' font\" /dev/null");
+  const int status = std::system(Cat(command, " >'", (dir_ / "tty").string(), "' 2>&1").c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+  const std::string said = ReadAll(dir_ / "tty");
+  EXPECT_NE(said.find("mamedot-conv: "), std::string::npos) << said;
+  EXPECT_NE(said.find("use -o OUT or redirect"), std::string::npos) << said;
+  EXPECT_EQ(said.find(std::string("\0\1\0\0", 4)), std::string::npos);
 }
 
 }  // namespace
