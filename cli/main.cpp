@@ -20,7 +20,7 @@ void PrintUsage(std::ostream& out, bool withSummaries) {
   out << "Usage:\n";
   for (const Command& command : Commands()) out << "  mamedot-conv " << command.synopsis << '\n';
   out << "  mamedot-conv SUBCOMMAND --help\n";
-  out << "  mamedot-conv --help | --version\n";
+  out << "  mamedot-conv --help | --version | -V\n";
   if (!withSummaries) return;
   out << '\n';
   for (const Command& command : Commands()) {
@@ -28,7 +28,11 @@ void PrintUsage(std::ostream& out, bool withSummaries) {
   }
   out << "\nIN and OUT default to standard input and output (also \"-\"); -o replaces OUT\n"
          "only once everything is written. --ascii-space writes device code 32 as an\n"
-         "ordinary space; --edition picks the web page's font (0 to 4).\n"
+         "ordinary space; --edition picks the web page's font (0 Mamedot, 1 Mamedot-MN;\n"
+         "2 to 4 write the content block alone, as the app does). encode and decode say\n"
+         "on standard error what they left out; -q drops these warnings, --strict makes\n"
+         "them errors. decode --readable writes ASCII and half-width katakana, and the\n"
+         "display form only for codes without them.\n"
          "Exit status: 0 done, 1 a file could not be read or written (or, for send, the\n"
          "port or the device failed), 2 wrong usage, 3 check found problems, 4 --strict\n"
          "and something was left out, malformed or cut short.\n";
