@@ -217,7 +217,8 @@ std::string Replaced(std::string s, const std::string& what, const std::string& 
 void ExpectKeyWords(const std::string& text, std::string_view keys) {
   while (!keys.empty()) {
     const std::size_t bar = std::min(keys.find('|'), keys.size());
-    EXPECT_NE(text.find(keys.substr(0, bar)), std::string::npos) << keys.substr(0, bar) << "\n" << text;
+    EXPECT_NE(text.find(keys.substr(0, bar)), std::string::npos)
+        << keys.substr(0, bar) << "\n" << text;
     keys.remove_prefix(std::min(bar + 1, keys.size()));
   }
 }

@@ -50,8 +50,8 @@ TEST_F(LossesTest, EncodingLossesByKind) {
 // Searched in pieces cut where NextCut allows and added up, a text loses what it loses
 // whole.
 TEST_F(LossesTest, PiecesAddUpToTheWhole) {
-  const std::string pool[] = {"A", "\r\n", Str(u8"ガ"), Str(u8"漢"), Str(u8"😀"), Str(u8"\uFEFF"),
-                              "\xFF", "\xE6\xBC", "\xED\xA0\x80", "\x80"};
+  const std::string pool[] = {"A",    "\r\n",     Str(u8"ガ"),      Str(u8"漢"), Str(u8"😀"),
+                              Str(u8"\uFEFF"), "\xFF", "\xE6\xBC", "\xED\xA0\x80", "\x80"};
   std::mt19937 rng(5);
   for (int round = 0; round < 50; ++round) {
     std::string text;
