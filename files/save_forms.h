@@ -74,10 +74,10 @@ LeftOut FindLeftOut(std::string_view utf8Text, std::size_t maxListed = kLeftOutL
 // bytes that are no well-formed text, and half a UTF-16 unit at the very end. Found
 // beside the conversion, never by it, so the conversion's output stays what it is.
 struct Losses {
-  LeftOut leftOut;                 // well-formed characters without a device code
+  LeftOut leftOut;                   // well-formed characters without a device code
   std::uint64_t malformedBytes = 0;  // bytes that belong to no well-formed character
   std::uint64_t firstMalformed = 0;  // byte offset of the first of them
-  bool cutShort = false;           // UTF-16 of odd length: the lone last byte is dropped
+  bool cutShort = false;             // UTF-16 of odd length: the lone last byte is dropped
   bool any() const { return leftOut.count > 0 || malformedBytes > 0 || cutShort; }
 };
 
