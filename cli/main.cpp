@@ -25,7 +25,8 @@ void PrintUsage(std::ostream& out, bool withSummaries) {
          "only once everything is written. --ascii-space writes device code 32 as an\n"
          "ordinary space; --edition picks the web page's font (0 to 4).\n"
          "Exit status: 0 done, 1 a file could not be read or written (or, for send, the\n"
-         "port or the device failed), 2 wrong usage, 3 check found problems.\n";
+         "port or the device failed), 2 wrong usage, 3 check found problems.\n"
+         "Messages are in English in every locale, for scripts and logs.\n";
 }
 
 }  // namespace
