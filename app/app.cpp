@@ -18,7 +18,7 @@ int& ProgramNameOnly(char* programName) {
 }
 }  // namespace
 
-// The translators go in before any window or menu is built: those take their texts once.
+// The translators go in first: windows and menus take their texts once, as they are built.
 App::App(char* programName) : QApplication(ProgramNameOnly(programName), gArgv) {
   mamedot::InstallTranslations(QLocale());
 }
