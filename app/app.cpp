@@ -5,6 +5,7 @@
 #include "core/mdot_module.h"
 #include "data/glyph_data.h"
 #include "picker/char_module.h"
+#include "translations/translations.h"
 
 namespace {
 // The toolkit keeps references to these for the life of the application object.
@@ -17,7 +18,10 @@ int& ProgramNameOnly(char* programName) {
 }
 }  // namespace
 
-App::App(char* programName) : QApplication(ProgramNameOnly(programName), gArgv) {}
+// The translators go in first: windows and menus take their texts once, as they are built.
+App::App(char* programName) : QApplication(ProgramNameOnly(programName), gArgv) {
+  mamedot::InstallTranslations(QLocale());
+}
 
 void App::InstallMenuBar(QMenuBar* bar) { menuBar_ = bar; }
 

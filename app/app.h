@@ -11,7 +11,8 @@ class App : public QApplication {
 
  public:
   // The program takes no arguments: only the program name reaches the toolkit, so no
-  // command-line option can change how it starts.
+  // command-line option can change how it starts. Installs the translations for the
+  // user's locale (QLocale's default), before any window exists.
   explicit App(char* programName);
 
   // The menu bar shared by the whole application; the main window shows the same one.

@@ -9,8 +9,9 @@
 
 namespace {
 
-// One row per item, in display order. A caption of "-" is a separator. The shortcut is
-// the platform's standard binding where Qt has one, otherwise the fallback written here.
+// One row per item, in display order. A caption of "-" is a separator; the others are
+// English, translated as the menu is built. The shortcut is the platform's standard binding
+// where Qt has one, otherwise the fallback written here.
 struct MenuItemRow {
   const char* name;
   const char* caption;
@@ -19,23 +20,25 @@ struct MenuItemRow {
 };
 
 constexpr MenuItemRow kFileItems[] = {
-    {"FileQuit", "&Quit", QKeySequence::Quit, "Ctrl+Q"},
+    {"FileQuit", QT_TRANSLATE_NOOP("MainMenuBar", "&Quit"), QKeySequence::Quit, "Ctrl+Q"},
 };
 
 constexpr MenuItemRow kEditItems[] = {
-    {"EditUndo", "&Undo", QKeySequence::Undo, "Ctrl+Z"},
+    {"EditUndo", QT_TRANSLATE_NOOP("MainMenuBar", "&Undo"), QKeySequence::Undo, "Ctrl+Z"},
     {"EditSeparator1", "-", QKeySequence::UnknownKey, ""},
-    {"EditCut", "Cu&t", QKeySequence::Cut, "Ctrl+X"},
-    {"EditCopy", "&Copy", QKeySequence::Copy, "Ctrl+C"},
-    {"EditPaste", "&Paste", QKeySequence::Paste, "Ctrl+V"},
-    {"EditClear", "&Delete", QKeySequence::UnknownKey, ""},
+    {"EditCut", QT_TRANSLATE_NOOP("MainMenuBar", "Cu&t"), QKeySequence::Cut, "Ctrl+X"},
+    {"EditCopy", QT_TRANSLATE_NOOP("MainMenuBar", "&Copy"), QKeySequence::Copy, "Ctrl+C"},
+    {"EditPaste", QT_TRANSLATE_NOOP("MainMenuBar", "&Paste"), QKeySequence::Paste, "Ctrl+V"},
+    {"EditClear", QT_TRANSLATE_NOOP("MainMenuBar", "&Delete"), QKeySequence::UnknownKey, ""},
     {"EditSeparator2", "-", QKeySequence::UnknownKey, ""},
-    {"EditSelectAll", "Select &All", QKeySequence::SelectAll, "Ctrl+A"},
+    {"EditSelectAll", QT_TRANSLATE_NOOP("MainMenuBar", "Select &All"), QKeySequence::SelectAll,
+     "Ctrl+A"},
 };
 
 // After the File and Edit menus: typing the working text into the device.
 constexpr MenuItemRow kDeviceItems[] = {
-    {"DeviceSend", "&Send to device\u2026", QKeySequence::UnknownKey, ""},
+    {"DeviceSend", QT_TRANSLATE_NOOP("MainMenuBar", "&Send to device…"), QKeySequence::UnknownKey,
+     ""},
 };
 
 void SetShortcut(QAction* item, const MenuItemRow& row) {
@@ -49,12 +52,12 @@ void SetShortcut(QAction* item, const MenuItemRow& row) {
 
 template <std::size_t N>
 QMenu* AddMenu(QMenuBar* bar, const char* name, const char* caption, const MenuItemRow (&rows)[N]) {
-  QMenu* menu = bar->addMenu(QString::fromUtf8(caption));
+  QMenu* menu = bar->addMenu(MainMenuBar::tr(caption));
   menu->setObjectName(QString::fromLatin1(name));
   for (const MenuItemRow& row : rows) {
     QAction* item = QString::fromLatin1(row.caption) == u"-"
                         ? menu->addSeparator()
-                        : menu->addAction(QString::fromUtf8(row.caption));
+                        : menu->addAction(MainMenuBar::tr(row.caption));
     item->setObjectName(QString::fromLatin1(row.name));
     SetShortcut(item, row);
   }
@@ -75,9 +78,9 @@ MainMenuBar* MainMenuBar::Instance() {
 
 MainMenuBar::MainMenuBar() {
   setObjectName(QStringLiteral("MainMenuBar"));
-  AddMenu(this, "FileMenu", "&File", kFileItems);
-  AddMenu(this, "EditMenu", "&Edit", kEditItems);
-  AddMenu(this, "DeviceMenu", "&Device", kDeviceItems);
+  AddMenu(this, "FileMenu", QT_TR_NOOP("&File"), kFileItems);
+  AddMenu(this, "EditMenu", QT_TR_NOOP("&Edit"), kEditItems);
+  AddMenu(this, "DeviceMenu", QT_TR_NOOP("&Device"), kDeviceItems);
 
   QAction* quit = Item(this, "FileQuit");
   quit->setMenuRole(QAction::QuitRole);

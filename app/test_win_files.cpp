@@ -51,9 +51,15 @@ QString Shown(const std::string& path) {
 }
 
 QString LeftOutLine(const files::SaveResult& result) {
-  const std::string what = files::LeftOutSentence(result.leftOutCount, result.leftOut);
-  return QStringLiteral("%1 (saved %2, %3 bytes)")
-      .arg(QString::fromStdString(what), Shown(result.path))
+  QStringList listed;
+  for (char32_t c : result.leftOut) listed << QString::fromStdString(files::ListedCharacter(c));
+  if (result.leftOutCount > result.leftOut.size()) listed << QStringLiteral("…");
+  const QString what = result.leftOutCount == 1
+                           ? TestWin::tr("1 character the device cannot show was left out")
+                           : TestWin::tr("%1 characters the device cannot show were left out")
+                                 .arg(result.leftOutCount);
+  return TestWin::tr("%1: %2 (saved %3, %4 bytes)")
+      .arg(what, listed.join(QLatin1Char(' ')), Shown(result.path))
       .arg(result.bytesWritten);
 }
 
@@ -81,9 +87,9 @@ void TestWin::PushButton4_Action() {
 
   const QString shown = ToQString(MDOTModule::U16toU8(loaded.text, /*asciiSpace=*/true));
   if (const qsizetype longest = LongestLine(shown); longest > kLongestLoadLine) {
-    ShowWarning(this, QStringLiteral("Could not load “%1”: it has a line of %2 characters, and the "
-                                     "field cannot show lines longer than %3 characters without "
-                                     "freezing. The field is unchanged.")
+    ShowWarning(this, tr("Could not load “%1”: it has a line of %2 characters, and the field "
+                         "cannot show lines longer than %3 characters without freezing. The "
+                         "field is unchanged.")
                           .arg(Shown(loaded.path)).arg(longest).arg(kLongestLoadLine));
     return;
   }
@@ -96,23 +102,27 @@ void TestWin::PushButton4_Action() {
 void TestWin::ReportSave(const files::SaveResult& result) {
   if (!result.ok()) {
     statusBar()->clearMessage();
-    ShowWarning(this, QStringLiteral("Could not save “%1”: %2. Any file of that name is unchanged.")
+    ShowWarning(this, tr("Could not save “%1”: %2. Any file of that name is unchanged.")
                           .arg(Shown(result.path), QString::fromStdString(result.reason)));
     return;
   }
   if (result.leftOutCount > 0) {
     statusBar()->showMessage(LeftOutLine(result));
   } else {
-    statusBar()->showMessage(QStringLiteral("Saved %1: %2 bytes").arg(Shown(result.path)).arg(result.bytesWritten));
+    statusBar()->showMessage(
+        tr("Saved %1: %2 bytes").arg(Shown(result.path)).arg(result.bytesWritten));
   }
 }
 
 void TestWin::ReportLoadFailure(const files::LoadResult& result) {
-  const QString reason = QString::fromStdString(result.reason);
+  // The size limit is told in the window's own words: the reason the file layer gives for
+  // it is English, for the command line.
   if (result.status == files::FileStatus::TooLarge) {
-    ShowWarning(this, QStringLiteral("“%1” is too large to show in the working field: %2.")
-                          .arg(Shown(result.path), reason));
+    ShowWarning(this, tr("“%1” is too large to show in the working field, which takes files of "
+                         "up to %2 MiB.")
+                          .arg(Shown(result.path)).arg(kLoadSizeLimit >> 20));
   } else {
-    ShowWarning(this, QStringLiteral("Could not read “%1”: %2.").arg(Shown(result.path), reason));
+    ShowWarning(this, tr("Could not read “%1”: %2.")
+                          .arg(Shown(result.path), QString::fromStdString(result.reason)));
   }
 }

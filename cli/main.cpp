@@ -35,7 +35,8 @@ void PrintUsage(std::ostream& out, bool withSummaries) {
          "display form only for codes without them.\n"
          "Exit status: 0 done, 1 a file could not be read or written (or, for send, the\n"
          "port or the device failed), 2 wrong usage, 3 check found problems, 4 --strict\n"
-         "and something was left out, malformed or cut short.\n";
+         "and something was left out, malformed or cut short.\n"
+         "Messages are in English in every locale, for scripts and logs.\n";
 }
 
 void PrintCommandHelp(std::ostream& out, const Command& command) {

@@ -26,8 +26,8 @@ W* Named(W* widget, const char* name) {
   return widget;
 }
 
-QLabel* Caption(const char* text, const char* name, QWidget* parent) {
-  return Named(new QLabel(QString::fromUtf8(text), parent), name);
+QLabel* Caption(const QString& text, const char* name, QWidget* parent) {
+  return Named(new QLabel(text, parent), name);
 }
 
 // The device's echo for people: each code as its plain character where it has one
@@ -97,10 +97,10 @@ void DeviceSendWindow::BuildControls() {
   portRow->addWidget(PortPM, 1);
   portRow->addWidget(RefreshPB);
   auto* form = new QFormLayout;
-  form->addRow(Caption("Port", "PortLV", this), portRow);
-  form->addRow(Caption("Rate", "BaudLV", this), BaudPM);
-  form->addRow(Caption("Program area", "AreaLV", this), AreaPM);
-  form->addRow(Caption("Pace", "PaceLV", this), PaceSB);
+  form->addRow(Caption(tr("Port"), "PortLV", this), portRow);
+  form->addRow(Caption(tr("Rate"), "BaudLV", this), BaudPM);
+  form->addRow(Caption(tr("Program area"), "AreaLV", this), AreaPM);
+  form->addRow(Caption(tr("Pace"), "PaceLV", this), PaceSB);
   form->addRow(ResetCB);
   form->addRow(EchoCB);
   auto* buttons = new QHBoxLayout;
@@ -109,11 +109,11 @@ void DeviceSendWindow::BuildControls() {
   buttons->addWidget(SendPB);
   auto* column = new QVBoxLayout(this);
   column->addLayout(form);
-  column->addWidget(Caption("Check", "FindingsLV", this));
+  column->addWidget(Caption(tr("Check"), "FindingsLV", this));
   column->addWidget(FindingsLB, 1);
   column->addWidget(SendPrB);
   column->addWidget(StatusLV);
-  column->addWidget(Caption("Echo from the device", "EchoLV", this));
+  column->addWidget(Caption(tr("Echo from the device"), "EchoLV", this));
   column->addWidget(EchoTA, 2);
   column->addLayout(buttons);
 
