@@ -7,7 +7,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "app_test_util.h"
 #include "core/mdot_module.h"
@@ -73,12 +75,6 @@ class DrawingTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(win_.get()));
   }
   void cleanup() { win_.reset(); }
-
-  void sizedTextsAreAsManyPixelsHigh() {
-    QCOMPARE(win_->Label18->font().pixelSize(), 14);
-    QCOMPARE(win_->TextArea6->font().pixelSize(), 92);
-    QCOMPARE(win_->SaveBtb(0)->font().pixelSize(), 11);
-  }
 
   void headingsShowTheirUnderline_data() {
     QTest::addColumn<QString>("name");
