@@ -20,8 +20,8 @@ constexpr int kEnlargedSide = 40;
 constexpr int kEnlargedScale = kEnlargedSide / CharModule::kGlyphSide;
 constexpr int kDisplayFormBase = 0x100;  // the display form writes device code N as U+0100 + N
 
-// The panel's sizes share its pixel grid, as its geometry does: a size of N is a text N
-// pixels high, which keeps the 11-point code labels inside their 20-pixel boxes.
+// The panel's text sizes share the pixel grid of its geometry, as the main window's do: a
+// size of N is a text N pixels high, whatever the screen's dots per inch.
 QFont SystemFont(int size) {
   QFont font = QApplication::font();
   font.setPixelSize(size);
