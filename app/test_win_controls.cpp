@@ -14,6 +14,7 @@
 
 #include "app/firmware_editions.h"
 #include "app/test_win.h"
+#include "app/text_edits.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ struct ControlRow {
   int left, top, width, height;
   const char* caption;  // for the text field: its placeholder
   Face face;
-  int points;  // 0: the toolkit's default size
+  int points;  // text height in the table's pixel grid; 0: the toolkit's default size
   bool underline;
   int tab;           // tab index; -1 for labels, which never take the focus
   const char* host;  // the control it is laid out on, else nullptr
@@ -71,10 +72,13 @@ constexpr ControlRow kControls[] = {
     {"LangPM", -1, Kind::PopupMenu, 20, 16, 183, 20, "", Face::System, 11, false, 43, nullptr},
 };
 
+// The table's sizes share its pixel grid: N points is a text N pixels high, which is what
+// the geometry was drawn for. As real points at 96 dpi the 14-point headings would grow to
+// 19 pixels, push their underline out of the 20-pixel labels and run under PushButton2.
 QFont FontOf(const ControlRow& row) {
   QFont font = QApplication::font();
   if (row.face == Face::Display) font.setFamily(QString::fromLatin1(kDisplayFamily));
-  if (row.points > 0) font.setPointSize(row.points);
+  if (row.points > 0) font.setPixelSize(row.points);
   font.setUnderline(row.underline);
   return font;
 }
@@ -85,6 +89,7 @@ QPlainTextEdit* NewTextArea() {
   area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   area->setTabChangesFocus(true);
+  HideSelectionWhileUnfocused(*area);
   return area;
 }
 

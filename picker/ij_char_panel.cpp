@@ -20,18 +20,20 @@ constexpr int kEnlargedSide = 40;
 constexpr int kEnlargedScale = kEnlargedSide / CharModule::kGlyphSide;
 constexpr int kDisplayFormBase = 0x100;  // the display form writes device code N as U+0100 + N
 
-QFont SystemFont(int pointSize) {
+// The panel's text sizes share the pixel grid of its geometry, as the main window's do: a
+// size of N is a text N pixels high, whatever the screen's dots per inch.
+QFont SystemFont(int size) {
   QFont font = QApplication::font();
-  font.setPointSize(pointSize);
+  font.setPixelSize(size);
   return font;
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& text,
-                  int pointSize) {
+                  int size) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QString::fromLatin1(name));
   label->setGeometry(geometry);
-  label->setFont(SystemFont(pointSize));
+  label->setFont(SystemFont(size));
   label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, Qt::black);

@@ -172,7 +172,7 @@ class DisplayTest : public QObject {
     QTest::mouseClick(win_->BevelButton1, Qt::LeftButton);
     QCOMPARE(win_->TextArea6->toPlainText(), shown);
     QCOMPARE(win_->TextArea6->font().family(), QStringLiteral("Mamedot"));
-    QCOMPARE(win_->TextArea6->font().pointSize(), 92);
+    QCOMPARE(win_->TextArea6->font().pixelSize(), 92);
   }
 
   void hexReadingOfAnyInput() {

@@ -36,7 +36,7 @@ class LayoutTest : public QObject {
     QTest::addColumn<QRect>("rect");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("family");  // empty: the system font
-    QTest::addColumn<int>("points");      // 0: the default size
+    QTest::addColumn<int>("points");      // drawn as many pixels high; 0: the default size
     QTest::addColumn<bool>("underline");
     struct Row {
       const char* name; int index; const char* kind; int x, y, w, h; const char* caption;
@@ -112,7 +112,11 @@ class LayoutTest : public QObject {
 
     const QFont font = control->font();
     QCOMPARE(font.family(), family.isEmpty() ? QApplication::font().family() : family);
-    QCOMPARE(font.pointSize(), points == 0 ? QApplication::font().pointSize() : points);
+    if (points == 0) {
+      QCOMPARE(font.pointSize(), QApplication::font().pointSize());
+    } else {
+      QCOMPARE(font.pixelSize(), points);
+    }
     QCOMPARE(font.underline(), underline);
   }
 

@@ -124,13 +124,13 @@ class TestIJCharPanel : public QObject {
     QCOMPARE(Label("AscLV")->text(), QStringLiteral("0"));
     QCOMPARE(Label("HexLV")->text(), QStringLiteral("#00"));
     QVERIFY(!Label("Label1")->text().isEmpty());
-    QCOMPARE(Label("Label1")->font().pointSize(), 8);
-    for (const char* name : {"AscLV", "HexLV"}) QCOMPARE(Label(name)->font().pointSize(), 11);
+    QCOMPARE(Label("Label1")->font().pixelSize(), 8);
+    for (const char* name : {"AscLV", "HexLV"}) QCOMPARE(Label(name)->font().pixelSize(), 11);
     QCOMPARE(Button("Close")->text(), QStringLiteral("Close"));
     QCOMPARE(Button("BwPB")->text(), QStringLiteral("B/W"));
     QCOMPARE(Button("BwPB")->toolTip(), QStringLiteral("白黒反転"));
     for (const char* name : {"Close", "BwPB"}) {
-      QCOMPARE(Button(name)->font().pointSize(), 11);
+      QCOMPARE(Button(name)->font().pixelSize(), 11);
       QVERIFY(!Button(name)->isDefault() && !Button(name)->autoDefault());
     }
     for (auto* canvas : panel->findChildren<PictureCanvas*>())
