@@ -1,13 +1,14 @@
 # Hardening of every optimised build, for every target of the project: the flags Debian
 # builds its own packages with. A plain `cmake -DCMAKE_BUILD_TYPE=Release` gets them too,
-# since packagers configure that way rather than through the presets. Debug builds (the
+# since packagers configure that way rather than through the presets, and so does the
+# build type None that debhelper uses with its own -O2. Debug builds (the
 # sanitizer and fuzz presets) stay as they are: _FORTIFY_SOURCE needs optimisation, and the
 # sanitizers bring their own checks.
 include(CheckPIESupported)
 check_pie_supported(LANGUAGES CXX)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
-set(_mamedot_hardened "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
+set(_mamedot_hardened "$<CONFIG:Release,RelWithDebInfo,MinSizeRel,None>")
 # Undefined first: a compiler or CPPFLAGS that already defines another level would
 # otherwise warn of a redefinition (an error under MAMEDOT_WERROR).
 add_compile_options(
