@@ -60,6 +60,13 @@ bool OnScreen(double u, double v) {
   return (u - cu) * (u - cu) + (v - cv) * (v - cv) <= kCornerRadius * kCornerRadius;
 }
 
+// The colour of a pixel of which `lit` of `covered` samples fall on ink, the rest on the
+// screen (straight alpha: the samples off the screen only lower the opacity).
+std::uint8_t Mix(std::uint8_t screen, std::uint8_t inked, int lit, int covered) {
+  const int sum = screen * (covered - lit) + inked * lit;
+  return static_cast<std::uint8_t>((sum + covered / 2) / covered);
+}
+
 }  // namespace
 
 std::string AppIconSvg() {
@@ -91,8 +98,10 @@ std::string AppIconPng(int size) {
   // Each pixel is the mean of an 8 by 8 grid of samples, so that the glyph pixels, which
   // fall between screen pixels at most sizes, and the rounded corners come out smooth.
   constexpr int kSamples = 8;
+  constexpr int kPerPixel = kSamples * kSamples;
   const double unitsPerSample = static_cast<double>(kSide) / (size * kSamples);
-  std::vector<std::uint8_t> rgba(4 * static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
+  const auto side = static_cast<std::size_t>(size);
+  std::vector<std::uint8_t> rgba(4 * side * side);
   for (int py = 0; py < size; ++py) {
     for (int px = 0; px < size; ++px) {
       int covered = 0, lit = 0;
@@ -105,16 +114,13 @@ std::string AppIconPng(int size) {
           if (ink[static_cast<std::size_t>(v)][static_cast<std::size_t>(u)]) ++lit;
         }
       }
-      std::uint8_t* pixel = &rgba[4 * (static_cast<std::size_t>(py) * static_cast<std::size_t>(size) +
-                                       static_cast<std::size_t>(px))];
       if (covered == 0) continue;  // transparent black
-      const auto mix = [&](std::uint8_t screen, std::uint8_t inked) {
-        return static_cast<std::uint8_t>((screen * (covered - lit) + inked * lit + covered / 2) / covered);
-      };
-      pixel[0] = mix(kScreen.r, kInk.r);
-      pixel[1] = mix(kScreen.g, kInk.g);
-      pixel[2] = mix(kScreen.b, kInk.b);
-      pixel[3] = static_cast<std::uint8_t>((255 * covered + kSamples * kSamples / 2) / (kSamples * kSamples));
+      std::uint8_t* pixel =
+          &rgba[4 * (static_cast<std::size_t>(py) * side + static_cast<std::size_t>(px))];
+      pixel[0] = Mix(kScreen.r, kInk.r, lit, covered);
+      pixel[1] = Mix(kScreen.g, kInk.g, lit, covered);
+      pixel[2] = Mix(kScreen.b, kInk.b, lit, covered);
+      pixel[3] = static_cast<std::uint8_t>((255 * covered + kPerPixel / 2) / kPerPixel);
     }
   }
   return EncodePngRgba(size, size, rgba);

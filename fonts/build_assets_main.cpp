@@ -44,7 +44,8 @@ bool Report(bool ok, const fs::path& path) {
 // The SVG last, as the build's sign that the sizes before it are written.
 bool WriteIcons(const fs::path& dir) {
   for (int size : mamedot::fonts::kAppIconPngSizes) {
-    const fs::path png = dir / (std::to_string(size) + "x" + std::to_string(size)) / "apps/mamedot.png";
+    const std::string sizeDir = std::to_string(size) + "x" + std::to_string(size);
+    const fs::path png = dir / sizeDir / "apps/mamedot.png";
     if (!Report(WriteWhole(png, mamedot::fonts::AppIconPng(size)), png)) return false;
   }
   const fs::path svg = dir / "scalable/apps/mamedot.svg";

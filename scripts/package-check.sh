@@ -27,7 +27,8 @@ check() {
   fi
 }
 finish() {
-  echo "$((passed * 100 / (passed + failed)))% tests passed, $failed tests failed out of $((passed + failed))"
+  local total=$((passed + failed))
+  echo "$((passed * 100 / total))% tests passed, $failed tests failed out of $total"
   [ "$failed" -eq 0 ]
   exit
 }
