@@ -12,7 +12,6 @@ set(expected
   share/mamedot/ij/font/index.html
   share/applications/mamedot.desktop
   share/icons/hicolor/scalable/apps/mamedot.svg
-  share/metainfo/org.mamedot.Mamedot.metainfo.xml
   share/bash-completion/completions/mamedot-conv
   share/doc/mamedot/copyright
   share/doc/mamedot/changelog.Debian.gz
@@ -34,6 +33,11 @@ foreach(path IN LISTS expected)
     list(APPEND missing ${path})
   endif()
 endforeach()
+# The metadata is named after its component id, a configure-time setting.
+file(GLOB metainfo ${PREFIX}/share/metainfo/*.metainfo.xml)
+if(NOT metainfo)
+  list(APPEND missing share/metainfo/ID.metainfo.xml)
+endif()
 if(missing)
   message(FATAL_ERROR "not installed: ${missing}")
 endif()
