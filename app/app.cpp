@@ -4,7 +4,6 @@
 #include <QTimer>
 
 #include "app/test_win.h"
-
 #include "core/mdot_module.h"
 #include "data/glyph_data.h"
 #include "picker/char_module.h"

@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
       std::fputs(mamedot::app::StartVersion(mamedot::settings::Version).c_str(), stdout);
       return 0;
     case Action::Usage:
-      std::fprintf(stderr, "mamedot: %s\n%s", options.problem.c_str(),
-                   mamedot::app::StartHelp().c_str());
+      std::fprintf(stderr, "mamedot: %s\nTry 'mamedot --help' for more.\n",
+                   options.problem.c_str());
       return 2;
     case Action::Run:
       break;
