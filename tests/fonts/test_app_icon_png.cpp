@@ -9,7 +9,7 @@
 
 #include "data/glyph_data.h"
 #include "fonts/app_icon.h"
-#include "fonts/glyph_bitmaps.h"
+#include "data/glyph_bitmaps.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ TEST(AppIconPng, EverySizeIsAWellFormedSquare) {
 TEST(AppIconPng, GlyphPixelsAreTheSvgsSquares) {
   const Decoded png = Decode(mamedot::fonts::AppIconPng(256));
   ASSERT_EQ(png.rgba.size(), 4u * 256 * 256);
-  const auto glyphs = mamedot::fonts::ParseGlyphText(
+  const auto glyphs = mamedot::data::ParseGlyphText(
       mamedot::data::GlyphDataText(mamedot::data::GlyphTable::Japanese));
   const unsigned codes[2][2] = {{0xCF, 0xD2}, {0xC4, 0xDE}};
   for (int y = 0; y < 20; ++y) {
