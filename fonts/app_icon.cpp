@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/glyph_data.h"
-#include "fonts/glyph_bitmaps.h"
+#include "data/glyph_bitmaps.h"
 #include "fonts/png.h"
 
 namespace mamedot::fonts {
@@ -28,12 +28,12 @@ constexpr Rgb kInk = {0xf4, 0xf1, 0xe8};
 using IconInk = std::array<std::array<bool, kSide>, kSide>;
 
 IconInk DrawIconInk() {
-  const GlyphBitmaps glyphs =
-      ParseGlyphText(mamedot::data::GlyphDataText(mamedot::data::GlyphTable::Japanese));
+  const data::GlyphBitmaps glyphs =
+      data::ParseGlyphText(data::GlyphDataText(mamedot::data::GlyphTable::Japanese));
   IconInk ink{};
   for (int r = 0; r < 2; ++r) {
     for (int c = 0; c < 2; ++c) {
-      const GlyphRows& rows = glyphs[kIconCodes[r][c]];
+      const data::GlyphRows& rows = glyphs[kIconCodes[r][c]];
       for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
           ink[kMargin + 8 * r + y][kMargin + 8 * c + x] = (rows[y] >> (7 - x)) & 1;
