@@ -29,7 +29,7 @@ using IconInk = std::array<std::array<bool, kSide>, kSide>;
 
 IconInk DrawIconInk() {
   const data::GlyphBitmaps glyphs =
-      data::ParseGlyphText(data::GlyphDataText(mamedot::data::GlyphTable::Japanese));
+      data::ParseGlyphText(data::GlyphDataText(data::GlyphTable::Japanese));
   IconInk ink{};
   for (int r = 0; r < 2; ++r) {
     for (int c = 0; c < 2; ++c) {
