@@ -1,7 +1,9 @@
 #include "app/app.h"
 
 #include <QMenuBar>
+#include <QTimer>
 
+#include "app/test_win.h"
 #include "core/mdot_module.h"
 #include "data/glyph_data.h"
 #include "picker/char_module.h"
@@ -28,4 +30,8 @@ void App::InstallMenuBar(QMenuBar* bar) { menuBar_ = bar; }
 void App::Open() {
   CharModule::InitChar(mamedot::data::GlyphDataText(mamedot::data::GlyphTable::Japanese));
   MDOTModule::Init();
+}
+
+void App::OpenAtStart(TestWin& window, const QString& file) {
+  QTimer::singleShot(0, &window, [&window, file] { window.LoadFile(file); });
 }

@@ -2,7 +2,7 @@
 // environment, the program prints the wall-clock time (nanoseconds since the epoch) at
 // which its window has been drawn for the first time, and quits. The one who started it
 // knows when it did, and the way out (freeing everything) is no part of start-up. The
-// program reads nothing else from the environment and takes no arguments.
+// program reads nothing else from the environment.
 #pragma once
 
 #include <QCoreApplication>

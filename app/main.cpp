@@ -1,11 +1,35 @@
-// mamedot: the desktop program. Takes no arguments.
+// mamedot: the desktop program. mamedot [FILE] | --help | --version.
+#include <QFile>
+
+#include <cstdio>
+
 #include "app/app.h"
 #include "app/first_show.h"
 #include "app/main_menu_bar.h"
+#include "app/start_options.h"
 #include "app/test_win.h"
 #include "fonts/qt/register_fonts.h"
+#include "mamedot/settings.h"
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
+  // 0. The command line, read before any part of the toolkit exists: help and version
+  //    print and end without a display.
+  using Action = mamedot::app::StartOptions::Action;
+  const mamedot::app::StartOptions options = mamedot::app::ParseStartOptions(argc, argv);
+  switch (options.action) {
+    case Action::Help:
+      std::fputs(mamedot::app::StartHelp().c_str(), stdout);
+      return 0;
+    case Action::Version:
+      std::fputs(mamedot::app::StartVersion(mamedot::settings::Version).c_str(), stdout);
+      return 0;
+    case Action::Usage:
+      std::fprintf(stderr, "mamedot: %s\nTry 'mamedot --help' for more.\n",
+                   options.problem.c_str());
+      return 2;
+    case Action::Run:
+      break;
+  }
   // 1. Module state holds its initial values already: the modules' globals are built
   //    empty before main runs.
   // 2. The file types "TXT" and "HTML" (FileTypes1) are constant records, complete
@@ -18,8 +42,10 @@ int main(int, char** argv) {
   //    display font family that the system lacks, for the fields that show them.
   app.Open();
   mamedot::fonts::RegisterMissingFamilyMembers();
-  // 6. The main window fills its fields and shows itself.
+  // 6. The main window fills its fields and shows itself; a file named on the command
+  //    line then replaces the working field's text, as the Load button would.
   TestWin window;
+  if (!options.file.empty()) App::OpenAtStart(window, QFile::decodeName(options.file.c_str()));
   QuitAfterFirstShowIfAsked(window);
   // 7. Every later action is a user event.
   return App::exec();

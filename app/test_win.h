@@ -52,6 +52,8 @@ class TestWin : public QMainWindow {
   void PushButton2_Action();
   void SaveBtb_Action(int index);
   void PushButton4_Action();
+  // The load step of PushButton4 for a file already chosen (the command line's).
+  void LoadFile(const QString& file);
   void PushButton5_Action();
   void LangPM_Change(int index);
   // Device > Send to device…: the sending window, one at a time, with TextArea1's text.
@@ -93,6 +95,7 @@ class TestWin : public QMainWindow {
   void BindControls();
   void WireHandlers();
   void ReportSave(const mamedot::files::SaveResult& result);
+  void ShowLoaded(const mamedot::files::LoadResult& loaded);
   void ReportLoadFailure(const mamedot::files::LoadResult& result);
 
   QWidget* content_ = nullptr;

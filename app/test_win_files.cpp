@@ -77,8 +77,11 @@ void TestWin::SaveBtb_Action(int index) {
                              /*asciiSpace=*/false, LangPM->currentIndex()));
 }
 
-void TestWin::PushButton4_Action() {
-  const files::LoadResult loaded = files::LoadMDOT(QString(), kLoadSizeLimit);
+void TestWin::PushButton4_Action() { ShowLoaded(files::LoadMDOT(QString(), kLoadSizeLimit)); }
+
+void TestWin::LoadFile(const QString& file) { ShowLoaded(files::LoadMDOT(file, kLoadSizeLimit)); }
+
+void TestWin::ShowLoaded(const files::LoadResult& loaded) {
   if (loaded.status == files::FileStatus::Cancelled) return;
   if (!loaded.ok()) {
     ReportLoadFailure(loaded);

@@ -1,6 +1,7 @@
 // Build-time generator of the files installed beside the program:
 //   mamedot-build-assets web DIR    the web font folder DIR/ij/font/ with its page
-//   mamedot-build-assets icon FILE  the program's icon as SVG
+//   mamedot-build-assets icons DIR  the program's icon as a hicolor theme tree: DIR/scalable/
+//                                   apps/mamedot.svg and DIR/NxN/apps/mamedot.png
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -40,16 +41,27 @@ bool Report(bool ok, const fs::path& path) {
   return ok;
 }
 
+// The SVG last, as the build's sign that the sizes before it are written.
+bool WriteIcons(const fs::path& dir) {
+  for (int size : mamedot::fonts::kAppIconPngSizes) {
+    const std::string sizeDir = std::to_string(size) + "x" + std::to_string(size);
+    const fs::path png = dir / sizeDir / "apps/mamedot.png";
+    if (!Report(WriteWhole(png, mamedot::fonts::AppIconPng(size)), png)) return false;
+  }
+  const fs::path svg = dir / "scalable/apps/mamedot.svg";
+  return Report(WriteWhole(svg, mamedot::fonts::AppIconSvg()), svg);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: mamedot-build-assets web DIR | icon FILE\n");
+    std::fprintf(stderr, "usage: mamedot-build-assets web DIR | icons DIR\n");
     return 2;
   }
   const std::string_view what = argv[1];
   const fs::path target = argv[2];
-  if (what == "icon") return Report(WriteWhole(target, mamedot::fonts::AppIconSvg()), target) ? 0 : 1;
+  if (what == "icons") return WriteIcons(target) ? 0 : 1;
   if (what != "web") {
     std::fprintf(stderr, "mamedot-build-assets: unknown output '%s'\n", argv[1]);
     return 2;

@@ -14,6 +14,8 @@ packages=(
   chromium
   socat
   zlib1g-dev
+  dpkg-dev file lintian devscripts appstream desktop-file-utils fontconfig man-db
+  bash-completion
 )
 
 missing=()

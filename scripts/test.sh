@@ -1,14 +1,26 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Mamedot and runs every test, three ways:
-#   1. the release build (warnings as errors) and its test suite;
-#   2. the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
-#   3. every fuzz target for a short while (MAMEDOT_FUZZ_SECONDS, default 20).
+# Installs what is missing, builds Mamedot and runs every test, in four stages:
+#   ci       the release build (warnings as errors) and its test suite;
+#   asan     the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
+#   fuzz     every fuzz target for a short while (MAMEDOT_FUZZ_SECONDS, default 20);
+#   package  the Debian package from the release build, checked as a packager would
+#            (scripts/package-check.sh).
 # Every stage runs even when an earlier one failed; the summary at the end names each, and
-# the exit status is non-zero when any failed.
+# the exit status is non-zero when any failed. Name stages to run only those:
+#   bash scripts/test.sh package
+# JOBS (default: every processor) caps the parallel build and test jobs.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh || exit 1
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
+stages=("$@")
+[ ${#stages[@]} -gt 0 ] || stages=(ci asan fuzz package)
+for name in "${stages[@]}"; do
+  case $name in
+    ci | asan | fuzz | package) ;;
+    *) echo "unknown stage '$name' (ci, asan, fuzz, package)" >&2; exit 2 ;;
+  esac
+done
 logs=build/test-logs
 mkdir -p "$logs"
 
@@ -19,9 +31,9 @@ stage() {
   shift
   local start=$SECONDS
   if "$@"; then
-    summary+=("$(printf '%-6s passed  (%ds)' "$name" $((SECONDS - start)))")
+    summary+=("$(printf '%-7s passed  (%ds)' "$name" $((SECONDS - start)))")
   else
-    summary+=("$(printf '%-6s FAILED  (%ds)' "$name" $((SECONDS - start)))")
+    summary+=("$(printf '%-7s FAILED  (%ds)' "$name" $((SECONDS - start)))")
     failed=1
   fi
 }
@@ -33,17 +45,34 @@ suite() {
     ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$logs/ctest-$preset.log"
 }
 
-stage ci suite ci
-stage asan suite asan
-stage fuzz env FUZZ_BUILD_JOBS="$jobs" bash fuzz/run.sh "${MAMEDOT_FUZZ_SECONDS:-20}"
+package() {
+  bash scripts/package-check.sh "$jobs" 2>&1 | tee "$logs/package.log"
+}
+
+# The suites and the package report their checks in ctest's words, counted below.
+counted=()
+for name in "${stages[@]}"; do
+  case $name in
+    ci | asan)
+      stage "$name" suite "$name"
+      counted+=("$name:ctest-$name")
+      ;;
+    fuzz) stage fuzz env FUZZ_BUILD_JOBS="$jobs" bash fuzz/run.sh "${MAMEDOT_FUZZ_SECONDS:-20}" ;;
+    package)
+      stage package package
+      counted+=("package:package")
+      ;;
+  esac
+done
 
 echo
 echo "== Summary"
 printf '%s\n' "${summary[@]}"
 passed=0 failures=0
-for preset in ci asan; do
-  line=$(grep -E 'tests passed|tests failed' "$logs/ctest-$preset.log" 2>/dev/null | tail -1)
-  echo "$preset: ${line:-no test results}"
+for entry in "${counted[@]}"; do
+  name=${entry%%:*} log=${entry#*:}
+  line=$(grep -E 'tests passed|tests failed' "$logs/$log.log" 2>/dev/null | tail -1)
+  echo "$name: ${line:-no test results}"
   if [[ $line =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]]; then
     failures=$((failures + BASH_REMATCH[1]))
     passed=$((passed + BASH_REMATCH[2] - BASH_REMATCH[1]))
@@ -51,6 +80,6 @@ for preset in ci asan; do
     failed=1
   fi
 done
-# Both suites together, as the last line.
+# Every counted stage together, as the last line.
 echo "tests: $passed passed, $failures failed"
 exit $failed

@@ -12,12 +12,19 @@ set(expected
   share/mamedot/ij/font/index.html
   share/applications/mamedot.desktop
   share/icons/hicolor/scalable/apps/mamedot.svg
+  share/bash-completion/completions/mamedot-conv
+  share/doc/mamedot/copyright
+  share/doc/mamedot/changelog.Debian.gz
   share/doc/mamedot/LICENSE-glyphs.txt)
+foreach(size 16 32 48 64 128 256)
+  list(APPEND expected share/icons/hicolor/${size}x${size}/apps/mamedot.png)
+endforeach()
 foreach(program IN LISTS PROGRAMS)
-  list(APPEND expected bin/${program})
+  list(APPEND expected bin/${program} share/man/man1/${program}.1.gz)
 endforeach()
 foreach(member IN LISTS MEMBERS)
-  list(APPEND expected share/mamedot/ij/font/${member}.ttf share/mamedot/ij/font/${member}.woff)
+  list(APPEND expected share/mamedot/ij/font/${member}.ttf share/mamedot/ij/font/${member}.woff
+                       share/fonts/truetype/mamedot/${member}.ttf)
 endforeach()
 
 set(missing)
@@ -26,6 +33,11 @@ foreach(path IN LISTS expected)
     list(APPEND missing ${path})
   endif()
 endforeach()
+# The metadata is named after its component id, a configure-time setting.
+file(GLOB metainfo ${PREFIX}/share/metainfo/*.metainfo.xml)
+if(NOT metainfo)
+  list(APPEND missing share/metainfo/ID.metainfo.xml)
+endif()
 if(missing)
   message(FATAL_ERROR "not installed: ${missing}")
 endif()
@@ -38,7 +50,7 @@ endforeach()
 
 # The desktop entry starts the installed program by name, with the installed icon.
 file(STRINGS ${PREFIX}/share/applications/mamedot.desktop entry)
-foreach(line "Exec=mamedot" "Icon=mamedot")
+foreach(line "Exec=mamedot %f" "Icon=mamedot")
   if(NOT line IN_LIST entry)
     message(FATAL_ERROR "mamedot.desktop lacks ${line}")
   endif()
