@@ -31,7 +31,8 @@ bool HasUnnamedFiles(const fs::path& dir) {
   return fd >= 0;
 }
 
-// 128 MiB of mixed text, made once for the whole suite (outside every test's folder).
+// 128 MiB of mixed text, made once for the whole suite in this process (ctest runs each
+// test in a process of its own, side by side), outside every test's folder.
 class ConvSaving : public ConvFaults {
  protected:
   static void SetUpTestSuite() {
@@ -39,7 +40,9 @@ class ConvSaving : public ConvFaults {
     WriteAll(LargeInput(), MixedMiB(), 128);
   }
   static void TearDownTestSuite() { fs::remove_all(InputDir()); }
-  static fs::path InputDir() { return fs::temp_directory_path() / "mamedot-robust-input"; }
+  static fs::path InputDir() {
+    return fs::temp_directory_path() / ("mamedot-robust-input-" + std::to_string(::getpid()));
+  }
   static fs::path LargeInput() { return InputDir() / "large.txt"; }
 
   struct stat Stat(const fs::path& path) const {
