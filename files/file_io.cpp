@@ -183,7 +183,9 @@ std::string TemporaryName(const std::string& base) {
   return name;
 }
 
-// Writing back to the disk is started every this many bytes.
+// Writing back to the disk is started every this many bytes. 4 MiB came out best for 64 MiB
+// saves here (bench/write_back.sh): smaller steps cost more calls, larger ones leave more
+// for the final flush.
 constexpr std::uint64_t kWriteBackStep = 4u << 20;
 
 }  // namespace
