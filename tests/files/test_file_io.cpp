@@ -120,7 +120,7 @@ TEST_P(Temporaries, GiveTheSameResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Temporaries, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Named" : "Unnamed"; });
+                         [](const auto& row) { return row.param ? "Named" : "Unnamed"; });
 
 TEST_F(FileIo, ReasonsForFailures) {
   const auto missing = dir_ / "no-such-folder" / "out.TXT";

@@ -93,11 +93,13 @@ class ConvFaults : public ::testing::Test {
     target_ = dir_ / "target.TXT";
     WriteAll(target_, kOld);
   }
+  // A test may leave a folder read-only, which a user other than root could not empty.
   void TearDown() override {
     std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-    for (const auto& entry : fs::recursive_directory_iterator(dir_, ec))
-      if (entry.is_directory()) fs::permissions(entry, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (const auto& entry : fs::recursive_directory_iterator(dir_, ec)) {
+      if (entry.is_directory())
+        fs::permissions(entry, fs::perms::owner_all, fs::perm_options::add, ec);
+    }
     fs::remove_all(dir_, ec);
   }
 

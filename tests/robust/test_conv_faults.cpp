@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"ByteFormCrLf", {"encode", "--form", "bytes-crlf"}},
                       WriteCase{"Utf8", {"encode", "--form", "utf8"}},
                       WriteCase{"Page", {"encode", "--form", "html"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Another program cuts the input short while it is being converted. The tool maps its
 // input into memory, where the pages past the new end raise SIGBUS; the run must still
@@ -117,6 +117,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"DecodeVanished", "decode", false, ENOENT},
                       ReadCase{"EncodeFolder", "encode", true, EISDIR},
                       ReadCase{"DecodeFolder", "decode", true, EISDIR}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"TermNamed", SIGTERM, true},
                       SignalCase{"IntNamed", SIGINT, true},
                       SignalCase{"HupNamed", SIGHUP, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 class PrivateSave : public ConvSaving, public ::testing::WithParamInterface<bool> {};
 
@@ -119,7 +119,7 @@ TEST_P(PrivateSave, NoEntryIsEverReadableByOthers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrivateSave, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Named" : "Unnamed"; });
+                         [](const auto& row) { return row.param ? "Named" : "Unnamed"; });
 
 // Only a superuser can give files away, or run a child as someone else.
 bool IsRoot() { return ::geteuid() == 0; }
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
         OwnerCase{"PrivateFile", false, 0, 0, 0600, 0, 0, 0600},
         OwnerCase{"SetGroupIdKept", false, 1234, 1235, 02755, 1234, 1235, 02755},
         OwnerCase{"GroupThatCannotBeKept", true, kNobody, 1235, 02664, kNobody, kNobody, 0644}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A link whose file does not exist yet: the file is made where it points, the link stays.
 TEST_F(ConvSaving, DanglingLinksAreFollowed) {

@@ -1,8 +1,9 @@
 // Faults behind the main window's save and load buttons, driven through the real handlers
 // with the dialogs and the message box replaced: a save that fails part-way or has no
 // folder to go to, a file that vanishes or turns into a folder between the dialog and the
-// read, a stream that passes the load size limit, and a private file saved over. The working field and any old file
-// stay as they were, and the message gives the system's reason.
+// read, a stream that passes the load size limit, and a private file saved over. The
+// working field and any old file stay as they were, and the message gives the system's
+// reason.
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -148,7 +149,8 @@ class WindowFaults : public QObject {
     struct stat st {};
     QVERIFY(::stat(target.c_str(), &st) == 0);
     QCOMPARE(st.st_mode & 07777, 0600u);
-    QCOMPARE(QDir(seams_->dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"target.TXT"});
+    QCOMPARE(QDir(seams_->dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("target.TXT")});
     QCOMPARE(seams_->messages.size(), failing ? 1 : 0);
     QCOMPARE(Read(*seams_->answer).size(), failing ? kOld.size() : 2 + 2 * (64 + 1) * 2048);
   }
