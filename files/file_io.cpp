@@ -96,7 +96,7 @@ constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kSlots = 8;
 CleanupSlot gSlots[kSlots];
 struct sigaction gPrevious[std::size(kEndingSignals)];
-bool gCaught[std::size(kEndingSignals)] = {};
+std::atomic<bool> gCaught[std::size(kEndingSignals)];
 int gArmed = 0;
 std::mutex gSlotsMutex;
 
@@ -106,16 +106,18 @@ void OnEndingSignal(int signal) {
     if (slot.armed.load()) ::unlinkat(slot.dir, slot.name, 0);
   }
   for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
-    if (kEndingSignals[i] == signal && gCaught[i]) {
+    if (kEndingSignals[i] == signal && gCaught[i].exchange(false))
       ::sigaction(signal, &gPrevious[i], nullptr);
-      gCaught[i] = false;
-    }
   }
   ::raise(signal);  // blocked until this handler returns, then acts as it would have
   errno = savedErrno;
 }
 
-// Returns the slot, or -1 when all are taken (the name is then only removed by Discard).
+// Arms a slot before the name is created, so that no moment is left in which the file
+// exists unarmed, whichever thread the signal reaches; the name is disarmed again if it
+// turns out to be taken, and as it carries this process's id, only a stale file of a
+// dead process of the same id could be lost in that instant. Returns the slot, or -1 when
+// all are taken (the name is then only removed by Discard).
 int ArmCleanup(int dir, const std::string& name) {
   if (name.size() > NAME_MAX) return -1;
   std::lock_guard lock(gSlotsMutex);
@@ -133,7 +135,7 @@ int ArmCleanup(int dir, const std::string& name) {
         for (int other : kEndingSignals) sigaddset(&action.sa_mask, other);
         if (::sigaction(kEndingSignals[s], nullptr, &gPrevious[s]) == 0 &&
             gPrevious[s].sa_handler != SIG_IGN)
-          gCaught[s] = ::sigaction(kEndingSignals[s], &action, nullptr) == 0;
+          gCaught[s].store(::sigaction(kEndingSignals[s], &action, nullptr) == 0);
       }
     }
     return i;
@@ -148,29 +150,10 @@ void DisarmCleanup(int& slot) {
   slot = -1;
   if (--gArmed == 0) {
     for (std::size_t s = 0; s < std::size(kEndingSignals); ++s) {
-      if (gCaught[s]) ::sigaction(kEndingSignals[s], &gPrevious[s], nullptr);
-      gCaught[s] = false;
+      if (gCaught[s].exchange(false)) ::sigaction(kEndingSignals[s], &gPrevious[s], nullptr);
     }
   }
 }
-
-// Keeps the ending signals away from this thread while a name is created and armed, so
-// that none can end the program between the two.
-class EndingSignalsBlocked {
- public:
-  EndingSignalsBlocked() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int s : kEndingSignals) sigaddset(&set, s);
-    ::pthread_sigmask(SIG_BLOCK, &set, &old_);
-  }
-  ~EndingSignalsBlocked() { ::pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
-  EndingSignalsBlocked(const EndingSignalsBlocked&) = delete;
-  EndingSignalsBlocked& operator=(const EndingSignalsBlocked&) = delete;
-
- private:
-  sigset_t old_;
-};
 
 // A fresh hidden name beside the target: ".NAME.<pid>-<n>".
 std::string TemporaryName(const std::string& base) {
@@ -337,15 +320,15 @@ IoResult AtomicFileWriter::CreateNamedTemporary() {
   int error = EEXIST;
   for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
     const std::string name = TemporaryName(name_);
-    const EndingSignalsBlocked blocked;
+    cleanup_ = ArmCleanup(dirFd_, name);
     // 0600 from the first byte: others may read the file only once it is complete.
     fd_ = ::openat(dirFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd_ >= 0) {
       temp_ = name;
-      cleanup_ = ArmCleanup(dirFd_, temp_);
       return {};
     }
     error = errno;
+    DisarmCleanup(cleanup_);
   }
   if (IsRefusal(error)) return FolderRefused(FolderOf(target_), error);
   return Failure(FileStatus::CannotWrite, error);
@@ -422,13 +405,13 @@ IoResult AtomicFileWriter::GiveName() {
   int error = EEXIST;
   for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
     const std::string name = TemporaryName(name_);
-    const EndingSignalsBlocked blocked;
+    cleanup_ = ArmCleanup(dirFd_, name);
     if (::linkat(AT_FDCWD, self.c_str(), dirFd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       temp_ = name;
-      cleanup_ = ArmCleanup(dirFd_, temp_);
       error = 0;
     } else {
       error = errno;
+      DisarmCleanup(cleanup_);
     }
   }
   if (error != 0) return Failure(FileStatus::CannotWrite, error);
