@@ -38,12 +38,14 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
 
 bool IsRefusal(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
-// A file that may be written in a folder that may not: the plain "Permission denied"
-// would point at the file, which is fine.
-IoResult FolderRefused(const std::filesystem::path& folder, int error) {
-  return {FileStatus::CannotWrite, "cannot create a file in the folder '" + folder.string() +
-                                       "': " + std::strerror(error) +
-                                       " (a file is replaced safely by a new one beside it)"};
+// The folder refuses a new file. When the file itself may be written, the plain
+// "Permission denied" would point at the file, which is fine: the reason says why a save
+// needs more than that.
+IoResult FolderRefused(const std::filesystem::path& folder, int error, bool replacing) {
+  std::string reason = "cannot create a file in the folder '" + folder.string() + "': ";
+  reason.append(std::strerror(error));
+  if (replacing) reason.append(" (a file is replaced safely by a new one beside it)");
+  return {FileStatus::CannotWrite, reason};
 }
 
 // Follows symbolic links to the file they finally name, which need not exist yet.
@@ -307,7 +309,7 @@ IoResult AtomicFileWriter::CreateTemporary() {
       ::close(fd_);
       fd_ = -1;
     } else if (IsRefusal(errno)) {
-      return FolderRefused(FolderOf(target_), errno);
+      return FolderRefused(FolderOf(target_), errno, replacing_);
     }
     // Anything else (EOPNOTSUPP, EISDIR from an older kernel): the filesystem has no
     // unnamed files.
@@ -330,7 +332,7 @@ IoResult AtomicFileWriter::CreateNamedTemporary() {
     error = errno;
     DisarmCleanup(cleanup_);
   }
-  if (IsRefusal(error)) return FolderRefused(FolderOf(target_), error);
+  if (IsRefusal(error)) return FolderRefused(FolderOf(target_), error, replacing_);
   return Failure(FileStatus::CannotWrite, error);
 }
 
