@@ -372,9 +372,12 @@ void AtomicFileWriter::TakeOwnerAndMode() {
     ::fstat(fd_, &now);
     const auto uid = static_cast<uid_t>(uid_);
     const auto gid = static_cast<gid_t>(gid_);
-    if ((now.st_uid != uid || now.st_gid != gid) && ::fchown(fd_, uid, gid) != 0)
-      (void)::fchown(fd_, static_cast<uid_t>(-1), gid);
-    ::fstat(fd_, &now);
+    if (now.st_uid != uid || now.st_gid != gid) {
+      // Only root gives a file away; a member of the group may still keep the group.
+      const bool changed =
+          ::fchown(fd_, uid, gid) == 0 || ::fchown(fd_, static_cast<uid_t>(-1), gid) == 0;
+      if (changed) ::fstat(fd_, &now);
+    }
     mode = static_cast<mode_t>(mode_);
     if (now.st_uid != uid) mode &= static_cast<mode_t>(~S_ISUID);
     if (now.st_gid != gid)
