@@ -1,15 +1,21 @@
 #include "file_io.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <mutex>
 #include <random>
-#include <system_error>
+#include <utility>
 
 namespace mamedot::files {
 namespace {
@@ -24,34 +30,148 @@ IoResult TooLarge(std::uint64_t size, std::uint64_t limit) {
                                     std::to_string(limit)};
 }
 
-// Creates a new, empty file beside the target whose name no one else uses. The kernel
-// gives it 0666 & ~umask, the mode a newly created target would have had.
-int CreateTemporary(const std::filesystem::path& folder, const std::string& base,
-                    std::filesystem::path& created) {
-  static std::atomic<unsigned> counter{0};
-  std::random_device entropy;
-  int error = EEXIST;
-  for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-    std::string name = ".";
-    name.append(base).append(".").append(std::to_string(::getpid())).append("-");
-    name.append(std::to_string(entropy() ^ counter.fetch_add(1)));
-    const std::filesystem::path path = folder / name;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      created = path;
-      return fd;
-    }
-    error = errno;
-  }
-  errno = error;
-  return -1;
-}
-
 // The folder holding path, as something open() accepts.
 std::filesystem::path FolderOf(const std::filesystem::path& path) {
   const auto parent = path.parent_path();
   return parent.empty() ? std::filesystem::path(".") : parent;
 }
+
+bool IsRefusal(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+// The folder refuses a new file. When the file itself may be written, the plain
+// "Permission denied" would point at the file, which is fine: the reason says why a save
+// needs more than that.
+IoResult FolderRefused(const std::filesystem::path& folder, int error, bool replacing) {
+  std::string reason = "cannot create a file in the folder '" + folder.string() + "': ";
+  reason.append(std::strerror(error));
+  if (replacing) reason.append(" (a file is replaced safely by a new one beside it)");
+  return {FileStatus::CannotWrite, reason};
+}
+
+// Follows symbolic links to the file they finally name, which need not exist yet.
+IoResult FollowLinks(std::filesystem::path path, std::filesystem::path& end) {
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      end = path;
+      return {};
+    }
+    char to[PATH_MAX];
+    const ssize_t n = ::readlink(path.c_str(), to, sizeof to);
+    if (n < 0) return Failure(FileStatus::CannotWrite, errno);
+    if (static_cast<std::size_t>(n) == sizeof to)
+      return Failure(FileStatus::CannotWrite, ENAMETOOLONG);
+    const std::filesystem::path next(std::string(to, static_cast<std::size_t>(n)));
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  return Failure(FileStatus::CannotWrite, ELOOP);
+}
+
+// The umask, read without changing it: setting it to read it back would give files that
+// other threads create meanwhile the wrong mode.
+mode_t CurrentUmask() {
+  if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned mask = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, status) != nullptr)
+      found = std::sscanf(line, "Umask: %o", &mask) == 1;
+    std::fclose(status);
+    if (found) return static_cast<mode_t>(mask);
+  }
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+}
+
+// Hidden temporaries to remove when SIGINT, SIGTERM or SIGHUP ends the program. The
+// handler may only make async-signal-safe calls, so each name is laid down in a slot
+// beforehand and the handler does no more than unlink the armed ones, put the signal's
+// previous action back and raise it again. A signal the program ignores stays ignored.
+struct CleanupSlot {
+  std::atomic<bool> armed{false};
+  int dir = -1;
+  char name[NAME_MAX + 1] = {};
+};
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kSlots = 8;
+CleanupSlot gSlots[kSlots];
+struct sigaction gPrevious[std::size(kEndingSignals)];
+std::atomic<bool> gCaught[std::size(kEndingSignals)];
+int gArmed = 0;
+std::mutex gSlotsMutex;
+
+void OnEndingSignal(int signal) {
+  const int savedErrno = errno;
+  for (CleanupSlot& slot : gSlots) {
+    if (slot.armed.load()) ::unlinkat(slot.dir, slot.name, 0);
+  }
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+    if (kEndingSignals[i] == signal && gCaught[i].exchange(false))
+      ::sigaction(signal, &gPrevious[i], nullptr);
+  }
+  ::raise(signal);  // blocked until this handler returns, then acts as it would have
+  errno = savedErrno;
+}
+
+// Arms a slot before the name is created, so that no moment is left in which the file
+// exists unarmed, whichever thread the signal reaches; the name is disarmed again if it
+// turns out to be taken, and as it carries this process's id, only a stale file of a
+// dead process of the same id could be lost in that instant. Returns the slot, or -1 when
+// all are taken (the name is then only removed by Discard).
+int ArmCleanup(int dir, const std::string& name) {
+  if (name.size() > NAME_MAX) return -1;
+  std::lock_guard lock(gSlotsMutex);
+  for (int i = 0; i < kSlots; ++i) {
+    CleanupSlot& slot = gSlots[i];
+    if (slot.armed.load()) continue;
+    slot.dir = dir;
+    std::memcpy(slot.name, name.c_str(), name.size() + 1);
+    slot.armed.store(true);
+    if (gArmed++ == 0) {
+      for (std::size_t s = 0; s < std::size(kEndingSignals); ++s) {
+        struct sigaction action {};
+        action.sa_handler = OnEndingSignal;
+        sigemptyset(&action.sa_mask);
+        for (int other : kEndingSignals) sigaddset(&action.sa_mask, other);
+        if (::sigaction(kEndingSignals[s], nullptr, &gPrevious[s]) == 0 &&
+            gPrevious[s].sa_handler != SIG_IGN)
+          gCaught[s].store(::sigaction(kEndingSignals[s], &action, nullptr) == 0);
+      }
+    }
+    return i;
+  }
+  return -1;
+}
+
+void DisarmCleanup(int& slot) {
+  if (slot < 0) return;
+  std::lock_guard lock(gSlotsMutex);
+  gSlots[slot].armed.store(false);
+  slot = -1;
+  if (--gArmed == 0) {
+    for (std::size_t s = 0; s < std::size(kEndingSignals); ++s) {
+      if (gCaught[s].exchange(false)) ::sigaction(kEndingSignals[s], &gPrevious[s], nullptr);
+    }
+  }
+}
+
+// A fresh hidden name beside the target: ".NAME.<pid>-<n>".
+std::string TemporaryName(const std::string& base) {
+  static std::atomic<unsigned> counter{0};
+  std::random_device entropy;
+  std::string name = ".";
+  name.append(base).append(".").append(std::to_string(::getpid())).append("-");
+  name.append(std::to_string(entropy() ^ counter.fetch_add(1)));
+  if (name.size() > NAME_MAX) name.erase(1, name.size() - NAME_MAX);  // a long base's tail
+  return name;
+}
+
+// Writing back to the disk is started every this many bytes. 4 MiB came out best for 64 MiB
+// saves here (bench/write_back.sh): smaller steps cost more calls, larger ones leave more
+// for the final flush.
+constexpr std::uint64_t kWriteBackStep = 4u << 20;
 
 }  // namespace
 
@@ -121,20 +241,19 @@ AtomicFileWriter::~AtomicFileWriter() { Discard(); }
 void AtomicFileWriter::Discard() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (!temp_.empty()) ::unlink(temp_.c_str());
+  if (!temp_.empty()) ::unlinkat(dirFd_, temp_.c_str(), 0);
+  DisarmCleanup(cleanup_);
   temp_.clear();
+  if (dirFd_ >= 0) ::close(dirFd_);
+  dirFd_ = -1;
 }
 
 IoResult AtomicFileWriter::Open(const std::filesystem::path& target) {
   Discard();
-  written_ = 0;
-  direct_ = false;
-  target_ = target;
-  std::error_code ec;
-  if (std::filesystem::is_symlink(target_, ec)) {
-    const auto resolved = std::filesystem::weakly_canonical(target_, ec);
-    if (!ec) target_ = resolved;
-  }
+  written_ = handedOver_ = 0;
+  direct_ = unnamed_ = replacing_ = false;
+  if (IoResult r = FollowLinks(target, target_); !r.ok()) return r;
+  name_ = target_.filename().string();
   struct stat st {};
   if (::stat(target_.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return Failure(FileStatus::CannotWrite, EISDIR);
@@ -148,25 +267,161 @@ IoResult AtomicFileWriter::Open(const std::filesystem::path& target) {
     }
     // Renaming would replace a file that may not be written: keep the old refusal.
     if (::access(target_.c_str(), W_OK) != 0) return Failure(FileStatus::CannotWrite, errno);
-    keepMode_ = true;
+    replacing_ = true;
     mode_ = static_cast<unsigned>(st.st_mode) & 07777u;
-  } else {
-    keepMode_ = false;
+    uid_ = st.st_uid;
+    gid_ = st.st_gid;
+  } else if (errno != ENOENT) {
+    return Failure(FileStatus::CannotWrite, errno);
   }
-  fd_ = CreateTemporary(FolderOf(target_), target_.filename().string(), temp_);
-  if (fd_ < 0) return Failure(FileStatus::CannotWrite, errno);
-  return {};
+  if (name_.empty() || name_ == "." || name_ == "..")
+    return Failure(FileStatus::CannotWrite, EISDIR);
+
+  // The folder is held open: every later step names files relative to it, and it is what
+  // is flushed once the new name is in place. A folder that may be searched but not
+  // listed can still take files, only not be flushed.
+  const std::filesystem::path folder = FolderOf(target_);
+  dirFd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd_ < 0 && errno == EACCES)
+    dirFd_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd_ < 0) return Failure(FileStatus::CannotWrite, errno);
+  IoResult created = CreateTemporary();
+  if (!created.ok()) Discard();
+  return created;
+}
+
+IoResult AtomicFileWriter::CreateTemporary() {
+  const char* forceNamed = std::getenv("MAMEDOT_NAMED_TEMPORARY");
+  if (forceNamed == nullptr || std::strcmp(forceNamed, "1") != 0) {
+#ifdef O_TMPFILE
+    // A new file starts with the mode any new file gets here (umask, default ACLs); a
+    // replacement starts private and takes the old file's mode at the end. Without a
+    // name, nobody but this process can open it meanwhile either way.
+    fd_ = ::openat(dirFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, replacing_ ? 0600 : 0666);
+    if (fd_ >= 0) {
+      // The name is given through /proc (linkat with AT_EMPTY_PATH needs a capability
+      // that ordinary users lack); without /proc the named temporary has to do.
+      const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+      if (::access(self.c_str(), F_OK) == 0) {
+        unnamed_ = true;
+        return {};
+      }
+      ::close(fd_);
+      fd_ = -1;
+    } else if (IsRefusal(errno)) {
+      return FolderRefused(FolderOf(target_), errno, replacing_);
+    }
+    // Anything else (EOPNOTSUPP, EISDIR from an older kernel): the filesystem has no
+    // unnamed files.
+#endif
+  }
+  return CreateNamedTemporary();
+}
+
+IoResult AtomicFileWriter::CreateNamedTemporary() {
+  int error = EEXIST;
+  for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+    const std::string name = TemporaryName(name_);
+    cleanup_ = ArmCleanup(dirFd_, name);
+    // 0600 from the first byte: others may read the file only once it is complete.
+    fd_ = ::openat(dirFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd_ >= 0) {
+      temp_ = name;
+      return {};
+    }
+    error = errno;
+    DisarmCleanup(cleanup_);
+  }
+  if (IsRefusal(error)) return FolderRefused(FolderOf(target_), error, replacing_);
+  return Failure(FileStatus::CannotWrite, error);
 }
 
 IoResult AtomicFileWriter::Write(std::string_view bytes) {
   if (fd_ < 0) return Failure(FileStatus::CannotWrite, EBADF);
-  IoResult result = WriteAllTo(fd_, bytes);
-  if (!result.ok()) {
-    Discard();
-    return result;
+  while (!bytes.empty()) {
+    // Cut at the write-back steps, so that a large buffer starts going to disk early too.
+    const auto toStep = static_cast<std::size_t>(kWriteBackStep - written_ % kWriteBackStep);
+    const std::string_view part = bytes.substr(0, std::min(bytes.size(), toStep));
+    IoResult result = WriteAllTo(fd_, part);
+    if (!result.ok()) {
+      Discard();
+      return result;
+    }
+    written_ += part.size();
+    bytes.remove_prefix(part.size());
+    if (!direct_ && written_ - handedOver_ >= kWriteBackStep) {
+#ifdef SYNC_FILE_RANGE_WRITE
+      // Only starts the writing: waiting is left to Commit's flush, which then finds
+      // little still to do. A failure here only loses the head start.
+      ::sync_file_range(fd_, static_cast<off_t>(handedOver_),
+                        static_cast<off_t>(written_ - handedOver_), SYNC_FILE_RANGE_WRITE);
+#endif
+      handedOver_ = written_;
+    }
   }
-  written_ += bytes.size();
-  return result;
+  return {};
+}
+
+// Owner and group first, as changing them clears the set-user-ID and set-group-ID bits;
+// the mode after. Where the old group cannot be kept, the file's group is one the old
+// file did not trust, and gets no more than everybody else.
+void AtomicFileWriter::TakeOwnerAndMode() {
+  mode_t mode = 0;
+  if (replacing_) {
+    struct stat now {};
+    ::fstat(fd_, &now);
+    const auto uid = static_cast<uid_t>(uid_);
+    const auto gid = static_cast<gid_t>(gid_);
+    if (now.st_uid != uid || now.st_gid != gid) {
+      // Only root gives a file away; a member of the group may still keep the group.
+      const bool changed =
+          ::fchown(fd_, uid, gid) == 0 || ::fchown(fd_, static_cast<uid_t>(-1), gid) == 0;
+      if (changed) ::fstat(fd_, &now);
+    }
+    mode = static_cast<mode_t>(mode_);
+    if (now.st_uid != uid) mode &= static_cast<mode_t>(~S_ISUID);
+    if (now.st_gid != gid)
+      mode = static_cast<mode_t>((mode & ~(S_ISGID | S_IRWXG)) | ((mode & S_IRWXO) << 3));
+  } else if (!unnamed_) {
+    mode = static_cast<mode_t>(0666 & ~CurrentUmask());
+  } else {
+    return;  // created with the mode a new file gets
+  }
+  (void)::fchmod(fd_, mode);
+}
+
+IoResult AtomicFileWriter::GiveName() {
+  if (!unnamed_) {
+    if (::renameat(dirFd_, temp_.c_str(), dirFd_, name_.c_str()) != 0)
+      return Failure(FileStatus::CannotWrite, errno);
+    temp_.clear();
+    DisarmCleanup(cleanup_);
+    return {};
+  }
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  // A new file takes its name in one step; EEXIST means another program made the file
+  // meanwhile, which is then replaced as any old file is.
+  if (!replacing_) {
+    if (::linkat(AT_FDCWD, self.c_str(), dirFd_, name_.c_str(), AT_SYMLINK_FOLLOW) == 0) return {};
+    if (errno != EEXIST) return Failure(FileStatus::CannotWrite, errno);
+  }
+  // A name can only be given where there is none, so the complete file is linked under a
+  // hidden name first and renamed over the target, which swaps the two in one step.
+  int error = EEXIST;
+  for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+    const std::string name = TemporaryName(name_);
+    cleanup_ = ArmCleanup(dirFd_, name);
+    if (::linkat(AT_FDCWD, self.c_str(), dirFd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      temp_ = name;
+      error = 0;
+    } else {
+      error = errno;
+      DisarmCleanup(cleanup_);
+    }
+  }
+  if (error != 0) return Failure(FileStatus::CannotWrite, error);
+  unnamed_ = false;
+  return GiveName();
 }
 
 IoResult AtomicFileWriter::Commit() {
@@ -176,24 +431,22 @@ IoResult AtomicFileWriter::Commit() {
     fd_ = -1;
     return error == 0 ? IoResult{} : Failure(FileStatus::CannotWrite, error);
   }
-  int error = 0;
-  if (keepMode_ && ::fchmod(fd_, static_cast<mode_t>(mode_)) != 0) error = errno;
-  if (error == 0 && ::fsync(fd_) != 0) error = errno;
-  if (::close(fd_) != 0 && error == 0) error = errno;
-  fd_ = -1;
-  if (error == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) error = errno;
-  if (error != 0) {
+  TakeOwnerAndMode();
+  IoResult result;
+  if (::fsync(fd_) != 0) result = Failure(FileStatus::CannotWrite, errno);
+  // The unnamed file is linked through its descriptor, so it is closed only afterwards;
+  // its data is on disk by then, and a failing close changes nothing about that.
+  if (result.ok() && !unnamed_ && ::close(std::exchange(fd_, -1)) != 0)
+    result = Failure(FileStatus::CannotWrite, errno);
+  if (result.ok()) result = GiveName();
+  if (!result.ok()) {
     Discard();
-    return Failure(FileStatus::CannotWrite, error);
+    return result;
   }
-  temp_.clear();
-  // The rename itself is durable only once the folder is flushed; a failure here leaves
-  // the new file in place, so it is not reported.
-  const int dir = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  // The new name is durable only once the folder is flushed; a failure here leaves the
+  // new file in place, so it is not reported.
+  ::fsync(dirFd_);
+  Discard();
   return {};
 }
 

@@ -40,12 +40,20 @@ IoResult ReadAllFrom(int fd, std::string& out, std::uint64_t sizeLimit = kNoSize
 // Writes bytes to an open descriptor until all are written.
 IoResult WriteAllTo(int fd, std::string_view bytes);
 
-// Replaces a file atomically: the bytes go to a temporary file in the target's folder,
-// which is flushed to disk and then renamed over the target. Until Commit succeeds the
-// target stays exactly as it was; a writer destroyed without a successful Commit removes
-// its temporary file. The new file keeps the old one's permissions, or gets
-// 0666 & ~umask when it is new. A symbolic link is written through, not replaced; a
+// Replaces a file atomically: the bytes go to a file in the target's folder that has no
+// name yet (or, where the filesystem cannot make one, a hidden temporary of mode 0600,
+// removed again when SIGINT, SIGTERM or SIGHUP ends the program), which is flushed to disk
+// and only then takes the target's name. Until Commit succeeds the target stays exactly as
+// it was, and nothing is left behind, not even by a killed process where the unnamed file
+// is used. The new file gets the old one's mode, owner and group where the process may
+// set them (the group's permissions become the others' where the group cannot be kept), or
+// 0666 & ~umask when it is new, before anyone can open it by its name. A symbolic link is
+// written through, not replaced, and a dangling one creates the file it points to; a
 // device or a pipe is written directly, as there is nothing to replace.
+//
+// Writing back to the disk starts for each few MiB as they are written, so that Commit's
+// flush waits only for the last of them. The environment variable
+// MAMEDOT_NAMED_TEMPORARY=1 makes Open take the hidden temporary, for tests of it.
 class AtomicFileWriter {
  public:
   AtomicFileWriter() = default;
@@ -61,14 +69,24 @@ class AtomicFileWriter {
 
  private:
   void Discard();
+  IoResult CreateTemporary();
+  IoResult CreateNamedTemporary();
+  void TakeOwnerAndMode();
+  IoResult GiveName();
 
-  std::filesystem::path target_;
-  std::filesystem::path temp_;
+  std::filesystem::path target_;  // where the links lead
+  std::string name_;              // target_'s name in its folder
+  std::string temp_;              // the temporary's name in the folder while it has one
+  int dirFd_ = -1;
   int fd_ = -1;
-  bool direct_ = false;    // a device or a pipe: written in place
-  bool keepMode_ = false;  // replacing a file: give the new one the old one's mode
+  int cleanup_ = -1;              // the signal cleanup slot that holds temp_
+  bool direct_ = false;           // a device or a pipe: written in place
+  bool unnamed_ = false;          // fd_ is a file without a name
+  bool replacing_ = false;        // the target exists: keep its mode, owner and group
   unsigned mode_ = 0;
+  std::int64_t uid_ = -1, gid_ = -1;
   std::uint64_t written_ = 0;
+  std::uint64_t handedOver_ = 0;  // bytes whose writing back has been started
 };
 
 // Open, Write, Commit in one step.

@@ -10,6 +10,12 @@
 #include <memory>
 #include <optional>
 
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "tests/app/window_seams.h"
 #include "app/messages.h"
 #include "app_test_util.h"
@@ -209,15 +215,21 @@ class FilesTest : public QObject {
   }
 
   void failedSaveKeepsTheOldFileAndSaysWhy() {
-    // The new content goes to a temporary file beside the old one first; a name this long
-    // leaves no room for the temporary name, so the save fails even for a superuser.
-    seams_->answer = seams_->dir.filePath(QString(250, 'x') + ".TXT");
+    // A file size limit below the new content makes the save fail part-way, even for a
+    // superuser; SIGXFSZ is ignored meanwhile, so that the write fails with EFBIG instead.
     Write(*seams_->answer, "old content");
     seams_->win->statusBar()->showMessage("earlier");
+    rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const sighandler_t handler = ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{100, old.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &small);
     QTest::mouseClick(seams_->win->SaveBtb(3), Qt::LeftButton);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, handler);
     QCOMPARE(Read(*seams_->answer), QByteArray("old content"));
     QCOMPARE(seams_->messages.size(), 1);
-    QVERIFY2(seams_->messages[0].contains(*seams_->answer) && seams_->messages[0].contains("File name too long"),
+    QVERIFY2(seams_->messages[0].contains(*seams_->answer) && seams_->messages[0].contains(std::strerror(EFBIG)),
              qPrintable(seams_->messages[0]));
     QCOMPARE(seams_->win->statusBar()->currentMessage(), QString());
   }

@@ -81,6 +81,47 @@ TEST_F(FileIo, FailedWriteLeavesTheOldFile) {
   EXPECT_EQ(Entries(), 1u);
 }
 
+// The unnamed file and the named temporary that stands in for it where the filesystem has
+// no unnamed files give the same result: the modes a new or replaced file should have,
+// the longest names, nothing else left in the folder.
+class Temporaries : public FileIo, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    FileIo::SetUp();
+    if (GetParam()) ::setenv("MAMEDOT_NAMED_TEMPORARY", "1", 1);
+  }
+  void TearDown() override {
+    ::unsetenv("MAMEDOT_NAMED_TEMPORARY");
+    FileIo::TearDown();
+  }
+  static unsigned Mode(const std::filesystem::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    return st.st_mode & 07777;
+  }
+};
+
+TEST_P(Temporaries, GiveTheSameResult) {
+  const mode_t old = ::umask(027);
+  const auto created = dir_ / "new.TXT";
+  const IoResult made = WriteFileAtomically(created, "new");
+  ::umask(old);
+  ASSERT_TRUE(made.ok()) << made.reason;
+  EXPECT_EQ(Mode(created), 0640u);
+
+  const auto replaced = dir_ / std::string(255, 'x');
+  WriteAll(replaced, "old, and longer than the new");
+  ::chmod(replaced.c_str(), 0604);
+  const IoResult written = WriteFileAtomically(replaced, "new");
+  ASSERT_TRUE(written.ok()) << written.reason;
+  EXPECT_EQ(ReadAll(replaced), "new");
+  EXPECT_EQ(Mode(replaced), 0604u);
+  EXPECT_EQ(Entries(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, Temporaries, ::testing::Values(false, true),
+                         [](const auto& row) { return row.param ? "Named" : "Unnamed"; });
+
 TEST_F(FileIo, ReasonsForFailures) {
   const auto missing = dir_ / "no-such-folder" / "out.TXT";
   const SaveResult save = SaveTextToFile(missing, mdot::Utf8Text("A"), {});

@@ -1,21 +1,38 @@
 // Runs a program as a child process with its standard error captured, optionally under a
 // file size limit (with SIGXFSZ ignored, so that a write past it fails with EFBIG instead
-// of killing the child), and lets a test kill it part-way.
+// of killing the child), with more environment variables or as another user, and lets a
+// test signal it part-way.
 #pragma once
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace robust {
 
 struct ChildOptions {
   rlim_t fileSizeLimit = RLIM_INFINITY;
+  std::vector<std::string> env;  // "NAME=value", added to this process's environment
+  uid_t uid = 0;                 // with gid: run as this user and group (needs root)
+  gid_t gid = 0;
+
+  static ChildOptions Limited(rlim_t bytes) {
+    ChildOptions options;
+    options.fileSizeLimit = bytes;
+    return options;
+  }
+  static ChildOptions WithEnv(std::vector<std::string> env) {
+    ChildOptions options;
+    options.env = std::move(env);
+    return options;
+  }
 };
 
 class Child {
@@ -34,10 +51,16 @@ class Child {
         const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
         ::setrlimit(RLIMIT_FSIZE, &limit);
       }
-      std::vector<char*> args;
+      if (options.uid != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(options.gid) != 0 ||
+                               ::setuid(options.uid) != 0))
+        ::_exit(126);
+      std::vector<char*> args, envp;
       for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
       args.push_back(nullptr);
-      ::execv(args[0], args.data());
+      for (char** e = environ; *e != nullptr; ++e) envp.push_back(*e);
+      for (const std::string& e : options.env) envp.push_back(const_cast<char*>(e.c_str()));
+      envp.push_back(nullptr);
+      ::execve(args[0], args.data(), envp.data());
       ::_exit(127);
     }
     ::close(err[1]);
@@ -54,7 +77,7 @@ class Child {
   Child& operator=(const Child&) = delete;
 
   pid_t pid() const { return pid_; }
-  void Kill() const { ::kill(pid_, SIGKILL); }
+  void Kill(int signal = SIGKILL) const { ::kill(pid_, signal); }
 
   // Waits for the end; the exit status, or 128 + the signal that ended it.
   int Wait() {

@@ -1,77 +1,19 @@
-// Faults while mamedot-conv writes or reads: a write that fails part-way, a run killed in
-// the middle of a large file, an input that is gone or is a folder. In every case the old
+// Faults while mamedot-conv writes or reads: a write that fails part-way, an input cut short
+// while it is read, an input that is gone or is a folder. In every case the old
 // output file stays byte for byte and the failure names the system's reason.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "child_process.h"
+#include "conv_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes, int copies = 1) {
-  std::ofstream out(path, std::ios::binary);
-  for (int i = 0; i < copies; ++i)
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// A MiB of text with something for every step of the encoder: ASCII, kana to fold,
-// full-width letters, kanji to drop, CR LF line ends.
-std::string MixedMiB() {
-  const std::string line = "PRINT \"\xEF\xBD\xB1\" \xE3\x81\x8C \xEF\xBC\xA1 \xE6\xBC\xA2 10\r\n";
-  std::string block;
-  while (block.size() < (1u << 20)) block += line;
-  block.resize(1u << 20);
-  return block;
-}
-
-// Everything in the folder except the names given.
-std::vector<std::string> OtherFiles(const fs::path& dir, const std::vector<std::string>& known) {
-  std::vector<std::string> others;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    const std::string name = entry.path().filename().string();
-    if (std::find(known.begin(), known.end(), name) == known.end()) others.push_back(name);
-  }
-  return others;
-}
-
-class ConvFaults : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("mamedot-robust-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    target_ = dir_ / "target.TXT";
-    WriteAll(target_, kOld);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  static std::vector<std::string> Conv(std::vector<std::string> args) {
-    args.insert(args.begin(), MAMEDOT_CONV);
-    return args;
-  }
-
-  static constexpr const char* kOld = "the old file, which no failure may touch\r\n";
-  fs::path dir_, target_;
-};
+using namespace robust;
 
 // The command, with -o target and the input appended.
 struct WriteCase {
@@ -90,7 +32,7 @@ TEST_P(FailedWrite, FileSizeLimitPartWayKeepsTheOldFileAndGivesTheReason) {
   args.insert(args.end(), {"-o", target_.string(), input.string()});
 
   // The output of every case is larger than a MiB; the limit stops it after 256 KiB.
-  robust::Child child(Conv(args), {.fileSizeLimit = 256 * 1024});
+  robust::Child child(Conv(args), robust::ChildOptions::Limited(256 * 1024));
   EXPECT_EQ(child.Wait(), 1);
   EXPECT_NE(child.stderrText().find(std::strerror(EFBIG)), std::string::npos)
       << child.stderrText();
@@ -111,7 +53,7 @@ TEST_F(ConvFaults, DecodeThatFailsPartWayKeepsTheOldFile) {
   const fs::path input = dir_ / "input.txt";
   WriteAll(input, DisplayFormMiB());
   robust::Child child(Conv({"decode", "-o", target_.string(), input.string()}),
-                      {.fileSizeLimit = 256 * 1024});
+                      robust::ChildOptions::Limited(256 * 1024));
   EXPECT_EQ(child.Wait(), 1);
   EXPECT_NE(child.stderrText().find(std::strerror(EFBIG)), std::string::npos)
       << child.stderrText();
@@ -125,52 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"ByteFormCrLf", {"encode", "--form", "bytes-crlf"}},
                       WriteCase{"Utf8", {"encode", "--form", "utf8"}},
                       WriteCase{"Page", {"encode", "--form", "html"}}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-// Waits until the temporary file of the child's save holds at least `bytes`.
-bool WaitForTemporary(const fs::path& dir, const std::string& prefix, std::uintmax_t bytes) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (std::chrono::steady_clock::now() < deadline) {
-    for (const auto& entry : fs::directory_iterator(dir)) {
-      std::error_code ec;
-      if (entry.path().filename().string().starts_with(prefix) &&
-          fs::file_size(entry.path(), ec) >= bytes)
-        return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return false;
-}
-
-// Killed while the temporary file grows: the old file stays whole. What the dead run
-// leaves behind is its temporary file, hidden beside the target under the target's name
-// and the dead process's id (".target.TXT.<pid>-<n>"); today a later successful save
-// leaves it there, which is fine as long as it stays named after its target.
-TEST_F(ConvFaults, KilledInTheMiddleOfALargeSaveKeepsTheOldFile) {
-  const fs::path input = dir_ / "input.txt";
-  WriteAll(input, MixedMiB(), 128);  // 128 MiB in, 256 MiB of UTF-16 out
-  robust::Child child(Conv({"encode", "--form", "utf16", "-o", target_.string(), input.string()}));
-  const std::string tempPrefix = ".target.TXT." + std::to_string(child.pid()) + "-";
-
-  const bool killed = WaitForTemporary(dir_, tempPrefix, 32u << 20);
-  child.Kill();
-  ASSERT_TRUE(killed) << "the temporary file never reached 32 MiB";
-  EXPECT_EQ(child.Wait(), 128 + SIGKILL);
-  EXPECT_EQ(ReadAll(target_), kOld);
-
-  auto strays = OtherFiles(dir_, {"target.TXT", "input.txt"});
-  ASSERT_EQ(strays.size(), 1u);
-  EXPECT_TRUE(strays[0].starts_with(tempPrefix)) << strays[0];
-
-  // The next save succeeds and replaces the old file; whatever is left is named as above.
-  const fs::path small = dir_ / "small.txt";
-  WriteAll(small, "A");
-  robust::Child again(Conv({"encode", "--form", "utf16", "-o", target_.string(), small.string()}));
-  EXPECT_EQ(again.Wait(), 0) << again.stderrText();
-  EXPECT_EQ(ReadAll(target_), std::string("\xFF\xFE\x41\x01", 4));
-  for (const std::string& left : OtherFiles(dir_, {"target.TXT", "input.txt", "small.txt"}))
-    EXPECT_TRUE(left.starts_with(".target.TXT.")) << left;
-}
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Another program cuts the input short while it is being converted. The tool maps its
 // input into memory, where the pages past the new end raise SIGBUS; the run must still
@@ -179,8 +76,7 @@ TEST_F(ConvFaults, InputCutShortDuringTheRunIsReportedNotACrash) {
   const fs::path input = dir_ / "input.txt";
   WriteAll(input, MixedMiB(), 128);
   robust::Child child(Conv({"encode", "--form", "utf16", "-o", target_.string(), input.string()}));
-  const std::string tempPrefix = ".target.TXT." + std::to_string(child.pid()) + "-";
-  ASSERT_TRUE(WaitForTemporary(dir_, tempPrefix, 16u << 20));
+  ASSERT_TRUE(WaitForOutput(child.pid(), dir_, 16u << 20));
   fs::resize_file(input, 0);
   EXPECT_EQ(child.Wait(), 1) << child.stderrText();
   EXPECT_NE(child.stderrText(), "");
@@ -221,6 +117,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"DecodeVanished", "decode", false, ENOENT},
                       ReadCase{"EncodeFolder", "encode", true, EISDIR},
                       ReadCase{"DecodeFolder", "decode", true, EISDIR}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Faults behind the main window's save and load buttons, driven through the real handlers
 // with the dialogs and the message box replaced: a save that fails part-way or has no
 // folder to go to, a file that vanishes or turns into a folder between the dialog and the
-// read, and a stream that passes the load size limit. The working field and any old file
-// stay as they were, and the message gives the system's reason.
+// read, a stream that passes the load size limit, and a private file saved over. The
+// working field and any old file stay as they were, and the message gives the system's
+// reason.
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -16,8 +17,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <future>
 #include <optional>
@@ -97,6 +100,59 @@ class WindowFaults : public QObject {
     QCOMPARE(seams_->messages.size(), 1);
     QVERIFY2(seams_->messages[0].contains(*seams_->answer) && seams_->messages[0].contains(std::strerror(EFBIG)),
              qPrintable(seams_->messages[0]));
+  }
+
+  void privateFileStaysPrivate_data() {
+    QTest::addColumn<bool>("named");
+    QTest::addColumn<bool>("failing");
+    QTest::newRow("unnamed file") << false << false;
+    QTest::newRow("named temporary") << true << false;
+    QTest::newRow("named temporary, failing part-way") << true << true;
+  }
+
+  // Re-saving a file of mode 0600, with a thread looking at the folder all the while: no
+  // entry is ever readable by the group or others, the file keeps its mode, and nothing
+  // but the file is left, whether the save succeeds or fails.
+  void privateFileStaysPrivate() {
+    QFETCH(bool, named);
+    QFETCH(bool, failing);
+    const std::string folder = seams_->dir.path().toStdString();
+    const std::string target = seams_->answer->toStdString();
+    Write(*seams_->answer, kOld);
+    QVERIFY(::chmod(target.c_str(), 0600) == 0);
+    QString line;
+    for (int code = 0; code < 64; ++code) line += QChar(0x100 + code);
+    seams_->win->TextArea1->setPlainText((line + QLatin1Char('\n')).repeated(2048));
+    if (named) ::setenv("MAMEDOT_NAMED_TEMPORARY", "1", 1);
+
+    std::atomic<bool> saving{true};
+    QStringList readable;
+    std::jthread poller([&] {
+      while (saving.load()) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+          struct stat st {};
+          if (::lstat(entry.path().c_str(), &st) == 0 && (st.st_mode & 077) != 0)
+            readable << QString::fromStdString(entry.path().filename().string());
+        }
+      }
+    });
+    {
+      std::optional<FileSizeLimit> limit;
+      if (failing) limit.emplace(16 * 1024);
+      QTest::mouseClick(seams_->win->SaveBtb(1), Qt::LeftButton);
+    }
+    saving.store(false);
+    poller.join();
+    ::unsetenv("MAMEDOT_NAMED_TEMPORARY");
+
+    QCOMPARE(readable, QStringList{});
+    struct stat st {};
+    QVERIFY(::stat(target.c_str(), &st) == 0);
+    QCOMPARE(st.st_mode & 07777, 0600u);
+    QCOMPARE(QDir(seams_->dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("target.TXT")});
+    QCOMPARE(seams_->messages.size(), failing ? 1 : 0);
+    QCOMPARE(Read(*seams_->answer).size(), failing ? kOld.size() : 2 + 2 * (64 + 1) * 2048);
   }
 
   void saveIntoAMissingFolder() {
