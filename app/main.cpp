@@ -17,9 +17,7 @@ int main(int argc, char** argv) {
   using Action = mamedot::app::StartOptions::Action;
   const mamedot::app::StartOptions options = mamedot::app::ParseStartOptions(argc, argv);
   switch (options.action) {
-    case Action::Help:
-      std::fputs(mamedot::app::StartHelp().c_str(), stdout);
-      return 0;
+    case Action::Help: std::fputs(mamedot::app::StartHelp().c_str(), stdout); return 0;
     case Action::Version:
       std::fputs(mamedot::app::StartVersion(mamedot::settings::Version).c_str(), stdout);
       return 0;
@@ -27,8 +25,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "mamedot: %s\nTry 'mamedot --help' for more.\n",
                    options.problem.c_str());
       return 2;
-    case Action::Run:
-      break;
+    case Action::Run: break;
   }
   // 1. Module state holds its initial values already: the modules' globals are built
   //    empty before main runs.

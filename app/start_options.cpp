@@ -19,7 +19,8 @@ StartOptions ParseStartOptions(int argc, const char* const* argv) {
       // An empty name would mean "ask", and open the file dialog unasked for.
       return {StartOptions::Action::Usage, {}, "the file name is empty"};
     } else if (!options.file.empty()) {
-      return {StartOptions::Action::Usage, {},
+      return {StartOptions::Action::Usage,
+              {},
               "one file at a time, not '" + std::string(arg) + "' too"};
     } else {
       options.file = arg;

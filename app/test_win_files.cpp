@@ -1,10 +1,10 @@
 // The main window's file actions: the five save buttons and the load button, with what
 // the user is told about each outcome.
-#include <algorithm>
 #include <QComboBox>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <algorithm>
 
 #include "app/firmware_editions.h"
 #include "app/messages.h"
@@ -93,7 +93,9 @@ void TestWin::ShowLoaded(const files::LoadResult& loaded) {
     ShowWarning(this, tr("Could not load “%1”: it has a line of %2 characters, and the field "
                          "cannot show lines longer than %3 characters without freezing. The "
                          "field is unchanged.")
-                          .arg(Shown(loaded.path)).arg(longest).arg(kLongestLoadLine));
+                          .arg(Shown(loaded.path))
+                          .arg(longest)
+                          .arg(kLongestLoadLine));
     return;
   }
   ReplaceAllText(*TextArea1, shown);
@@ -123,7 +125,8 @@ void TestWin::ReportLoadFailure(const files::LoadResult& result) {
   if (result.status == files::FileStatus::TooLarge) {
     ShowWarning(this, tr("“%1” is too large to show in the working field, which takes files of "
                          "up to %2 MiB.")
-                          .arg(Shown(result.path)).arg(kLoadSizeLimit >> 20));
+                          .arg(Shown(result.path))
+                          .arg(kLoadSizeLimit >> 20));
   } else {
     ShowWarning(this, tr("Could not read “%1”: %2.")
                           .arg(Shown(result.path), QString::fromStdString(result.reason)));

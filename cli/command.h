@@ -17,9 +17,9 @@ using Args = std::span<const std::string_view>;
 
 struct Command {
   std::string_view name;
-  std::string_view synopsis;  // the usage line after the program name
-  std::string_view summary;   // one line for --help
-  int (*run)(Args args);      // the arguments after the subcommand's name
+  std::string_view synopsis;      // the usage line after the program name
+  std::string_view summary;       // one line for --help
+  int (*run)(Args args);          // the arguments after the subcommand's name
   std::string_view options = {};  // the lines of its --help after the usage line
 };
 

@@ -5,8 +5,7 @@ namespace conv {
 // New subcommands (font, send, check, ...) add one row here and one file beside this one.
 std::span<const Command> Commands() {
   static constexpr Command kCommands[] = {
-      {"encode",
-       "encode [--form FORM] [--ascii-space] [--edition N] [--strict] [-q] [-o OUT] [IN]",
+      {"encode", "encode [--form FORM] [--ascii-space] [--edition N] [--strict] [-q] [-o OUT] [IN]",
        "UTF-8 text into one of the save forms (FORM: bytes-crlf, utf16, utf8, bytes-lf, "
        "html, or 0 to 4; default bytes-crlf)",
        RunEncode,
@@ -19,8 +18,7 @@ std::span<const Command> Commands() {
        "  -q, --quiet    no warnings about what was left out\n"
        "  -o OUT         replaces OUT only once everything is written\n"},
       {"decode", "decode [--readable] [--strict] [-q] [-o OUT] [IN]",
-       "a saved file (byte form, UTF-16 or UTF-8 with a mark) into UTF-8 display text",
-       RunDecode,
+       "a saved file (byte form, UTF-16 or UTF-8 with a mark) into UTF-8 display text", RunDecode,
        "  --readable     the text as people type and share it: ASCII and half-width\n"
        "                 katakana, the display form (U+0100 + code) only for the codes\n"
        "                 without them; encode gives back the same bytes\n"

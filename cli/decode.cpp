@@ -49,9 +49,8 @@ int RunDecode(Args args) {
   const TextKind kind =
       pieces.kind() == mamedot::files::FileKind::Utf8 ? TextKind::Utf8 : TextKind::Utf16;
   // Found before anything is written, so that --strict leaves OUT as it was.
-  const mamedot::files::Losses losses = kind == TextKind::Utf8
-                                            ? FindLossesOf(bytes)
-                                            : mamedot::files::FindLoadLosses(bytes);
+  const mamedot::files::Losses losses =
+      kind == TextKind::Utf8 ? FindLossesOf(bytes) : mamedot::files::FindLoadLosses(bytes);
   if (policy.strict && TellLosses(losses, kind, policy)) return kExitLeftOut;
   const bool looksLikeUtf8 = !policy.quiet && mamedot::files::LooksLikeUtf8(bytes);
   Output output;
@@ -61,8 +60,7 @@ int RunDecode(Args args) {
       bytes.size(), kPieceBytes, [&](std::size_t at) { return pieces.NextCut(at); },
       [&](std::size_t begin, std::size_t end) {
         const mdot::Utf16Text piece = pieces.Piece(begin, end);
-        return readable ? Readable(piece, begin == 0)
-                        : MDOTModule::U16toU8(piece, true).bytes();
+        return readable ? Readable(piece, begin == 0) : MDOTModule::U16toU8(piece, true).bytes();
       },
       [&](std::string_view text) { return output.Write(text); });
   const bool readWhole = input.Release();

@@ -79,10 +79,10 @@ class AtomicFileWriter {
   std::string temp_;              // the temporary's name in the folder while it has one
   int dirFd_ = -1;
   int fd_ = -1;
-  int cleanup_ = -1;              // the signal cleanup slot that holds temp_
-  bool direct_ = false;           // a device or a pipe: written in place
-  bool unnamed_ = false;          // fd_ is a file without a name
-  bool replacing_ = false;        // the target exists: keep its mode, owner and group
+  int cleanup_ = -1;        // the signal cleanup slot that holds temp_
+  bool direct_ = false;     // a device or a pipe: written in place
+  bool unnamed_ = false;    // fd_ is a file without a name
+  bool replacing_ = false;  // the target exists: keep its mode, owner and group
   unsigned mode_ = 0;
   std::int64_t uid_ = -1, gid_ = -1;
   std::uint64_t written_ = 0;

@@ -1,8 +1,8 @@
 #include "left_out_words.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 
 #include "core/utf8.h"
 
@@ -47,9 +47,9 @@ std::string ListedCharacter(char32_t c) {
 }
 
 std::string LeftOutSentence(std::uint64_t count, std::span<const char32_t> first) {
-  std::string out = count == 1 ? "1 character the device cannot show was left out"
-                               : std::to_string(count) +
-                                     " characters the device cannot show were left out";
+  std::string out =
+      count == 1 ? "1 character the device cannot show was left out"
+                 : std::to_string(count) + " characters the device cannot show were left out";
   for (std::size_t i = 0; i < first.size(); ++i) {
     out += i == 0 ? ": " : " ";
     out += ListedCharacter(first[i]);

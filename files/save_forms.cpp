@@ -123,8 +123,7 @@ Losses FindLosses(std::string_view text, std::size_t maxListed) {
   return FindLosses(text, 0, text.size(), maxListed);
 }
 
-Losses FindLosses(std::string_view text, std::size_t from, std::size_t to,
-                  std::size_t maxListed) {
+Losses FindLosses(std::string_view text, std::size_t from, std::size_t to, std::size_t maxListed) {
   Losses result;
   const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
   const auto* const end = begin + to;

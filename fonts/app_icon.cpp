@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/glyph_data.h"
 #include "data/glyph_bitmaps.h"
+#include "data/glyph_data.h"
 #include "fonts/png.h"
 
 namespace mamedot::fonts {
@@ -72,20 +72,26 @@ std::uint8_t Mix(std::uint8_t screen, std::uint8_t inked, int lit, int covered) 
 std::string AppIconSvg() {
   const IconInk ink = DrawIconInk();
   const std::string side = std::to_string(kSide);
-  std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
-                    "viewBox=\"0 0 " + side + " " + side + "\" shape-rendering=\"crispEdges\">\n"
-                    "<rect width=\"" + side + "\" height=\"" + side + "\" rx=\"" +
-                    std::to_string(static_cast<int>(kCornerRadius)) + "\" fill=\"" +
-                    Hex(kScreen) + "\"/>\n<g fill=\"" + Hex(kInk) + "\">\n";
+  std::string svg =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
+      "viewBox=\"0 0 " +
+      side + " " + side +
+      "\" shape-rendering=\"crispEdges\">\n"
+      "<rect width=\"" +
+      side + "\" height=\"" + side + "\" rx=\"" + std::to_string(static_cast<int>(kCornerRadius)) +
+      "\" fill=\"" + Hex(kScreen) + "\"/>\n<g fill=\"" + Hex(kInk) + "\">\n";
   // One rectangle per horizontal run of ink keeps the file small.
   for (int y = 0; y < kSide; ++y) {
     for (int x = 0; x < kSide;) {
-      if (!ink[y][x]) { ++x; continue; }
+      if (!ink[y][x]) {
+        ++x;
+        continue;
+      }
       int end = x;
       while (end < kSide && ink[y][end]) ++end;
-      svg += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
-             "\" width=\"" + std::to_string(end - x) + "\" height=\"1\"/>";
+      svg += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
+             std::to_string(end - x) + "\" height=\"1\"/>";
       x = end;
     }
     svg += "\n";

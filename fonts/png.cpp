@@ -46,7 +46,7 @@ std::string EncodePngRgba(int width, int height, const std::vector<std::uint8_t>
   std::string header;
   AppendU32(header, static_cast<std::uint32_t>(width));
   AppendU32(header, static_cast<std::uint32_t>(height));
-  header += "\x08\x06";      // 8 bits per sample, RGBA
+  header += "\x08\x06";            // 8 bits per sample, RGBA
   header += std::string(3, '\0');  // deflate, adaptive filtering, no interlace
 
   std::string png = "\x89PNG\r\n\x1A\n";

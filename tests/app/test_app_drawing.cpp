@@ -17,9 +17,7 @@
 namespace {
 
 // A pixel that is not the widget's own background.
-bool IsInk(QRgb pixel, QRgb background) {
-  return qAbs(qGray(pixel) - qGray(background)) > 60;
-}
+bool IsInk(QRgb pixel, QRgb background) { return qAbs(qGray(pixel) - qGray(background)) > 60; }
 
 // The columns a widget's drawing inks, between its left and right margins: {first, last},
 // or {-1, -1} when nothing is drawn there.

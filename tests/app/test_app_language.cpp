@@ -64,11 +64,11 @@ class LanguageTest : public QObject {
     QTest::addColumn<QString>("leftOut");     // %1: the path
     QTest::addColumn<QStringList>("openButtons");
     QTest::addColumn<QStringList>("saveButtons");
-    QTest::newRow("Japanese")
-        << QLocale(QLocale::Japanese, QLocale::Japan) << U("ja")
-        << U("「%1」を保存できませんでした：")
-        << U("デバイスで表示できない文字 1 個を省いて保存しました：漢（%1、")
-        << QStringList{U("キャンセル"), U("開く(&O)")} << QStringList{U("キャンセル"), U("保存(&S)")};
+    QTest::newRow("Japanese") << QLocale(QLocale::Japanese, QLocale::Japan) << U("ja")
+                              << U("「%1」を保存できませんでした：")
+                              << U("デバイスで表示できない文字 1 個を省いて保存しました：漢（%1、")
+                              << QStringList{U("キャンセル"), U("開く(&O)")}
+                              << QStringList{U("キャンセル"), U("保存(&S)")};
     const QString failed = U("Could not save “%1”: ");
     const QString leftOut = U("1 character the device cannot show was left out: 漢 (saved %1, ");
     const QStringList open{U("&Open"), U("Cancel")};
@@ -93,7 +93,8 @@ class LanguageTest : public QObject {
     seams.answer = seams.dir.filePath(U("missing/out.TXT"));
     QTest::mouseClick(seams.win->SaveBtb(2), Qt::LeftButton);
     QCOMPARE(seams.messages.size(), 1);
-    QVERIFY2(seams.messages[0].startsWith(failedSave.arg(*seams.answer)), qPrintable(seams.messages[0]));
+    QVERIFY2(seams.messages[0].startsWith(failedSave.arg(*seams.answer)),
+             qPrintable(seams.messages[0]));
 
     seams.answer = seams.dir.filePath(U("out.TXT"));
     seams.win->TextArea1->setPlainText(U("ア漢"));

@@ -5,11 +5,11 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <random>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -64,9 +64,10 @@ class Conv : public ::testing::Test {
 };
 
 TEST_F(Conv, EncodeEveryFormMatchesTheGoldenFiles) {
-  const std::pair<const char*, const char*> forms[] = {
-      {"bytes-crlf", "sample.form0.bin"}, {"1", "sample.form1.bin"},
-      {"utf8", "sample.form2.bin"},       {"bytes-lf", "sample.form3.bin"}};
+  const std::pair<const char*, const char*> forms[] = {{"bytes-crlf", "sample.form0.bin"},
+                                                       {"1", "sample.form1.bin"},
+                                                       {"utf8", "sample.form2.bin"},
+                                                       {"bytes-lf", "sample.form3.bin"}};
   for (const auto& [form, golden] : forms) {
     SCOPED_TRACE(form);
     ASSERT_EQ(Run(std::string("encode --form ") + form + " " + Quoted(Fixture("sample.txt"))), 0)
@@ -89,8 +90,8 @@ TEST_F(Conv, EncodeOptionsReachTheForm) {
 }
 
 TEST_F(Conv, DecodeEverySavedForm) {
-  for (const char* golden : {"sample.form0.bin", "sample.form1.bin", "sample.form2.bin",
-                             "sample.form3.bin"}) {
+  for (const char* golden :
+       {"sample.form0.bin", "sample.form1.bin", "sample.form2.bin", "sample.form3.bin"}) {
     SCOPED_TRACE(golden);
     ASSERT_EQ(Run("decode " + Quoted(Fixture(golden))), 0) << Err();
     EXPECT_EQ(Out(), ReadAll(Fixture("sample.decoded.txt")));
@@ -101,8 +102,17 @@ TEST_F(Conv, DecodeEverySavedForm) {
 // whole-text form all the same.
 TEST_F(Conv, LargeInputInPiecesEqualsTheWholeText) {
   MDOTModule::Init();
-  const std::string pool[] = {"A", " ", "\r\n", "\n", "\r", "\xE3\x82\xAC", "\xEF\xBD\xB1",
-                              "\xE6\xBC\xA2", "\xF0\x9F\x98\x80", "\xC4\x80", "\xFF"};
+  const std::string pool[] = {"A",
+                              " ",
+                              "\r\n",
+                              "\n",
+                              "\r",
+                              "\xE3\x82\xAC",
+                              "\xEF\xBD\xB1",
+                              "\xE6\xBC\xA2",
+                              "\xF0\x9F\x98\x80",
+                              "\xC4\x80",
+                              "\xFF"};
   std::mt19937 rng(3);
   std::string text;
   while (text.size() < (7u << 19)) text += pool[rng() % std::size(pool)];
@@ -113,9 +123,8 @@ TEST_F(Conv, LargeInputInPiecesEqualsTheWholeText) {
     mamedot::files::SaveOptions options;
     options.formType = form;
     const std::string expected = mamedot::files::FormBytes(mdot::Utf8Text(text), options);
-    ASSERT_EQ(Run(Cat("encode --form ", std::to_string(form), " -o ", Quoted(out), " ",
-                      Quoted(in))),
-              0);
+    ASSERT_EQ(
+        Run(Cat("encode --form ", std::to_string(form), " -o ", Quoted(out), " ", Quoted(in))), 0);
     const std::string saved = ReadAll(out);
     ASSERT_TRUE(saved == expected);
     ASSERT_EQ(Run("decode " + Quoted(out)), 0);
@@ -138,19 +147,24 @@ TEST_F(Conv, OutputFileIsReplacedWhole) {
 TEST_F(Conv, FileErrorsExitOneAndNameTheFile) {
   const fs::path missing = dir_ / "missing.txt";
   EXPECT_EQ(Run("encode " + Quoted(missing)), 1);
-  EXPECT_EQ(Err(), "mamedot-conv: cannot read '" + missing.string() +
-                       "': No such file or directory\n");
+  EXPECT_EQ(Err(),
+            "mamedot-conv: cannot read '" + missing.string() + "': No such file or directory\n");
 
   const fs::path nowhere = dir_ / "no-folder" / "out.TXT";
   EXPECT_EQ(Run("decode -o " + Quoted(nowhere) + " " + Quoted(Fixture("sample.form1.bin"))), 1);
-  EXPECT_EQ(Err(), "mamedot-conv: cannot write '" + nowhere.string() +
-                       "': No such file or directory\n");
+  EXPECT_EQ(Err(),
+            "mamedot-conv: cannot write '" + nowhere.string() + "': No such file or directory\n");
   EXPECT_FALSE(fs::exists(dir_ / "no-folder"));
 }
 
 TEST_F(Conv, UsageErrorsExitTwoWithTheUsage) {
-  const char* wrong[] = {"", "frobnicate", "encode --form utf32", "encode --edition 5",
-                         "encode a b", "decode --form utf8", "encode -o"};
+  const char* wrong[] = {"",
+                         "frobnicate",
+                         "encode --form utf32",
+                         "encode --edition 5",
+                         "encode a b",
+                         "decode --form utf8",
+                         "encode -o"};
   for (const char* args : wrong) {
     SCOPED_TRACE(args);
     EXPECT_EQ(Run(args), 2);
@@ -206,7 +220,7 @@ struct Case {
   std::string err;                 // standard error exactly; "~a|b": holds each key word
   int status;
   OutFile outFile = OutFile::None;
-  std::string outStarts = {};      // the output's first bytes
+  std::string outStarts = {};  // the output's first bytes
 };
 
 std::string Replaced(std::string s, const std::string& what, const std::string& with) {
@@ -217,8 +231,8 @@ std::string Replaced(std::string s, const std::string& what, const std::string& 
 void ExpectKeyWords(const std::string& text, std::string_view keys) {
   while (!keys.empty()) {
     const std::size_t bar = std::min(keys.find('|'), keys.size());
-    EXPECT_NE(text.find(keys.substr(0, bar)), std::string::npos)
-        << keys.substr(0, bar) << "\n" << text;
+    EXPECT_NE(text.find(keys.substr(0, bar)), std::string::npos) << keys.substr(0, bar) << "\n"
+                                                                 << text;
     keys.remove_prefix(std::min(bar + 1, keys.size()));
   }
 }
@@ -239,7 +253,10 @@ TEST_F(Conv, WhatIsLeftOutAndTheConventions) {
       {"from standard input", kKanji, "encode < {in}", "A", kKanjiLine, 0},
       {"invisible by code", "A\xE2\x80\x8B", "encode {in}", "A",
        "mamedot-conv: 1 character the device cannot show was left out: U+200B\n", 0},
-      {"a stray byte", "A\xFF" "B", "encode {in}", "AB",
+      {"a stray byte",
+       "A\xFF"
+       "B",
+       "encode {in}", "AB",
        "mamedot-conv: 1 byte of malformed UTF-8 was left out, at byte offset 1\n", 0},
       {"an overlong form", "A\xC0\xAF", "encode {in}", "A",
        "mamedot-conv: 2 bytes of malformed UTF-8 were left out, the first at byte offset 1\n", 0},
@@ -255,7 +272,8 @@ TEST_F(Conv, WhatIsLeftOutAndTheConventions) {
       {"a lone surrogate", std::string("\xFF\xFE\x41\x01\x00\xDC", 6), "decode {in}",
        bom + "\xC5\x81\xEF\xBF\xBD",
        "mamedot-conv: 1 lone surrogate in the UTF-16 text was written as U+FFFD, at byte "
-       "offset 4\n", 0},
+       "offset 4\n",
+       0},
       {"UTF-8 with a mark", bom + kKanji, "decode {in}", bom + "\xC5\x81", kKanjiLine, 0},
       // --strict: an error, and nothing written anywhere.
       {"strict keeps OUT", kKanji, "encode --strict -o {out} {in}", std::nullopt,
@@ -354,7 +372,9 @@ TEST_F(Conv, FontRefusesATerminal) {
 // The device commands' exit statuses; the sending itself is tested against a simulated
 // device with the device library.
 TEST_F(Conv, CheckAndSendExitStatuses) {
-  std::ofstream(dir_ / "ok.bas") << "10 PRINT \"" << "\xEF\xBD\xB2\xEF\xBE\x81" << "\"\n20 GOTO 10\n";
+  std::ofstream(dir_ / "ok.bas") << "10 PRINT \""
+                                 << "\xEF\xBD\xB2\xEF\xBE\x81"
+                                 << "\"\n20 GOTO 10\n";
   std::ofstream(dir_ / "bad.bas") << "10 PRINT 1\nPRINT 2\n";
   const auto ok = Quoted(dir_ / "ok.bas");
   const auto bad = Quoted(dir_ / "bad.bas");

@@ -14,9 +14,12 @@ TEST_F(Readable, EveryCodeAndBack) {
     SCOPED_TRACE(code);
     const std::string text = U16toReadable(U16({0xFF, 0xFE, code, 0x01})).bytes();
     std::string expected;
-    if (code >= 0x20 && code <= 0x7E) expected = std::string(1, static_cast<char>(code));
-    else if (code >= 0xA1 && code <= 0xDF) expected = Utf8Of(0xFEC0 + code);
-    else expected = Utf8Of(0x0100 + code);
+    if (code >= 0x20 && code <= 0x7E)
+      expected = std::string(1, static_cast<char>(code));
+    else if (code >= 0xA1 && code <= 0xDF)
+      expected = Utf8Of(0xFEC0 + code);
+    else
+      expected = Utf8Of(0x0100 + code);
     EXPECT_EQ(text, expected);
     EXPECT_EQ(Hex(MDOTModule::U8toMDOT(mdot::Utf8Text(text)).bytes()),
               Hex(Bytes({0xFF, 0xFE, code, 0x01})));

@@ -28,12 +28,32 @@ TEST_F(LossesTest, EncodingLossesByKind) {
       {Str(u8"A\uFEFF"), 1, {0xFEFF}, 0, 0},
       // Each kind of malformed piece: a byte that never starts a character, an overlong
       // form, an encoded surrogate, a character cut short at the end.
-      {"A\xFF" "B", 0, {}, 1, 1},
+      {"A\xFF"
+       "B",
+       0,
+       {},
+       1,
+       1},
       {"AB\xC0\xAF", 0, {}, 2, 2},
-      {"\xED\xA0\x80" "A", 0, {}, 3, 0},
+      {"\xED\xA0\x80"
+       "A",
+       0,
+       {},
+       3,
+       0},
       {Str(u8"漢") + "\xE6\xBC", 1, {U'漢'}, 2, 3},
-      {"\xEF\xBB" "A", 0, {}, 2, 0},
-      {"A\x80\x80" "B\xFF\xF5", 0, {}, 4, 1},
+      {"\xEF\xBB"
+       "A",
+       0,
+       {},
+       2,
+       0},
+      {"A\x80\x80"
+       "B\xFF\xF5",
+       0,
+       {},
+       4,
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -50,8 +70,9 @@ TEST_F(LossesTest, EncodingLossesByKind) {
 // Searched in pieces cut where NextCut allows and added up, a text loses what it loses
 // whole.
 TEST_F(LossesTest, PiecesAddUpToTheWhole) {
-  const std::string pool[] = {"A",    "\r\n",     Str(u8"ガ"),      Str(u8"漢"), Str(u8"😀"),
-                              Str(u8"\uFEFF"), "\xFF", "\xE6\xBC", "\xED\xA0\x80", "\x80"};
+  const std::string pool[] = {
+      "A",    "\r\n",     Str(u8"ガ"),    Str(u8"漢"), Str(u8"😀"), Str(u8"\uFEFF"),
+      "\xFF", "\xE6\xBC", "\xED\xA0\x80", "\x80"};
   std::mt19937 rng(5);
   for (int round = 0; round < 50; ++round) {
     std::string text;
@@ -77,9 +98,9 @@ TEST_F(LossesTest, LoadingLossesByKind) {
     bool cutShort;
   };
   const Case cases[] = {
-      {"AB\xFF\x80", 0, 0, 0, false},                                  // byte form: nothing
-      {"\xEF\xBB\xBF" + Str(u8"A漢") + "\xFF", 1, 1, 7, false},          // UTF-8: as encoding
-      {Bytes({0xFF, 0xFE, 0x41, 0x01, 0x42}), 0, 0, 0, true},           // half a unit
+      {"AB\xFF\x80", 0, 0, 0, false},                            // byte form: nothing
+      {"\xEF\xBB\xBF" + Str(u8"A漢") + "\xFF", 1, 1, 7, false},  // UTF-8: as encoding
+      {Bytes({0xFF, 0xFE, 0x41, 0x01, 0x42}), 0, 0, 0, true},    // half a unit
       {Bytes({0xFE, 0xFF, 0x01, 0x41, 0x00}), 0, 0, 0, true},
       {Bytes({0xFF, 0xFE, 0x3D, 0xD8, 0x00, 0xDE, 0x00, 0xDC, 0x3D, 0xD8}), 0, 4, 6, false},
       {Bytes({0xFE, 0xFF, 0xD8, 0x3D, 0x01, 0x41}), 0, 2, 2, false},
@@ -97,10 +118,10 @@ TEST_F(LossesTest, LoadingLossesByKind) {
 TEST_F(LossesTest, LooksLikeUtf8) {
   EXPECT_TRUE(LooksLikeUtf8(Str(u8"10 PRINT \"ｱｲｳ\"\n")));
   EXPECT_TRUE(LooksLikeUtf8(Str(u8"漢")));
-  EXPECT_FALSE(LooksLikeUtf8("10 PRINT 1\r\n"));                 // ASCII is the byte form too
-  EXPECT_FALSE(LooksLikeUtf8(Bytes({0xB1, 0xB2, 0xB3})));        // katakana codes
+  EXPECT_FALSE(LooksLikeUtf8("10 PRINT 1\r\n"));           // ASCII is the byte form too
+  EXPECT_FALSE(LooksLikeUtf8(Bytes({0xB1, 0xB2, 0xB3})));  // katakana codes
   EXPECT_FALSE(LooksLikeUtf8(Str(u8"漢") + "\xFF"));
-  EXPECT_FALSE(LooksLikeUtf8("\xEF\xBB\xBF" + Str(u8"漢")));     // read as UTF-8 anyway
+  EXPECT_FALSE(LooksLikeUtf8("\xEF\xBB\xBF" + Str(u8"漢")));  // read as UTF-8 anyway
   EXPECT_FALSE(LooksLikeUtf8(""));
 }
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "data/glyph_bitmaps.h"
 #include "data/glyph_data.h"
 #include "fonts/app_icon.h"
-#include "data/glyph_bitmaps.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ Decoded Decode(const std::string& png) {
   for (std::size_t at = 8; at + 12 <= png.size();) {
     const std::uint32_t length = U32(png, at);
     const std::string typed = png.substr(at + 4, 4 + length);
-    const auto crc = crc32(0L, reinterpret_cast<const Bytef*>(typed.data()),
-                           static_cast<uInt>(typed.size()));
+    const auto crc =
+        crc32(0L, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
     EXPECT_EQ(U32(png, at + 8 + length), crc) << typed.substr(0, 4);
     last = typed.substr(0, 4);
     if (last == "IHDR") header = typed.substr(4);

@@ -34,8 +34,7 @@ TEST_P(FailedWrite, FileSizeLimitPartWayKeepsTheOldFileAndGivesTheReason) {
   // The output of every case is larger than a MiB; the limit stops it after 256 KiB.
   robust::Child child(Conv(args), robust::ChildOptions::Limited(256 * 1024));
   EXPECT_EQ(child.Wait(), 1);
-  EXPECT_NE(child.stderrText().find(std::strerror(EFBIG)), std::string::npos)
-      << child.stderrText();
+  EXPECT_NE(child.stderrText().find(std::strerror(EFBIG)), std::string::npos) << child.stderrText();
   EXPECT_NE(child.stderrText().find(target_.string()), std::string::npos) << child.stderrText();
   EXPECT_EQ(ReadAll(target_), kOld);
   EXPECT_EQ(OtherFiles(dir_, {"target.TXT", "input.txt"}), std::vector<std::string>{});
@@ -55,19 +54,18 @@ TEST_F(ConvFaults, DecodeThatFailsPartWayKeepsTheOldFile) {
   robust::Child child(Conv({"decode", "-o", target_.string(), input.string()}),
                       robust::ChildOptions::Limited(256 * 1024));
   EXPECT_EQ(child.Wait(), 1);
-  EXPECT_NE(child.stderrText().find(std::strerror(EFBIG)), std::string::npos)
-      << child.stderrText();
+  EXPECT_NE(child.stderrText().find(std::strerror(EFBIG)), std::string::npos) << child.stderrText();
   EXPECT_EQ(ReadAll(target_), kOld);
   EXPECT_EQ(OtherFiles(dir_, {"target.TXT", "input.txt"}), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FailedWrite,
-    ::testing::Values(WriteCase{"Utf16", {"encode", "--form", "utf16"}},
-                      WriteCase{"ByteFormCrLf", {"encode", "--form", "bytes-crlf"}},
-                      WriteCase{"Utf8", {"encode", "--form", "utf8"}},
-                      WriteCase{"Page", {"encode", "--form", "html"}}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FailedWrite,
+                         ::testing::Values(WriteCase{"Utf16", {"encode", "--form", "utf16"}},
+                                           WriteCase{"ByteFormCrLf",
+                                                     {"encode", "--form", "bytes-crlf"}},
+                                           WriteCase{"Utf8", {"encode", "--form", "utf8"}},
+                                           WriteCase{"Page", {"encode", "--form", "html"}}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Another program cuts the input short while it is being converted. The tool maps its
 // input into memory, where the pages past the new end raise SIGBUS; the run must still
@@ -111,12 +109,11 @@ TEST_P(FailedRead, ReportsAndTouchesNothing) {
   EXPECT_EQ(OtherFiles(dir_, {"target.TXT", "input.txt"}), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FailedRead,
-    ::testing::Values(ReadCase{"EncodeVanished", "encode", false, ENOENT},
-                      ReadCase{"DecodeVanished", "decode", false, ENOENT},
-                      ReadCase{"EncodeFolder", "encode", true, EISDIR},
-                      ReadCase{"DecodeFolder", "decode", true, EISDIR}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FailedRead,
+                         ::testing::Values(ReadCase{"EncodeVanished", "encode", false, ENOENT},
+                                           ReadCase{"DecodeVanished", "decode", false, ENOENT},
+                                           ReadCase{"EncodeFolder", "encode", true, EISDIR},
+                                           ReadCase{"DecodeFolder", "decode", true, EISDIR}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

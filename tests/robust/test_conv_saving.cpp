@@ -78,14 +78,13 @@ TEST_P(EndedBySignal, LeavesTheFolderAsItWas) {
   EXPECT_EQ(Listing(dir_), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EndedBySignal,
-    ::testing::Values(SignalCase{"KillUnnamed", SIGKILL, false},
-                      SignalCase{"TermUnnamed", SIGTERM, false},
-                      SignalCase{"TermNamed", SIGTERM, true},
-                      SignalCase{"IntNamed", SIGINT, true},
-                      SignalCase{"HupNamed", SIGHUP, true}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, EndedBySignal,
+                         ::testing::Values(SignalCase{"KillUnnamed", SIGKILL, false},
+                                           SignalCase{"TermUnnamed", SIGTERM, false},
+                                           SignalCase{"TermNamed", SIGTERM, true},
+                                           SignalCase{"IntNamed", SIGINT, true},
+                                           SignalCase{"HupNamed", SIGHUP, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 class PrivateSave : public ConvSaving, public ::testing::WithParamInterface<bool> {};
 
@@ -128,11 +127,11 @@ constexpr uid_t kNobody = 65534;
 
 struct OwnerCase {
   const char* name;
-  bool asNobody;     // the save runs as nobody, in a folder nobody owns
-  uid_t uid;         // the old file's owner and group
+  bool asNobody;  // the save runs as nobody, in a folder nobody owns
+  uid_t uid;      // the old file's owner and group
   gid_t gid;
-  unsigned mode;     // and its mode
-  uid_t keptUid;     // the new file's owner, group and mode
+  unsigned mode;  // and its mode
+  uid_t keptUid;  // the new file's owner, group and mode
   gid_t keptGid;
   unsigned keptMode;
 };
@@ -167,11 +166,11 @@ TEST_P(OwnerAndMode, AreKeptWhereTheProcessMay) {
 // be: it gets what everybody else gets.
 INSTANTIATE_TEST_SUITE_P(
     Cases, OwnerAndMode,
-    ::testing::Values(
-        OwnerCase{"RootSavingAUsersFile", false, 1234, 1235, 0640, 1234, 1235, 0640},
-        OwnerCase{"PrivateFile", false, 0, 0, 0600, 0, 0, 0600},
-        OwnerCase{"SetGroupIdKept", false, 1234, 1235, 02755, 1234, 1235, 02755},
-        OwnerCase{"GroupThatCannotBeKept", true, kNobody, 1235, 02664, kNobody, kNobody, 0644}),
+    ::testing::Values(OwnerCase{"RootSavingAUsersFile", false, 1234, 1235, 0640, 1234, 1235, 0640},
+                      OwnerCase{"PrivateFile", false, 0, 0, 0600, 0, 0, 0600},
+                      OwnerCase{"SetGroupIdKept", false, 1234, 1235, 02755, 1234, 1235, 02755},
+                      OwnerCase{"GroupThatCannotBeKept", true, kNobody, 1235, 02664, kNobody,
+                                kNobody, 0644}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A link whose file does not exist yet: the file is made where it points, the link stays.
