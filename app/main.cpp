@@ -2,7 +2,7 @@
 #include "app/app.h"
 #include "app/first_show.h"
 #include "app/main_menu_bar.h"
-#include "app/test_win.h"
+#include "app/main_window.h"
 #include "fonts/qt/register_fonts.h"
 
 int main(int, char** argv) {

@@ -8,8 +8,9 @@
 
 #include "command.h"
 #include "files/file_io.h"
-#include "fonts/font_builder.h"
+#include "fonts/family.h"
 #include "fonts/web_font_folder.h"
+#include "fonts/woff.h"
 #include "options.h"
 #include "streams.h"
 

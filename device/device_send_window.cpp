@@ -54,7 +54,6 @@ QString EchoText(const QByteArray& bytes) {
 DeviceSendWindow::DeviceSendWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("DeviceSendWindow"));
   setWindowTitle(tr("Send to device"));
-  if (!MDOTModule::gU8toU16) MDOTModule::Init();
   BuildControls();
   connect(&sender_, &DeviceSender::progress, this, &DeviceSendWindow::Sender_Progress);
   connect(&sender_, &DeviceSender::echoReceived, this, &DeviceSendWindow::Sender_Echo);

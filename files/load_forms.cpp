@@ -67,7 +67,7 @@ std::size_t DisplayPieces::NextCut(std::size_t at) const {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes_.data());
   const std::size_t size = bytes_.size();
   switch (kind_) {
-    case FileKind::Utf8: return files::NextCut(bytes_, at);
+    case FileKind::Utf8: return MDOTModule::NextCut(bytes_, at);
     case FileKind::ByteForm:
       if (at == 0) at = 1;
       while (crlfFile_ && at < size && b[at - 1] == kCR && b[at] == kLF) ++at;

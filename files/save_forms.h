@@ -3,10 +3,8 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/labelled_text.h"
 
@@ -28,8 +26,8 @@ struct SaveOptions {
 };
 
 // Encodes a text into one output form. The text may be handed over whole or in pieces
-// cut where NextCut allows: Head(), then Piece() of every piece in order, then Tail()
-// are exactly the bytes of the whole text's form. Piece() only reads shared state, so
+// cut where MDOTModule::NextCut allows: Head(), then Piece() of every piece in order, then
+// Tail() are exactly the bytes of the whole text's form. Piece() only reads shared state, so
 // pieces may be encoded on several threads at once (after MDOTModule::Init).
 class FormEncoder {
  public:
@@ -53,21 +51,7 @@ class FormEncoder {
 // The bytes SaveMDOT writes for text in that form.
 std::string FormBytes(const mdot::Utf8Text& text, const SaveOptions& options);
 
-// The first position at or after `at` where a UTF-8 text may be cut into pieces that
-// encode as the whole does: not inside a character, not between CR and LF.
-std::size_t NextCut(std::string_view utf8Text, std::size_t at);
-
 // Every line end (CR LF, lone CR, lone LF) as "<BR />" and LF.
 std::string LineEndsToBreaks(std::string_view utf8Text);
-
-// The characters an encoding drops because the device cannot show them. Line ends are
-// never left out, nor a byte-order mark at the very start (the working field carries one
-// through from a load); a malformed byte sequence counts as one U+FFFD.
-struct LeftOut {
-  std::uint64_t count = 0;
-  std::vector<char32_t> first;  // the first few, in text order
-};
-inline constexpr std::size_t kLeftOutListed = 8;
-LeftOut FindLeftOut(std::string_view utf8Text, std::size_t maxListed = kLeftOutListed);
 
 }  // namespace mamedot::files

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "data/glyph_data.h"
-#include "fonts/glyph_bitmaps.h"
+#include "data/glyph_bitmaps.h"
 
 namespace mamedot::fonts {
 namespace {
@@ -15,7 +15,7 @@ constexpr int kMargin = 2;  // glyph pixels of screen around the cells
 constexpr int kSide = 2 * 8 + 2 * kMargin;
 
 // One rectangle per horizontal run of ink keeps the file small.
-void AppendGlyph(std::string& svg, const GlyphRows& rows, int left, int top) {
+void AppendGlyph(std::string& svg, const data::GlyphRows& rows, int left, int top) {
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 8;) {
       if (!((rows[y] >> (7 - x)) & 1)) { ++x; continue; }
@@ -32,8 +32,8 @@ void AppendGlyph(std::string& svg, const GlyphRows& rows, int left, int top) {
 }  // namespace
 
 std::string AppIconSvg() {
-  const GlyphBitmaps glyphs =
-      ParseGlyphText(mamedot::data::GlyphDataText(mamedot::data::GlyphTable::Japanese));
+  const data::GlyphBitmaps glyphs =
+      data::ParseGlyphText(mamedot::data::GlyphDataText(mamedot::data::GlyphTable::Japanese));
   const std::string side = std::to_string(kSide);
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/mdot_module.h"
 #include "fonts/app_icon.h"
 #include "fonts/web_font_folder.h"
 
@@ -43,6 +44,7 @@ bool Report(bool ok, const fs::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  MDOTModule::Init();
   if (argc != 3) {
     std::fprintf(stderr, "usage: mamedot-build-assets web DIR | icon FILE\n");
     return 2;

@@ -1,13 +1,44 @@
 #include "fonts/character_map.h"
 
 #include <algorithm>
+#include <map>
 
-#include "core/folding.h"
+#include "core/mdot_module.h"
 
 namespace mamedot::fonts {
+namespace {
+
+// Which code pairs the two-cell glyphs draw, in glyph order, and the character map that
+// points at them.
+struct GlyphLayout {
+  std::vector<CodePair> pairs;
+  CharacterMap characterMap;
+};
+
+const GlyphLayout& Layout() {
+  static const GlyphLayout layout = [] {
+    GlyphLayout l;
+    std::map<CodePair, std::uint16_t> pairGlyph;
+    for (const DisplayCharacter& ch : DisplayCharacters()) {
+      std::uint16_t glyph = static_cast<std::uint16_t>(1 + ch.codes.code[0]);
+      if (ch.codes.count == 2) {
+        const CodePair key{ch.codes.code[0], ch.codes.code[1]};
+        const auto next = static_cast<std::uint16_t>(1 + 256 + l.pairs.size());
+        auto [it, added] = pairGlyph.try_emplace(key, next);
+        if (added) l.pairs.push_back(key);
+        glyph = it->second;
+      }
+      l.characterMap.emplace_back(ch.codePoint, glyph);
+    }
+    return l;
+  }();
+  return layout;
+}
+
+}  // namespace
 
 std::vector<DisplayCharacter> DisplayCharacters() {
-  if (MDOTModule::gMDOTU8[0].empty()) MDOTModule::MakeKanaTable();
+  MDOTModule::Init();
 
   std::vector<char32_t> candidates;
   // DEL as well: the encoder writes it as code 127, so the font draws that code's glyph for
@@ -30,5 +61,9 @@ std::vector<DisplayCharacter> DisplayCharacters() {
   }
   return result;
 }
+
+const std::vector<CodePair>& TwoCellPairs() { return Layout().pairs; }
+
+const CharacterMap& DisplayCharacterMap() { return Layout().characterMap; }
 
 }  // namespace mamedot::fonts

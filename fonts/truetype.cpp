@@ -1,4 +1,6 @@
 // The tables of a display font besides the outlines, and the font assembled from them.
+#include "fonts/truetype.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -7,8 +9,9 @@
 #include <vector>
 
 #include "core/utf8.h"
-#include "fonts/font_builder.h"
-#include "fonts/glyph_table.h"
+#include "data/glyph_data.h"
+#include "fonts/character_map.h"
+#include "fonts/glyf_tables.h"
 #include "fonts/sfnt_writer.h"
 #include "mamedot/settings.h"
 
@@ -35,7 +38,7 @@ std::uint32_t FontRevision(std::string_view version) {
   return (major << 16) + (minor * 65536 + scale / 2) / scale;
 }
 
-std::string Head(const GlyphTables& g) {
+std::string Head(const GlyfTables& g) {
   ByteWriter w;
   w.U16(1); w.U16(0);
   w.U32(FontRevision(mamedot::settings::Version));
@@ -54,7 +57,7 @@ std::string Head(const GlyphTables& g) {
   return std::move(w.bytes());
 }
 
-std::string Hhea(const GlyphTables& g) {
+std::string Hhea(const GlyfTables& g) {
   ByteWriter w;
   w.U16(1); w.U16(0);
   w.I16(kAscender); w.I16(kDescender); w.I16(0);  // no line gap: cells stack seamlessly
@@ -67,7 +70,7 @@ std::string Hhea(const GlyphTables& g) {
   return std::move(w.bytes());
 }
 
-std::string Maxp(const GlyphTables& g, unsigned numGlyphs) {
+std::string Maxp(const GlyfTables& g, unsigned numGlyphs) {
   ByteWriter w;
   w.U32(0x00010000);
   w.U16(numGlyphs);
@@ -100,7 +103,7 @@ UnicodeRanges RangesOf(const CharacterMap& map) {
   return ranges;
 }
 
-std::string Os2(const GlyphTables& g, const CharacterMap& map, const UnicodeRanges& ranges) {
+std::string Os2(const GlyfTables& g, const CharacterMap& map, const UnicodeRanges& ranges) {
   ByteWriter w;
   w.U16(4);
   w.I16(g.averageAdvance);
@@ -306,12 +309,12 @@ const CharacterMapTables& TheCharacterMapTables() {
 }  // namespace
 
 std::string BuildTrueType(std::string_view glyphDataText, std::string_view familyName) {
-  return BuildTrueType(ParseGlyphText(glyphDataText), familyName);
+  return BuildTrueType(data::ParseGlyphText(glyphDataText), familyName);
 }
 
-std::string BuildTrueType(const GlyphBitmaps& bitmaps, std::string_view familyName) {
+std::string BuildTrueType(const data::GlyphBitmaps& bitmaps, std::string_view familyName) {
   const std::vector<InkGrid> glyphs = MakeGlyphs(bitmaps);
-  GlyphTables g = MakeGlyphTables(glyphs);
+  GlyfTables g = MakeGlyfTables(glyphs);
   const auto numGlyphs = static_cast<unsigned>(glyphs.size());
   const CharacterMapTables& mapTables = TheCharacterMapTables();
   std::vector<SfntTable> tables;

@@ -2,7 +2,8 @@
 
 #include "core/utf8.h"
 #include "data/glyph_data.h"
-#include "fonts/font_builder.h"
+#include "fonts/family.h"
+#include "fonts/woff.h"
 #include "mamedot/settings.h"
 
 namespace mamedot::fonts {

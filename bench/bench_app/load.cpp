@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/test_win.h"
+#include "app/main_window.h"
 #include "app/text_bridge.h"
 #include "app/text_edits.h"
 #include "core/mdot_module.h"

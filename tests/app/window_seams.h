@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "app/messages.h"
-#include "app/test_win.h"
+#include "app/main_window.h"
 #include "files/file_dialogs.h"
 
 namespace apptest {

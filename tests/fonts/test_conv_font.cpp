@@ -11,7 +11,8 @@
 #include <map>
 #include <string>
 
-#include "fonts/font_builder.h"
+#include "fonts/family.h"
+#include "fonts/woff.h"
 #include "fonts/web_font_folder.h"
 
 namespace {

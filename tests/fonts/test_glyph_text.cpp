@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "fonts/glyph_bitmaps.h"
+#include "data/glyph_bitmaps.h"
 
 namespace {
 
-using mamedot::fonts::GlyphRows;
-using mamedot::fonts::ParseGlyphText;
+using mamedot::data::GlyphRows;
+using mamedot::data::ParseGlyphText;
 
 struct Case {
   const char* name;

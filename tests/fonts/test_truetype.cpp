@@ -6,7 +6,8 @@
 
 #include "core/mdot_module.h"
 #include "fonts/character_map.h"
-#include "fonts/font_builder.h"
+#include "fonts/family.h"
+#include "fonts/truetype.h"
 #include "sfnt_reader.h"
 
 namespace mamedot::fonts {
@@ -19,8 +20,8 @@ namespace {
 using mamedot::fonts::FamilyMember;
 using mamedot::fonts::FamilyMembers;
 
-mamedot::fonts::GlyphBitmaps BitmapsOf(const FamilyMember& m) {
-  return mamedot::fonts::ParseGlyphText(mamedot::data::GlyphDataText(m.table));
+mamedot::data::GlyphBitmaps BitmapsOf(const FamilyMember& m) {
+  return mamedot::data::ParseGlyphText(mamedot::data::GlyphDataText(m.table));
 }
 
 std::string Utf16BE(std::u16string_view s) {

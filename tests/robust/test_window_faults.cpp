@@ -25,7 +25,7 @@
 
 #include "tests/app/window_seams.h"
 #include "app/messages.h"
-#include "app/test_win.h"
+#include "app/main_window.h"
 #include "core/mdot_module.h"
 #include "files/file_dialogs.h"
 

@@ -9,7 +9,7 @@
 #include "app/firmware_editions.h"
 #include "app/messages.h"
 #include "app/save_buttons.h"
-#include "app/test_win.h"
+#include "app/main_window.h"
 #include "app/text_bridge.h"
 #include "app/text_edits.h"
 #include "core/mdot_module.h"
@@ -102,7 +102,7 @@ void TestWin::PushButton4_Action() {
   }
   ReplaceAllText(*TextArea1, shown);
   QFont font = TextArea1->font();
-  font.setFamily(QString::fromLatin1(kDisplayFamily));
+  font.setFamily(DisplayFamily());
   TextArea1->setFont(font);
 }
 

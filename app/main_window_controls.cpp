@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/firmware_editions.h"
-#include "app/test_win.h"
+#include "app/main_window.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ constexpr ControlRow kControls[] = {
 
 QFont FontOf(const ControlRow& row) {
   QFont font = QApplication::font();
-  if (row.face == Face::Display) font.setFamily(QString::fromLatin1(kDisplayFamily));
+  if (row.face == Face::Display) font.setFamily(DisplayFamily());
   if (row.points > 0) font.setPointSize(row.points);
   font.setUnderline(row.underline);
   return font;
@@ -118,8 +118,8 @@ QWidget* NewControl(const ControlRow& row) {
     }
     case Kind::PopupMenu: {
       auto* popup = new QComboBox;
-      for (const FirmwareEdition& edition : kFirmwareEditions) {
-        popup->addItem(QString::fromUtf8(edition.item));
+      for (const mamedot::data::FirmwareEdition& edition : mamedot::data::kFirmwareEditions) {
+        popup->addItem(PopupLabelOf(edition));
       }
       popup->setCurrentIndex(0);
       return popup;

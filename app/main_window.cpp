@@ -1,4 +1,4 @@
-#include "app/test_win.h"
+#include "app/main_window.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -133,9 +133,10 @@ void TestWin::BevelButton1_Action() {
 void TestWin::PushButton2_Action() { QDesktopServices::openUrl(FontPageAddress()); }
 
 void TestWin::LangPM_Change(int index) {
-  if (index < 0 || index >= static_cast<int>(kFirmwareEditions.size())) return;
+  const auto& editions = mamedot::data::kFirmwareEditions;
+  if (index < 0 || index >= static_cast<int>(editions.size())) return;
   QFont font = TextArea1->font();
-  font.setFamily(QString::fromLatin1(kFirmwareEditions[static_cast<std::size_t>(index)].family));
+  font.setFamily(FamilyOf(editions[static_cast<std::size_t>(index)]));
   TextArea1->setFont(font);
 }
 
