@@ -151,4 +151,21 @@ WebFiles WebFontFolder() {
   return files;
 }
 
+WebFolderResult WriteWebFontFolder(const std::filesystem::path& dir) {
+  const WebFiles files = WebFontFolder();
+  const std::filesystem::path folder = dir / std::string(kWebFontFolder);
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return {{files::FileStatus::CannotWrite, ec.message()}, folder, true};
+  const std::string page = std::string(kWebFontFolder) + "/index.html";
+  for (const auto& [name, bytes] : files) {
+    if (name == page) continue;
+    files::IoResult io = files::WriteFileAtomically(dir / name, bytes);
+    if (!io.ok()) return {std::move(io), dir / name};
+  }
+  files::IoResult io = files::WriteFileAtomically(dir / page, files.at(page));
+  if (!io.ok()) return {std::move(io), dir / page};
+  return {};
+}
+
 }  // namespace mamedot::fonts
