@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/mdot_module.h"
+#include "core/utf16.h"
 #include "save_forms.h"
 
 namespace mamedot::files {
@@ -97,7 +98,7 @@ mdot::Utf16Text DisplayPieces::Piece(std::size_t begin, std::size_t end) const {
     case FileKind::Utf16LE: return mdot::Utf16Text(in);
     case FileKind::Utf16BE: {
       std::string form(in);
-      for (std::size_t i = 0; i + 1 < form.size(); i += 2) std::swap(form[i], form[i + 1]);
+      mdot::utf16::SwapByteOrder(form);
       return mdot::Utf16Text(std::move(form));
     }
     case FileKind::ByteForm:

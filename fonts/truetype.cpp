@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/utf8.h"
+#include "core/utf16.h"
 #include "data/glyph_data.h"
 #include "fonts/character_map.h"
 #include "fonts/glyf_tables.h"
@@ -206,22 +206,9 @@ std::string Cmap(const CharacterMap& map) {
 
 // At most maxUnits code units, cut between characters; malformed bytes become U+FFFD.
 std::string Utf16BE(std::string_view utf8, std::size_t maxUnits = 0xFFFF / 2) {
-  ByteWriter w;
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-  const auto* end = p + utf8.size();
-  while (p < end && w.size() / 2 + (p[0] >= 0xF0 ? 2 : 1) <= maxUnits) {
-    const mdot::utf8::Step step = mdot::utf8::Read(p, end);
-    char32_t cp = step.valid ? step.codePoint : 0xFFFD;
-    p += step.length;
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      w.U16(0xD800 + (cp >> 10));
-      w.U16(0xDC00 + (cp & 0x3FF));
-    } else {
-      w.U16(cp);
-    }
-  }
-  return std::move(w.bytes());
+  std::string out;
+  mdot::utf16::AppendUtf8(out, utf8, mdot::utf16::ByteOrder::HighFirst, maxUnits);
+  return out;
 }
 
 // PostScript names allow printable ASCII without brackets, slashes, percent or spaces,
