@@ -45,7 +45,9 @@ std::vector<DisplayCharacter> DisplayCharacters() {
   // it like for the printable ASCII before it, rather than leaving it to a fallback font.
   for (char32_t c = 0x20; c <= 0x7F; ++c) candidates.push_back(c);
   candidates.push_back(0xA5);
-  for (char32_t c = 0x100; c <= 0x1FF; ++c) candidates.push_back(c);
+  for (unsigned code = 0; code < 256; ++code) {
+    candidates.push_back(MDOTModule::DisplayCharOf(static_cast<std::uint8_t>(code)));
+  }
   for (char32_t c = 0xFF61; c <= 0xFF9F; ++c) candidates.push_back(c);
   for (const MDOTModule::FoldPair& pair : MDOTModule::FoldingList()) {
     candidates.push_back(pair.search);

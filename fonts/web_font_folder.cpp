@@ -1,5 +1,6 @@
 #include "fonts/web_font_folder.h"
 
+#include "core/code_tables.h"
 #include "core/utf8.h"
 #include "data/glyph_data.h"
 #include "fonts/family.h"
@@ -13,7 +14,8 @@ constexpr const char* kHexDigits = "0123456789ABCDEF";
 
 std::string DisplayCharacter(unsigned code) {
   unsigned char bytes[4];
-  const std::size_t n = mdot::utf8::Write(char32_t{0x100} + code, bytes);
+  const std::size_t n =
+      mdot::utf8::Write(MDOTModule::DisplayCharOf(static_cast<std::uint8_t>(code)), bytes);
   return std::string(reinterpret_cast<const char*>(bytes), n);
 }
 
