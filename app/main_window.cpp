@@ -112,20 +112,20 @@ void TestWin::closeEvent(QCloseEvent* event) {
 }
 
 void TestWin::DoReset() {
-  TextArea1->setPlainText(ToQString(MDOTModule::U16toU8(demotexts::CodeTable(), true)));
+  TextArea1->setPlainText(DisplayFormToQString(demotexts::CodeTable(), true, true).text);
   TextArea2->setPlainText(TextArea1->toPlainText());
 
   const QString ascii = ToQString(demotexts::AsciiSample());
   TextArea3->setPlainText(ascii);
   TextArea4->setPlainText(ascii);
 
-  TextArea5->setPlainText(ToQString(MDOTModule::gU16toU8->Convert(demotexts::KatakanaSample())));
+  TextArea5->setPlainText(DisplayFormToQString(demotexts::KatakanaSample(), false, false).text);
 }
 
 void TestWin::PushButton1_Action() { DoReset(); }
 
 void TestWin::BevelButton1_Action() {
-  const std::int32_t code = codeviewer::ReadHexCode(TextField1->text().toStdString());
+  const std::int32_t code = codeviewer::ReadHexCode(ToUtf8Text(TextField1->text()).view());
   const std::u32string preview = codeviewer::PreviewOf(code);
   TextArea6->setPlainText(QString::fromUcs4(preview.data(), static_cast<qsizetype>(preview.size())));
 }

@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "app/text_bridge.h"
 #include "core/mdot_module.h"
 
 namespace mamedot::device {
@@ -43,7 +44,7 @@ QString EchoText(const QByteArray& bytes) {
     } else {
       const std::string& plain = MDOTModule::gIJKana[code];
       const std::string& shown = (code >= 0x20 && !plain.empty()) ? plain : MDOTModule::gMDOTU8[code];
-      text += QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+      text += ToQString(mdot::Utf8Text(shown));
     }
   }
   return text;
@@ -123,7 +124,7 @@ void DeviceSendWindow::BuildControls() {
 }
 
 void DeviceSendWindow::SetText(const QString& text) {
-  const mdot::AsciiText bytes = DeviceBytesOf(mdot::Utf8Text(text.toStdString()));
+  const mdot::AsciiText bytes = DeviceBytesOf(ToUtf8Text(text));
   bytes_ = QByteArray(bytes.bytes().data(), static_cast<qsizetype>(bytes.size()));
   RunCheck();
 }
