@@ -33,6 +33,8 @@ struct ControlRow {
   const char* host;  // the control it is laid out on, else nullptr
 };
 
+// One control a line, as the layout table lists them.
+// clang-format off
 constexpr ControlRow kControls[] = {
     {"PushButton1", -1, Kind::PushButton, 20, 54, 79, 20, "元に戻す", Face::System, 0, false, 0, nullptr},
     {"TextArea1", -1, Kind::TextArea, 223, 54, 250, 230, "", Face::Display, 0, false, 1, nullptr},
@@ -70,6 +72,7 @@ constexpr ControlRow kControls[] = {
     {"PushButton5", -1, Kind::PushButton, 125, 54, 79, 20, "キャラ入力", Face::System, 0, false, 42, nullptr},
     {"LangPM", -1, Kind::PopupMenu, 20, 16, 183, 20, "", Face::System, 11, false, 43, nullptr},
 };
+// clang-format on
 
 QFont FontOf(const ControlRow& row) {
   QFont font = QApplication::font();

@@ -38,6 +38,8 @@ std::uint32_t FontRevision(std::string_view version) {
   return (major << 16) + (minor * 65536 + scale / 2) / scale;
 }
 
+// The fields of each table in their order, those that belong together on one line.
+// clang-format off
 std::string Head(const GlyfTables& g) {
   ByteWriter w;
   w.U16(1); w.U16(0);
@@ -281,6 +283,7 @@ std::string Name(std::string_view family) {
   for (const auto& entry : names) w.Bytes(entry.second);
   return std::move(w.bytes());
 }
+// clang-format on
 
 // The tables that follow from the character map alone are the same in every font.
 struct CharacterMapTables {
