@@ -105,8 +105,7 @@ QWidget* NewControl(const ControlRow& row) {
       button->setFocusPolicy(Qt::StrongFocus);
       return button;
     }
-    case Kind::TextArea:
-      return NewTextArea();
+    case Kind::TextArea: return NewTextArea();
     case Kind::TextField: {
       auto* field = new QLineEdit;
       field->setPlaceholderText(caption);
@@ -140,7 +139,8 @@ void TestWin::CreateControls() {
     QWidget* control = NewControl(row);
     control->setObjectName(QString::fromLatin1(row.name));
     control->setFont(FontOf(row));
-    QWidget* host = row.host ? content_->findChild<QWidget*>(QString::fromLatin1(row.host)) : content_;
+    QWidget* host =
+        row.host ? content_->findChild<QWidget*>(QString::fromLatin1(row.host)) : content_;
     control->setParent(host);
     const QPoint origin = host->mapTo(content_, QPoint(0, 0));
     control->setGeometry(row.left - origin.x(), row.top - origin.y(), row.width, row.height);

@@ -6,9 +6,9 @@
 #include <QStatusBar>
 
 #include "app/firmware_editions.h"
+#include "app/main_window.h"
 #include "app/messages.h"
 #include "app/save_buttons.h"
-#include "app/main_window.h"
 #include "app/text_bridge.h"
 #include "app/text_edits.h"
 #include "core/mdot_module.h"
@@ -79,12 +79,15 @@ void TestWin::PushButton4_Action() {
     return;
   }
 
-  const FieldText shown = DisplayFormToQString(loaded.text, /*asciiSpace=*/true, /*lfLineEnds=*/true);
+  const FieldText shown =
+      DisplayFormToQString(loaded.text, /*asciiSpace=*/true, /*lfLineEnds=*/true);
   if (const qsizetype longest = shown.longestLine; longest > kLongestLoadLine) {
     ShowWarning(this, QStringLiteral("Could not load “%1”: it has a line of %2 characters, and the "
                                      "field cannot show lines longer than %3 characters without "
                                      "freezing. The field is unchanged.")
-                          .arg(Shown(loaded.path)).arg(longest).arg(kLongestLoadLine));
+                          .arg(Shown(loaded.path))
+                          .arg(longest)
+                          .arg(kLongestLoadLine));
     return;
   }
   ReplaceAllText(*TextArea1, shown.text);
@@ -103,7 +106,8 @@ void TestWin::ReportSave(const files::SaveResult& result) {
   if (result.leftOutCount > 0) {
     statusBar()->showMessage(LeftOutLine(result));
   } else {
-    statusBar()->showMessage(QStringLiteral("Saved %1: %2 bytes").arg(Shown(result.path)).arg(result.bytesWritten));
+    statusBar()->showMessage(
+        QStringLiteral("Saved %1: %2 bytes").arg(Shown(result.path)).arg(result.bytesWritten));
   }
 }
 

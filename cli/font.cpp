@@ -39,7 +39,8 @@ int RunFont(Args args) {
     } else if (scan.Value("--format", value)) {
       single = true;
       woff = value == "woff";
-      if (!woff && value != "ttf") scan.Fail("format must be ttf or woff, not '" + std::string(value) + "'");
+      if (!woff && value != "ttf")
+        scan.Fail("format must be ttf or woff, not '" + std::string(value) + "'");
     } else if (scan.Value("-o", value) || scan.Value("--output", value)) {
       single = true;
       out = value;

@@ -31,8 +31,7 @@ std::string BuildTemplate(std::string_view font) {
       "",
       std::string("<a href=\"") + s::FontDownloadUrl + "\">Font download...</a><BR />",
       "--------------<BR />",
-      std::string("<a href=\"") + s::DeviceSiteUrl + "\" />" + s::DeviceCreditText +
-          "</a><BR />",
+      std::string("<a href=\"") + s::DeviceSiteUrl + "\" />" + s::DeviceCreditText + "</a><BR />",
       std::string("<a href=\"") + s::FontMakerSiteUrl + "\" />" + s::FontMakerCreditText +
           "</A><BR />",
       "",
@@ -49,7 +48,8 @@ std::string BuildTemplate(std::string_view font) {
 std::optional<std::string> PageTemplate(int fontIndex) {
   switch (fontIndex) {
     case 0:
-    case 1: return BuildTemplate(data::kFirmwareEditions[static_cast<std::size_t>(fontIndex)].familyName);
+    case 1:
+      return BuildTemplate(data::kFirmwareEditions[static_cast<std::size_t>(fontIndex)].familyName);
     default: return std::nullopt;
   }
 }
