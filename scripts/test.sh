@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Mamedot and runs every test, three ways:
+# Installs what is missing, builds Mamedot and runs every test, after a look at the style:
+#   0. every C++ file in the repository as clang-format would write it (.clang-format);
 #   1. the release build (warnings as errors) and its test suite;
 #   2. the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. every fuzz target for a short while (MAMEDOT_FUZZ_SECONDS, default 20).
@@ -33,6 +34,19 @@ suite() {
     ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$logs/ctest-$preset.log"
 }
 
+# Names each file that clang-format would change; `clang-format -i FILE` mends it.
+format_check() {
+  local unformatted=0 file
+  while IFS= read -r file; do
+    if ! clang-format --dry-run --Werror "$file" >/dev/null 2>&1; then
+      echo "not formatted: $file"
+      unformatted=1
+    fi
+  done < <(git ls-files '*.cpp' '*.h')
+  return $unformatted
+}
+
+stage format format_check
 stage ci suite ci
 stage asan suite asan
 stage fuzz env FUZZ_BUILD_JOBS="$jobs" bash fuzz/run.sh "${MAMEDOT_FUZZ_SECONDS:-20}"
