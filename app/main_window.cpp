@@ -144,22 +144,18 @@ void TestWin::LangPM_Change(int index) {
 void TestWin::PushButton5_Action() { OpenCharacterWindow(this, TextArea1); }
 
 QMenu* TestWin::EditMenu() const { return Child<QMenu>(menuBar(), "EditMenu"); }
-QAction* TestWin::EditSelectAll() const { return menuBar()->findChild<QAction*>("EditSelectAll"); }
-QAction* TestWin::EditSeparator2() const {
-  return menuBar()->findChild<QAction*>("EditSeparator2");
-}
-QAction* TestWin::EditClear() const { return menuBar()->findChild<QAction*>("EditClear"); }
-QAction* TestWin::EditPaste() const { return menuBar()->findChild<QAction*>("EditPaste"); }
-QAction* TestWin::EditCopy() const { return menuBar()->findChild<QAction*>("EditCopy"); }
-QAction* TestWin::EditCut() const { return menuBar()->findChild<QAction*>("EditCut"); }
-QAction* TestWin::EditSeparator1() const {
-  return menuBar()->findChild<QAction*>("EditSeparator1");
-}
-QAction* TestWin::EditUndo() const { return menuBar()->findChild<QAction*>("EditUndo"); }
+QAction* TestWin::EditSelectAll() const { return Child<QAction>(menuBar(), "EditSelectAll"); }
+QAction* TestWin::EditSeparator2() const { return Child<QAction>(menuBar(), "EditSeparator2"); }
+QAction* TestWin::EditClear() const { return Child<QAction>(menuBar(), "EditClear"); }
+QAction* TestWin::EditPaste() const { return Child<QAction>(menuBar(), "EditPaste"); }
+QAction* TestWin::EditCopy() const { return Child<QAction>(menuBar(), "EditCopy"); }
+QAction* TestWin::EditCut() const { return Child<QAction>(menuBar(), "EditCut"); }
+QAction* TestWin::EditSeparator1() const { return Child<QAction>(menuBar(), "EditSeparator1"); }
+QAction* TestWin::EditUndo() const { return Child<QAction>(menuBar(), "EditUndo"); }
 QMenu* TestWin::FileMenu() const { return Child<QMenu>(menuBar(), "FileMenu"); }
-QAction* TestWin::FileQuit() const { return menuBar()->findChild<QAction*>("FileQuit"); }
+QAction* TestWin::FileQuit() const { return Child<QAction>(menuBar(), "FileQuit"); }
 QMenu* TestWin::DeviceMenu() const { return Child<QMenu>(menuBar(), "DeviceMenu"); }
-QAction* TestWin::DeviceSend() const { return menuBar()->findChild<QAction*>("DeviceSend"); }
+QAction* TestWin::DeviceSend() const { return Child<QAction>(menuBar(), "DeviceSend"); }
 
 void TestWin::DeviceSend_Action() {
   if (deviceWin_.isNull()) deviceWin_ = new mamedot::device::DeviceSendWindow(this);

@@ -41,7 +41,7 @@ QString Shown(const std::string& path) {
 QString Listed(char32_t c) {
   const char32_t ucs4[] = {c};
   if (QChar::isPrint(c) && !QChar::isSpace(c)) return QString::fromUcs4(ucs4, 1);
-  return QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QChar('0')).toUpper();
+  return QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
 }
 
 QString LeftOutLine(const files::SaveResult& result) {
@@ -53,7 +53,7 @@ QString LeftOutLine(const files::SaveResult& result) {
                            : QStringLiteral("%1 characters the device cannot show were left out")
                                  .arg(result.leftOutCount);
   return QStringLiteral("%1: %2 (saved %3, %4 bytes)")
-      .arg(what, listed.join(' '), Shown(result.path))
+      .arg(what, listed.join(QLatin1Char(' ')), Shown(result.path))
       .arg(result.bytesWritten);
 }
 

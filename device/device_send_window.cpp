@@ -149,7 +149,7 @@ void DeviceSendWindow::RefreshPB_Action() {
     const QString label =
         info.description().isEmpty()
             ? info.systemLocation()
-            : info.systemLocation() + QStringLiteral(" (") + info.description() + ')';
+            : info.systemLocation() + QStringLiteral(" (") + info.description() + QLatin1Char(')');
     PortPM->addItem(label, info.systemLocation());
   }
   if (!typed.isEmpty()) PortPM->setCurrentText(typed);

@@ -107,8 +107,8 @@ TEST_P(MemberFont, EveryMappedCharacterDrawsItsDeviceCodes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Family, MemberFont, testing::ValuesIn(FamilyMembers()),
-                         [](const auto& info) {
-                           std::string n(info.param.familyName);
+                         [](const auto& testCase) {
+                           std::string n(testCase.param.familyName);
                            for (char& c : n)
                              if (c == '-' || c == '.') c = '_';
                            return n;

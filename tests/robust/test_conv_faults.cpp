@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedWrite,
                                                      {"encode", "--form", "bytes-crlf"}},
                                            WriteCase{"Utf8", {"encode", "--form", "utf8"}},
                                            WriteCase{"Page", {"encode", "--form", "html"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // Waits until the temporary file of the child's save holds at least `bytes`.
 bool WaitForTemporary(const fs::path& dir, const std::string& prefix, std::uintmax_t bytes) {
@@ -218,6 +218,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedRead,
                                            ReadCase{"DecodeVanished", "decode", false, ENOENT},
                                            ReadCase{"EncodeFolder", "encode", true, EISDIR},
                                            ReadCase{"DecodeFolder", "decode", true, EISDIR}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
