@@ -4,6 +4,9 @@
 # Qt. Test folders set MAMEDOT_TEST_STRINGS, as QtTest's comparisons take C strings.
 function(mamedot_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion)
+  # Clang's -Wconversion takes in every change of sign as well, which gcc leaves to
+  # -Wsign-conversion; both builds warn alike with gcc's meaning.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:Clang>:-Wno-sign-conversion>)
   if(MAMEDOT_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

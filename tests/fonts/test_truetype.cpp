@@ -10,10 +10,10 @@
 #include "fonts/truetype.h"
 #include "sfnt_reader.h"
 
-namespace mamedot::fonts {
+namespace mamedot::data {
 // Test names show the family, not the parameter's bytes.
-void PrintTo(const FamilyMember& m, std::ostream* os) { *os << m.familyName; }
-}  // namespace mamedot::fonts
+void PrintTo(const FirmwareEdition& m, std::ostream* os) { *os << m.familyName; }
+}  // namespace mamedot::data
 
 namespace {
 
