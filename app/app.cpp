@@ -3,7 +3,7 @@
 #include <QMenuBar>
 #include <QTimer>
 
-#include "app/test_win.h"
+#include "app/main_window.h"
 #include "core/mdot_module.h"
 #include "data/glyph_data.h"
 #include "picker/char_module.h"

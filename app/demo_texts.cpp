@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/mdot_module.h"
+#include "core/utf16.h"
 
 namespace demotexts {
 namespace {
@@ -16,7 +17,9 @@ std::string Units(const char* utf8) {
 }
 
 std::string Unit(char16_t unit) {
-  return {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+  std::string bytes;
+  mdot::utf16::PutUnit(bytes, unit, mdot::utf16::ByteOrder::LowFirst);
+  return bytes;
 }
 
 // Kept exactly as written: the second row holds ス and ド where the usual syllabary

@@ -1,21 +1,24 @@
-// The firmware editions of the device, in the order of the main window's popup, and the
-// member of the display font family each one is shown in.
+// The firmware editions as the main window shows them: the popup's items and the member of
+// the display font family each one is shown in.
 #pragma once
 
-#include <array>
+#include <QString>
 
-struct FirmwareEdition {
-  const char* item;
-  const char* family;
-};
+#include <string_view>
 
-inline constexpr std::array<FirmwareEdition, 5> kFirmwareEditions = {{
-    {"Japanese v1.1 firm", "Mamedot"},
-    {"Mongolian v1.1 firm", "Mamedot-MN"},
-    {"Japanese v1.2 firm", "Mamedot-1.2"},
-    {"Mongolian v1.2 firm", "Mamedot-MN-1.2"},
-    {"Vietnamese v1.2 firm", "Mamedot-VI-1.2"},
-}};
+#include "data/editions.h"
+
+inline QString Latin1String(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+inline QString PopupLabelOf(const mamedot::data::FirmwareEdition& edition) {
+  return Latin1String(edition.popupLabel);
+}
+
+inline QString FamilyOf(const mamedot::data::FirmwareEdition& edition) {
+  return Latin1String(edition.familyName);
+}
 
 // Every display field starts in the first member; a load goes back to it.
-inline constexpr const char* kDisplayFamily = kFirmwareEditions[0].family;
+inline QString DisplayFamily() { return FamilyOf(mamedot::data::kFirmwareEditions[0]); }

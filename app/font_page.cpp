@@ -11,11 +11,12 @@ QUrl FontPageAddress(const QString& programDir) {
   if (!setting.isEmpty()) return QUrl(setting);
 
   const QDir dir(programDir);
-  const QString installed = dir.absoluteFilePath("../share/mamedot/ij/font/index.html");
+  const QString installed =
+      dir.absoluteFilePath(QStringLiteral("../share/mamedot/ij/font/index.html"));
   if (QFileInfo::exists(installed)) return QUrl::fromLocalFile(QDir::cleanPath(installed));
   // build/<preset>/app/mamedot: the page is under build/<preset>/fonts/web.
   return QUrl::fromLocalFile(
-      QDir::cleanPath(dir.absoluteFilePath("../fonts/web/ij/font/index.html")));
+      QDir::cleanPath(dir.absoluteFilePath(QStringLiteral("../fonts/web/ij/font/index.html"))));
 }
 
 QUrl FontPageAddress() { return FontPageAddress(QCoreApplication::applicationDirPath()); }

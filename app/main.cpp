@@ -6,14 +6,14 @@
 #include "app/app.h"
 #include "app/first_show.h"
 #include "app/main_menu_bar.h"
+#include "app/main_window.h"
 #include "app/start_options.h"
-#include "app/test_win.h"
 #include "fonts/qt/register_fonts.h"
 #include "mamedot/settings.h"
 
 int main(int argc, char** argv) {
-  // 0. The command line, read before any part of the toolkit exists: help and version
-  //    print and end without a display.
+  // The command line is read before any part of the toolkit exists: help and version
+  // print and end without a display.
   using Action = mamedot::app::StartOptions::Action;
   const mamedot::app::StartOptions options = mamedot::app::ParseStartOptions(argc, argv);
   switch (options.action) {
@@ -27,23 +27,16 @@ int main(int argc, char** argv) {
       return 2;
     case Action::Run: break;
   }
-  // 1. Module state holds its initial values already: the modules' globals are built
-  //    empty before main runs.
-  // 2. The file types "TXT" and "HTML" (FileTypes1) are constant records, complete
-  //    before main runs: every dialog can filter by them.
-  // 3. The application object.
   App app(argv[0]);
-  // 4. The shared menu bar.
   app.InstallMenuBar(MainMenuBar::Instance());
-  // 5. The glyph pictures, then the converters and code tables; then the members of the
-  //    display font family that the system lacks, for the fields that show them.
+  // The glyph pictures, then the converters and code tables; then the members of the
+  // display font family that the system lacks, for the fields that show them.
   app.Open();
   mamedot::fonts::RegisterMissingFamilyMembers();
-  // 6. The main window fills its fields and shows itself; a file named on the command
-  //    line then replaces the working field's text, as the Load button would.
+  // The main window fills its fields through the core, so it comes last; a file named on
+  // the command line then replaces the working field's text, as the Load button would.
   TestWin window;
   if (!options.file.empty()) App::OpenAtStart(window, QFile::decodeName(options.file.c_str()));
   QuitAfterFirstShowIfAsked(window);
-  // 7. Every later action is a user event.
   return App::exec();
 }

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "core/mdot_module.h"
-#include "fonts/font_builder.h"
+#include "fonts/family.h"
+#include "fonts/woff.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 namespace conv {
 
-// New subcommands (font, send, check, ...) add one row here and one file beside this one.
+// Every subcommand: one row here and one file beside this one.
 std::span<const Command> Commands() {
   static constexpr Command kCommands[] = {
       {"encode", "encode [--form FORM] [--ascii-space] [--edition N] [--strict] [-q] [-o OUT] [IN]",

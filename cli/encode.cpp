@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "command.h"
+#include "core/text_cuts.h"
 #include "files/save_forms.h"
 #include "losses.h"
 #include "options.h"
@@ -75,7 +76,7 @@ int RunEncode(Args args) {
   const bool written = output.Write(encoder.Head()) &&
                        ForEachPiece(
                            whole.size(), kPieceBytes,
-                           [whole](std::size_t at) { return mamedot::files::NextCut(whole, at); },
+                           [whole](std::size_t at) { return MDOTModule::NextCut(whole, at); },
                            [&](std::size_t begin, std::size_t end) {
                              return encoder.Piece(whole.substr(begin, end - begin));
                            },

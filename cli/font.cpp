@@ -2,49 +2,26 @@
 // information page, as the build installs it beside the program.
 #include <unistd.h>
 
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "command.h"
-#include "files/file_io.h"
-#include "fonts/font_builder.h"
+#include "fonts/family.h"
 #include "fonts/web_font_folder.h"
+#include "fonts/woff.h"
 #include "options.h"
 #include "streams.h"
 
 namespace conv {
 namespace {
 
-namespace fs = std::filesystem;
-
-// Every file goes in through its own atomic replacement, so a page or font that a browser
-// is reading is never seen half written; the page comes last, once the fonts it names are
-// in place.
-int WriteWebFolder(const fs::path& dir) {
-  const mamedot::fonts::WebFiles files = mamedot::fonts::WebFontFolder();
-  const fs::path folder = dir / std::string(mamedot::fonts::kWebFontFolder);
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (ec) {
-    std::cerr << "mamedot-conv: cannot create " << folder.string() << ": " << ec.message() << '\n';
-    return kExitFileError;
-  }
-  const std::string page = std::string(mamedot::fonts::kWebFontFolder) + "/index.html";
-  auto write = [&](const std::string& name, std::string_view bytes) {
-    const mamedot::files::IoResult result = mamedot::files::WriteFileAtomically(dir / name, bytes);
-    if (!result.ok()) {
-      std::cerr << "mamedot-conv: cannot write " << (dir / name).string() << ": " << result.reason
-                << '\n';
-    }
-    return result.ok();
-  };
-  for (const auto& [name, bytes] : files) {
-    if (name != page && !write(name, bytes)) return kExitFileError;
-  }
-  return write(page, files.at(page)) ? kExitOk : kExitFileError;
+int WriteWebFolder(const std::string& dir) {
+  const mamedot::fonts::WebFolderResult result = mamedot::fonts::WriteWebFontFolder(dir);
+  if (result.io.ok()) return kExitOk;
+  std::cerr << "mamedot-conv: cannot " << (result.whereIsFolder ? "create " : "write ")
+            << result.where.string() << ": " << result.io.reason << '\n';
+  return kExitFileError;
 }
 
 }  // namespace

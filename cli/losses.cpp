@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/text_cuts.h"
 #include "files/left_out_words.h"
 
 namespace conv {
@@ -37,7 +38,7 @@ files::Losses FindLossesOf(std::string_view text) {
   if (parts <= 1) return files::FindLosses(text);
   std::vector<std::size_t> bounds{0};
   for (std::size_t i = 1; i < parts; ++i) {
-    bounds.push_back(std::max(bounds.back(), files::NextCut(text, text.size() / parts * i)));
+    bounds.push_back(std::max(bounds.back(), MDOTModule::NextCut(text, text.size() / parts * i)));
   }
   bounds.push_back(text.size());
   std::vector<files::Losses> found(parts);

@@ -74,6 +74,7 @@ int UsageError(std::string_view problem) {
 }  // namespace conv
 
 int main(int argc, char** argv) {
+  MDOTModule::Init();
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   if (args.empty()) return conv::UsageError("no command given");
   const std::string_view first = args[0];
@@ -98,7 +99,6 @@ int main(int argc, char** argv) {
       // fault per page per piece.
       mallopt(M_MMAP_THRESHOLD, 256 << 20);
       mallopt(M_TRIM_THRESHOLD, 512 << 20);
-      MDOTModule::Init();
       return command.run(rest);
     }
   }

@@ -36,7 +36,7 @@ void IndexTables() {
     for (unsigned code = 0; code < 256; ++code) {
       const auto cp = SingleCodePoint((*table)[code]);
       if (cp && *cp < index.units.size() && index.length[*cp] == 0) {
-        index.units[*cp] = code | 0x0100;
+        index.units[*cp] = code | kDisplayFormBase;
         index.length[*cp] = 2;
       }
     }
@@ -65,7 +65,7 @@ void IndexTables() {
 void MakeKanaTable() {
   for (unsigned code = 0; code < 256; ++code) {
     gIJKana[code] = code < 0x80 ? std::string(1, static_cast<char>(code)) : std::string();
-    gMDOTU8[code] = Utf8Of(0x100 + code);
+    gMDOTU8[code] = Utf8Of(DisplayCharOf(static_cast<std::uint8_t>(code)));
   }
   gIJKana[0xA0] = Utf8Of(0xA5);  // ¥
   for (unsigned code = 0xA1; code <= 0xDF; ++code) gIJKana[code] = Utf8Of(0xFEC0 + code);

@@ -9,6 +9,11 @@
 
 namespace MDOTModule {
 
+// The display form writes device code N as the character U+0100 + N, which the display
+// font draws as the device's glyph N.
+inline constexpr char32_t kDisplayFormBase = 0x100;
+constexpr char32_t DisplayCharOf(std::uint8_t code) { return kDisplayFormBase + code; }
+
 // Entry N: the plain-text character of device code N (ASCII, "¥", JIS X 0201 katakana),
 // or empty. Filled by MakeKanaTable; read only afterwards.
 extern std::array<std::string, 256> gIJKana;

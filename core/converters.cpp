@@ -6,6 +6,7 @@
 #include <string>
 
 #include "swar.h"
+#include "utf16.h"
 #include "utf8.h"
 
 namespace MDOTModule {
@@ -100,25 +101,9 @@ mdot::Utf8Text Utf16ToUtf8Converter::Convert(const mdot::Utf16Text& text) const 
 }
 
 mdot::Utf16Text Utf8ToUtf16Converter::Convert(const mdot::Utf8Text& text) const {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.bytes().data());
-  const auto* end = p + text.size();
   std::string out;
   out.reserve(text.size() * 2);
-  auto unit = [&out](unsigned u) {
-    out.push_back(static_cast<char>(u & 0xFF));
-    out.push_back(static_cast<char>(u >> 8));
-  };
-  while (p < end) {
-    const mdot::utf8::Step step = mdot::utf8::Read(p, end);
-    const char32_t cp = step.valid ? step.codePoint : 0xFFFD;
-    if (cp >= 0x10000) {
-      unit(0xD800 + ((cp - 0x10000) >> 10));
-      unit(0xDC00 + ((cp - 0x10000) & 0x3FF));
-    } else {
-      unit(cp);
-    }
-    p += step.length;
-  }
+  mdot::utf16::AppendUtf8(out, text.view(), mdot::utf16::ByteOrder::LowFirst);
   return mdot::Utf16Text(std::move(out));
 }
 

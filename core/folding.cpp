@@ -12,6 +12,8 @@ namespace {
 // Symbols and full-width forms (1-94), wo and the small kana (95-114), plain hiragana
 // (115-159), the spacing sound marks (160-161), plain katakana (162-206), then the
 // voiced and semi-voiced hiragana and katakana (207-257). There is no pair for katakana vu.
+// Laid out as a table, four pairs a line with their indexes and glyphs.
+// clang-format off
 constexpr std::array<FoldPair, 257> kFoldingList = {{
     {0x3000, U" "}, {0xFF01, U"!"}, {0x201D, U"\""}, {0xFF03, U"#"},  // 1-4 　 ！ ” ＃
     {0xFF04, U"$"}, {0xFF05, U"%"}, {0xFF06, U"&"}, {0x2019, U"'"},  // 5-8 ＄ ％ ＆ ’
@@ -79,6 +81,7 @@ constexpr std::array<FoldPair, 257> kFoldingList = {{
     {0x30D1, U"ﾊﾟ"}, {0x30D4, U"ﾋﾟ"}, {0x30D7, U"ﾌﾟ"}, {0x30DA, U"ﾍﾟ"},  // 253-256 パ ピ プ ペ
     {0x30DD, U"ﾎﾟ"},  // 257-257 ポ
 }};
+// clang-format on
 
 // Every search text lies in the BMP; index + 1 of its pair, 0 for none.
 struct FoldIndex {

@@ -1,11 +1,16 @@
 #include "mdot_module.h"
 
+#include <mutex>
+
 namespace MDOTModule {
 
 void Init() {
-  gU16toU8 = std::make_unique<const Utf16ToUtf8Converter>();
-  gU8toU16 = std::make_unique<const Utf8ToUtf16Converter>();
-  MakeKanaTable();
+  static std::once_flag once;
+  std::call_once(once, [] {
+    gU16toU8 = std::make_unique<const Utf16ToUtf8Converter>();
+    gU8toU16 = std::make_unique<const Utf8ToUtf16Converter>();
+    MakeKanaTable();
+  });
 }
 
 }  // namespace MDOTModule

@@ -17,7 +17,6 @@ mdot::Utf8Text U16toU8(const mdot::Utf16Text& text, bool asciiSpace) {
 }
 
 void U16toU8(const mdot::Utf16Text& text, bool asciiSpace, mdot::Utf8Text& result) {
-  if (!gU16toU8) gU16toU8 = std::make_unique<const Utf16ToUtf8Converter>();
   // Space replacement, conversion and line-end normalisation in one pass.
   detail::Utf16LeToUtf8(text.view(), asciiSpace, true, result.buffer());
 }

@@ -7,7 +7,7 @@ namespace MDOTModule {
 
 // UTF-8 text with LF line ends. asciiSpace writes device code 32 (unit 0x0120) as U+0020.
 // The leading byte-order mark comes through as U+FEFF (see Utf16ToUtf8Converter).
-// Creates gU16toU8 if it is missing.
+// Needs no module state.
 mdot::Utf8Text U16toU8(const mdot::Utf16Text& text, bool asciiSpace);
 // The same into result, reusing its capacity (result must not be text).
 void U16toU8(const mdot::Utf16Text& text, bool asciiSpace, mdot::Utf8Text& result);

@@ -55,12 +55,12 @@ void CheckLineNumber(std::string_view text, int lineNo, std::vector<Finding>& ou
 }  // namespace
 
 mdot::AsciiText DeviceBytesOf(const mdot::Utf8Text& text) {
-  if (!MDOTModule::gU8toU16) MDOTModule::Init();
+  MDOTModule::Init();
   return MDOTModule::U16toASCII(MDOTModule::U8toMDOT(text), false);
 }
 
 std::string PlainText(std::string_view deviceBytes) {
-  if (!MDOTModule::gU8toU16) MDOTModule::Init();
+  MDOTModule::Init();
   std::string out;
   for (char c : deviceBytes) {
     const auto code = static_cast<unsigned char>(c);

@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "app/text_bridge.h"
 #include "core/mdot_module.h"
 
 namespace mamedot::device {
@@ -44,7 +45,7 @@ QString EchoText(const QByteArray& bytes) {
       const std::string& plain = MDOTModule::gIJKana[code];
       const std::string& shown =
           (code >= 0x20 && !plain.empty()) ? plain : MDOTModule::gMDOTU8[code];
-      text += QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+      text += ToQString(mdot::Utf8Text(shown));
     }
   }
   return text;
@@ -55,7 +56,6 @@ QString EchoText(const QByteArray& bytes) {
 DeviceSendWindow::DeviceSendWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("DeviceSendWindow"));
   setWindowTitle(tr("Send to device"));
-  if (!MDOTModule::gU8toU16) MDOTModule::Init();
   BuildControls();
   connect(&sender_, &DeviceSender::progress, this, &DeviceSendWindow::Sender_Progress);
   connect(&sender_, &DeviceSender::echoReceived, this, &DeviceSendWindow::Sender_Echo);
@@ -125,7 +125,7 @@ void DeviceSendWindow::BuildControls() {
 }
 
 void DeviceSendWindow::SetText(const QString& text) {
-  const mdot::AsciiText bytes = DeviceBytesOf(mdot::Utf8Text(text.toStdString()));
+  const mdot::AsciiText bytes = DeviceBytesOf(ToUtf8Text(text));
   bytes_ = QByteArray(bytes.bytes().data(), static_cast<qsizetype>(bytes.size()));
   RunCheck();
 }
@@ -149,7 +149,7 @@ void DeviceSendWindow::RefreshPB_Action() {
     const QString label =
         info.description().isEmpty()
             ? info.systemLocation()
-            : info.systemLocation() + QStringLiteral(" (") + info.description() + ')';
+            : info.systemLocation() + QStringLiteral(" (") + info.description() + QLatin1Char(')');
     PortPM->addItem(label, info.systemLocation());
   }
   if (!typed.isEmpty()) PortPM->setCurrentText(typed);

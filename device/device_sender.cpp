@@ -133,7 +133,8 @@ void DeviceSender::Pump() {
       if (n == 0) {
         // Wait for echo, or for the fallback pace to allow the next character.
         if (options_.paceMs > 0)
-          pumpTimer_.start(std::max<qint64>(0, options_.paceMs - sinceWrite_.elapsed()));
+          pumpTimer_.start(
+              static_cast<int>(std::max<qint64>(0, options_.paceMs - sinceWrite_.elapsed())));
         return;
       }
       port_.write(item.bytes.constData() + written_, n);

@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "core/mdot_module.h"
+#include "core/utf16.h"
 #include "core/utf8.h"
+#include "save_forms.h"
 
 namespace mamedot::files {
 namespace {
@@ -67,7 +69,7 @@ std::size_t DisplayPieces::NextCut(std::size_t at) const {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes_.data());
   const std::size_t size = bytes_.size();
   switch (kind_) {
-    case FileKind::Utf8: return files::NextCut(bytes_, at);
+    case FileKind::Utf8: return MDOTModule::NextCut(bytes_, at);
     case FileKind::ByteForm:
       if (at == 0) at = 1;
       while (crlfFile_ && at < size && b[at - 1] == kCR && b[at] == kLF) ++at;
@@ -97,7 +99,7 @@ mdot::Utf16Text DisplayPieces::Piece(std::size_t begin, std::size_t end) const {
     case FileKind::Utf16LE: return mdot::Utf16Text(in);
     case FileKind::Utf16BE: {
       std::string form(in);
-      for (std::size_t i = 0; i + 1 < form.size(); i += 2) std::swap(form[i], form[i + 1]);
+      mdot::utf16::SwapByteOrder(form);
       return mdot::Utf16Text(std::move(form));
     }
     case FileKind::ByteForm:

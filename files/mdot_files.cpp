@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "app/text_bridge.h"
+
 namespace mamedot::files {
 namespace {
 
@@ -25,12 +27,11 @@ SaveResult SaveMDOT(const QString& file, const QString& text, const QString& fil
     }
     path = *chosen;
   }
-  const mdot::Utf8Text utf8(text.toUtf8().toStdString());
   SaveOptions options;
   options.formType = formType;
   options.asciiSpace = asciiSpace;
   options.fontIndex = fontIndex;
-  return SaveTextToFile(PathOf(path), utf8, options);
+  return SaveTextToFile(PathOf(path), ToUtf8Text(text), options);
 }
 
 LoadResult LoadMDOT(const QString& file, std::uint64_t sizeLimit) {

@@ -1,5 +1,6 @@
 #include "page_templates.h"
 
+#include "data/editions.h"
 #include "mamedot/settings.h"
 
 namespace mamedot::files {
@@ -46,8 +47,9 @@ std::string BuildTemplate(std::string_view font) {
 
 std::optional<std::string> PageTemplate(int fontIndex) {
   switch (fontIndex) {
-    case 0: return BuildTemplate("Mamedot");
-    case 1: return BuildTemplate("Mamedot-MN");
+    case 0:
+    case 1:
+      return BuildTemplate(data::kFirmwareEditions[static_cast<std::size_t>(fontIndex)].familyName);
     default: return std::nullopt;
   }
 }

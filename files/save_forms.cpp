@@ -12,8 +12,6 @@ namespace {
 constexpr std::string_view kBlockStart = "<p class=\"mdot\">\n";
 constexpr std::string_view kBlockEnd = "</p>\n<BR />\n";
 
-bool IsContinuation(unsigned char b) { return b >= 0x80 && b <= 0xBF; }
-
 }  // namespace
 
 FormEncoder::FormEncoder(const SaveOptions& options) : options_(options) {
@@ -73,15 +71,6 @@ std::string FormBytes(const mdot::Utf8Text& text, const SaveOptions& options) {
   return out;
 }
 
-std::size_t NextCut(std::string_view text, std::size_t at) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  if (at == 0) at = 1;
-  for (; at < text.size(); ++at) {
-    if (!IsContinuation(p[at]) && !(p[at - 1] == '\r' && p[at] == '\n')) return at;
-  }
-  return text.size();
-}
-
 std::string LineEndsToBreaks(std::string_view text) {
   constexpr std::string_view kBreak = "<BR />\n";
   std::string out;
@@ -96,27 +85,6 @@ std::string LineEndsToBreaks(std::string_view text) {
     }
   }
   return out;
-}
-
-LeftOut FindLeftOut(std::string_view text, std::size_t maxListed) {
-  LeftOut result;
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* const end = p + text.size();
-  if (text.starts_with("\xEF\xBB\xBF")) p += 3;
-  while (p < end) {
-    if (*p < 0x80) {  // every ASCII character is a device code or a line end
-      ++p;
-      continue;
-    }
-    const mdot::utf8::Step step = mdot::utf8::Read(p, end);
-    p += step.length;
-    if (step.valid && MDOTModule::DeviceCodesOf(step.codePoint).count > 0) continue;
-    ++result.count;
-    if (result.first.size() < maxListed) {
-      result.first.push_back(step.valid ? step.codePoint : U'\uFFFD');
-    }
-  }
-  return result;
 }
 
 Losses FindLosses(std::string_view text, std::size_t maxListed) {

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/labelled_text.h"
+#include "core/left_out.h"
 
 namespace mamedot::files {
 
@@ -28,8 +28,8 @@ struct SaveOptions {
 };
 
 // Encodes a text into one output form. The text may be handed over whole or in pieces
-// cut where NextCut allows: Head(), then Piece() of every piece in order, then Tail()
-// are exactly the bytes of the whole text's form. Piece() only reads shared state, so
+// cut where MDOTModule::NextCut allows: Head(), then Piece() of every piece in order, then
+// Tail() are exactly the bytes of the whole text's form. Piece() only reads shared state, so
 // pieces may be encoded on several threads at once (after MDOTModule::Init).
 class FormEncoder {
  public:
@@ -53,28 +53,14 @@ class FormEncoder {
 // The bytes SaveMDOT writes for text in that form.
 std::string FormBytes(const mdot::Utf8Text& text, const SaveOptions& options);
 
-// The first position at or after `at` where a UTF-8 text may be cut into pieces that
-// encode as the whole does: not inside a character, not between CR and LF.
-std::size_t NextCut(std::string_view utf8Text, std::size_t at);
-
 // Every line end (CR LF, lone CR, lone LF) as "<BR />" and LF.
 std::string LineEndsToBreaks(std::string_view utf8Text);
-
-// The characters an encoding drops because the device cannot show them. Line ends are
-// never left out, nor a byte-order mark at the very start (the working field carries one
-// through from a load); a malformed byte sequence counts as one U+FFFD.
-struct LeftOut {
-  std::uint64_t count = 0;
-  std::vector<char32_t> first;  // the first few, in text order
-};
-inline constexpr std::size_t kLeftOutListed = 8;
-LeftOut FindLeftOut(std::string_view utf8Text, std::size_t maxListed = kLeftOutListed);
 
 // Everything a conversion loses, each kind apart: characters the device cannot show,
 // bytes that are no well-formed text, and half a UTF-16 unit at the very end. Found
 // beside the conversion, never by it, so the conversion's output stays what it is.
 struct Losses {
-  LeftOut leftOut;                   // well-formed characters without a device code
+  MDOTModule::LeftOut leftOut;       // well-formed characters without a device code
   std::uint64_t malformedBytes = 0;  // bytes that belong to no well-formed character
   std::uint64_t firstMalformed = 0;  // byte offset of the first of them
   bool cutShort = false;             // UTF-16 of odd length: the lone last byte is dropped
@@ -85,12 +71,12 @@ struct Losses {
 // pieces are not characters: their bytes go to malformedBytes (what encoding drops is
 // exactly these bytes and the left-out characters). Offsets count from the text's start,
 // its byte-order mark included.
-Losses FindLosses(std::string_view utf8Text, std::size_t maxListed = kLeftOutListed);
+Losses FindLosses(std::string_view utf8Text, std::size_t maxListed = MDOTModule::kLeftOutListed);
 // The same for the piece [begin, end) of a text cut where NextCut allows, so that pieces
 // may be searched on several threads; offsets still count from the text's start.
 Losses FindLosses(std::string_view utf8Text, std::size_t begin, std::size_t end,
-                  std::size_t maxListed = kLeftOutListed);
+                  std::size_t maxListed = MDOTModule::kLeftOutListed);
 // Adds what the next piece lost to what the pieces before it lost.
-void AddLosses(Losses& sum, const Losses& next, std::size_t maxListed = kLeftOutListed);
+void AddLosses(Losses& sum, const Losses& next, std::size_t maxListed = MDOTModule::kLeftOutListed);
 
 }  // namespace mamedot::files

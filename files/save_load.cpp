@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/left_out.h"
+
 namespace mamedot::files {
 
 SaveResult SaveTextToFile(const std::filesystem::path& file, const mdot::Utf8Text& text,
@@ -9,7 +11,7 @@ SaveResult SaveTextToFile(const std::filesystem::path& file, const mdot::Utf8Tex
   SaveResult result;
   result.path = file.string();
   const std::string bytes = FormBytes(text, options);
-  LeftOut leftOut = FindLeftOut(text.view());
+  MDOTModule::LeftOut leftOut = MDOTModule::FindLeftOut(text.view());
   result.leftOutCount = leftOut.count;
   result.leftOut = std::move(leftOut.first);
   IoResult io = WriteFileAtomically(file, bytes);

@@ -4,11 +4,12 @@
 //                                   apps/mamedot.svg and DIR/NxN/apps/mamedot.png
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#include "core/mdot_module.h"
+#include "files/file_io.h"
 #include "fonts/app_icon.h"
 #include "fonts/web_font_folder.h"
 
@@ -16,24 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Written beside the target and renamed over it, so an interrupted build leaves either
-// the old file or the new one, never a torn one that a later build would take as done.
+// The atomic writer, so an interrupted build leaves either the old file or the new one,
+// never a torn one that a later build would take as done.
 bool WriteWhole(const fs::path& path, std::string_view bytes) {
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
-  const fs::path temporary = path.string() + ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      fs::remove(temporary, ec);
-      return false;
-    }
-  }
-  fs::rename(temporary, path, ec);
-  if (ec) fs::remove(temporary, ec);
-  return !ec;
+  return mamedot::files::WriteFileAtomically(path, bytes).ok();
 }
 
 bool Report(bool ok, const fs::path& path) {
@@ -55,6 +44,7 @@ bool WriteIcons(const fs::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  MDOTModule::Init();
   if (argc != 3) {
     std::fprintf(stderr, "usage: mamedot-build-assets web DIR | icons DIR\n");
     return 2;
@@ -66,10 +56,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mamedot-build-assets: unknown output '%s'\n", argv[1]);
     return 2;
   }
-  // The page last, so that its presence means the fonts beside it are complete.
-  const mamedot::fonts::WebFiles files = mamedot::fonts::WebFontFolder();
-  const std::string page = std::string(mamedot::fonts::kWebFontFolder) + "/index.html";
-  for (const auto& [name, bytes] : files)
-    if (name != page && !Report(WriteWhole(target / name, bytes), target / name)) return 1;
-  return Report(WriteWhole(target / page, files.at(page)), target / page) ? 0 : 1;
+  const mamedot::fonts::WebFolderResult result = mamedot::fonts::WriteWebFontFolder(target);
+  return Report(result.io.ok(), result.where) ? 0 : 1;
 }

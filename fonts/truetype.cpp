@@ -1,4 +1,6 @@
 // The tables of a display font besides the outlines, and the font assembled from them.
+#include "fonts/truetype.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -6,9 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/utf8.h"
-#include "fonts/font_builder.h"
-#include "fonts/glyph_table.h"
+#include "core/utf16.h"
+#include "data/glyph_data.h"
+#include "fonts/character_map.h"
+#include "fonts/glyf_tables.h"
 #include "fonts/sfnt_writer.h"
 #include "mamedot/settings.h"
 
@@ -35,7 +38,9 @@ std::uint32_t FontRevision(std::string_view version) {
   return (major << 16) + (minor * 65536 + scale / 2) / scale;
 }
 
-std::string Head(const GlyphTables& g) {
+// The fields of each table in their order, those that belong together on one line.
+// clang-format off
+std::string Head(const GlyfTables& g) {
   ByteWriter w;
   w.U16(1); w.U16(0);
   w.U32(FontRevision(mamedot::settings::Version));
@@ -54,7 +59,7 @@ std::string Head(const GlyphTables& g) {
   return std::move(w.bytes());
 }
 
-std::string Hhea(const GlyphTables& g) {
+std::string Hhea(const GlyfTables& g) {
   ByteWriter w;
   w.U16(1); w.U16(0);
   w.I16(kAscender); w.I16(kDescender); w.I16(0);  // no line gap: cells stack seamlessly
@@ -67,7 +72,7 @@ std::string Hhea(const GlyphTables& g) {
   return std::move(w.bytes());
 }
 
-std::string Maxp(const GlyphTables& g, unsigned numGlyphs) {
+std::string Maxp(const GlyfTables& g, unsigned numGlyphs) {
   ByteWriter w;
   w.U32(0x00010000);
   w.U16(numGlyphs);
@@ -100,7 +105,7 @@ UnicodeRanges RangesOf(const CharacterMap& map) {
   return ranges;
 }
 
-std::string Os2(const GlyphTables& g, const CharacterMap& map, const UnicodeRanges& ranges) {
+std::string Os2(const GlyfTables& g, const CharacterMap& map, const UnicodeRanges& ranges) {
   ByteWriter w;
   w.U16(4);
   w.I16(g.averageAdvance);
@@ -203,22 +208,9 @@ std::string Cmap(const CharacterMap& map) {
 
 // At most maxUnits code units, cut between characters; malformed bytes become U+FFFD.
 std::string Utf16BE(std::string_view utf8, std::size_t maxUnits = 0xFFFF / 2) {
-  ByteWriter w;
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-  const auto* end = p + utf8.size();
-  while (p < end && w.size() / 2 + (p[0] >= 0xF0 ? 2 : 1) <= maxUnits) {
-    const mdot::utf8::Step step = mdot::utf8::Read(p, end);
-    char32_t cp = step.valid ? step.codePoint : 0xFFFD;
-    p += step.length;
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      w.U16(0xD800 + (cp >> 10));
-      w.U16(0xDC00 + (cp & 0x3FF));
-    } else {
-      w.U16(cp);
-    }
-  }
-  return std::move(w.bytes());
+  std::string out;
+  mdot::utf16::AppendUtf8(out, utf8, mdot::utf16::ByteOrder::HighFirst, maxUnits);
+  return out;
 }
 
 // PostScript names allow printable ASCII without brackets, slashes, percent or spaces,
@@ -291,6 +283,7 @@ std::string Name(std::string_view family) {
   for (const auto& entry : names) w.Bytes(entry.second);
   return std::move(w.bytes());
 }
+// clang-format on
 
 // The tables that follow from the character map alone are the same in every font.
 struct CharacterMapTables {
@@ -306,12 +299,12 @@ const CharacterMapTables& TheCharacterMapTables() {
 }  // namespace
 
 std::string BuildTrueType(std::string_view glyphDataText, std::string_view familyName) {
-  return BuildTrueType(ParseGlyphText(glyphDataText), familyName);
+  return BuildTrueType(data::ParseGlyphText(glyphDataText), familyName);
 }
 
-std::string BuildTrueType(const GlyphBitmaps& bitmaps, std::string_view familyName) {
+std::string BuildTrueType(const data::GlyphBitmaps& bitmaps, std::string_view familyName) {
   const std::vector<InkGrid> glyphs = MakeGlyphs(bitmaps);
-  GlyphTables g = MakeGlyphTables(glyphs);
+  GlyfTables g = MakeGlyfTables(glyphs);
   const auto numGlyphs = static_cast<unsigned>(glyphs.size());
   const CharacterMapTables& mapTables = TheCharacterMapTables();
   std::vector<SfntTable> tables;

@@ -1,8 +1,10 @@
 #include "fonts/web_font_folder.h"
 
+#include "core/code_tables.h"
 #include "core/utf8.h"
 #include "data/glyph_data.h"
-#include "fonts/font_builder.h"
+#include "fonts/family.h"
+#include "fonts/woff.h"
 #include "mamedot/settings.h"
 
 namespace mamedot::fonts {
@@ -12,7 +14,8 @@ constexpr const char* kHexDigits = "0123456789ABCDEF";
 
 std::string DisplayCharacter(unsigned code) {
   unsigned char bytes[4];
-  const std::size_t n = mdot::utf8::Write(char32_t{0x100} + code, bytes);
+  const std::size_t n =
+      mdot::utf8::Write(MDOTModule::DisplayCharOf(static_cast<std::uint8_t>(code)), bytes);
   return std::string(reinterpret_cast<const char*>(bytes), n);
 }
 
@@ -150,6 +153,23 @@ WebFiles WebFontFolder() {
   }
   files[folder + "/index.html"] = FontInfoPage();
   return files;
+}
+
+WebFolderResult WriteWebFontFolder(const std::filesystem::path& dir) {
+  const WebFiles files = WebFontFolder();
+  const std::filesystem::path folder = dir / std::string(kWebFontFolder);
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return {{files::FileStatus::CannotWrite, ec.message()}, folder, true};
+  const std::string page = std::string(kWebFontFolder) + "/index.html";
+  for (const auto& [name, bytes] : files) {
+    if (name == page) continue;
+    files::IoResult io = files::WriteFileAtomically(dir / name, bytes);
+    if (!io.ok()) return {std::move(io), dir / name};
+  }
+  files::IoResult io = files::WriteFileAtomically(dir / page, files.at(page));
+  if (!io.ok()) return {std::move(io), dir / page};
+  return {};
 }
 
 }  // namespace mamedot::fonts

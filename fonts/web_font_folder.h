@@ -1,10 +1,13 @@
 // The web font folder: the display fonts as web fonts, with a page that shows them.
-// Standard C++; the caller writes the files.
+// Standard C++.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
+
+#include "files/file_io.h"
 
 namespace mamedot::fonts {
 
@@ -17,6 +20,18 @@ inline constexpr std::string_view kWebFontFolder = "ij/font";
 // "ij/font/index.html", the font information page. Same bytes on every call.
 using WebFiles = std::map<std::string, std::string>;
 WebFiles WebFontFolder();
+
+// Writes WebFontFolder() below dir. Every file goes in through its own atomic replacement,
+// so a page or font that a browser is reading is never seen half written, and the page
+// comes last, once the fonts it names are in place: its presence means the folder is
+// complete. On failure, `where` is the folder that could not be made or the file that
+// could not be written, and nothing after it is written.
+struct WebFolderResult {
+  files::IoResult io;
+  std::filesystem::path where;
+  bool whereIsFolder = false;
+};
+WebFolderResult WriteWebFontFolder(const std::filesystem::path& dir);
 
 // The font information page: every member's 256 glyphs as a 16 by 16 table drawn in that
 // member from the files beside the page, download links, the credits and the glyphs' licence.

@@ -1,9 +1,10 @@
 // WOFF 1.0: the sfnt tables, each zlib-compressed where that saves bytes.
+#include "fonts/woff.h"
+
 #include <zlib.h>
 
 #include <vector>
 
-#include "fonts/font_builder.h"
 #include "fonts/sfnt_writer.h"
 
 namespace mamedot::fonts {

@@ -10,7 +10,8 @@
 #include <string>
 
 #include "data/glyph_bitmaps.h"
-#include "fonts/font_builder.h"
+#include "fonts/truetype.h"
+#include "fonts/woff.h"
 #include "fuzz_check.h"
 #include "sfnt_check.h"
 

@@ -160,7 +160,7 @@ inline std::string_view UnicodeMap(const Tables& tables) {
       return sub.substr(0, U16(sub, 2));
     }
   }
-  FUZZ_CHECK(!"no Unicode character map");
+  FUZZ_CHECK(false && "no Unicode character map");
   return {};
 }
 

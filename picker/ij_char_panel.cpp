@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTextCursor>
 
+#include "core/code_tables.h"
 #include "mamedot/settings.h"
 #include "picker/char_module.h"
 #include "picker/chr_win.h"
@@ -18,7 +19,6 @@ const QColor kBackground(0xCCCCCC);
 const QColor kHighlight(0xFFFF00);
 constexpr int kEnlargedSide = 40;
 constexpr int kEnlargedScale = kEnlargedSide / CharModule::kGlyphSide;
-constexpr int kDisplayFormBase = 0x100;  // the display form writes device code N as U+0100 + N
 
 // The panel's text sizes share the pixel grid of its geometry, as the main window's do: a
 // size of N is a text N pixels high, whatever the screen's dots per inch.
@@ -143,14 +143,27 @@ void IJCharPanel::Close_Action() {
 }
 
 void IJCharPanel::DoSend(int code) {
-  if (!mEF || code < 0 || code >= CharModule::kCodeCount) return;
+  if (code < 0 || code >= CharModule::kCodeCount) return;
+  emit codePicked(code);
+}
+
+void IJCharPanel::SetTarget(QPlainTextEdit* target) {
+  disconnect(mEFPicks);
+  mEF = target;
+  if (!target) return;
+  // The target is the connection's context: a target that goes away takes its picks along.
+  mEFPicks = connect(this, &IJCharPanel::codePicked, target,
+                     [target](int code) { AppendDeviceChar(*target, code); });
+}
+
+void AppendDeviceChar(QPlainTextEdit& target, int code) {
   // A cursor of its own, so the user's caret and selection stay put. The edit block keeps
   // each pick a step of its own on the target's undo stack; without it the document
   // merges neighbouring insertions and one Undo would take back a whole run of picks.
-  QTextCursor end(mEF->document());
+  QTextCursor end(target.document());
   end.movePosition(QTextCursor::End);
   end.beginEditBlock();
-  end.insertText(QString(QChar(kDisplayFormBase + code)));
+  end.insertText(QString(QChar(MDOTModule::DisplayCharOf(static_cast<std::uint8_t>(code)))));
   end.endEditBlock();
 }
 

@@ -1,6 +1,6 @@
 // The character picker: the device's 256 glyphs in a 16 by 16 grid with hexadecimal
-// rulers, the hovered glyph enlarged with its code, and a press appending the hovered
-// character to a target text area.
+// rulers, the hovered glyph enlarged with its code, and a press telling the host which
+// code was picked.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -22,19 +22,23 @@ class IJCharPanel : public QWidget {
  public:
   explicit IJCharPanel(QWidget* parent = nullptr);
 
-  // Appends the display-form character of a device code (U+0100 + code) at the end of the
-  // target's text, as one undoable edit; the target's caret, selection and scroll position
-  // stay where they are. Without a target, or for a code outside 0 to 255, nothing happens.
+  // Tells the host that a device code was picked (codePicked); a code outside 0 to 255 is
+  // no pick.
   void DoSend(int code);
 
-  // Set once by the host window after the panel is built.
-  void SetTarget(QPlainTextEdit* target) { mEF = target; }
+  // The text area that the picks go to, set once by the host window after the panel is
+  // built: every codePicked from then on is appended to it (AppendDeviceChar).
+  void SetTarget(QPlainTextEdit* target);
   void SetHost(ChrWin* host);
   QPlainTextEdit* Target() const { return mEF; }
   ChrWin* Host() const;
 
   // The last hovered code, or -1 before the first hover.
   int HoveredCode() const { return mOver; }
+
+ signals:
+  // One device code, 0 to 255, for every press in the grid after the first hover.
+  void codePicked(int code);
 
  private slots:
   void CharCV_MouseMove(QPoint position);
@@ -54,6 +58,7 @@ class IJCharPanel : public QWidget {
 
   int mOver = -1;
   QPointer<QPlainTextEdit> mEF;
+  QMetaObject::Connection mEFPicks;
   QPointer<ChrWin> mCw;
 
   PictureCanvas* mCharCV = nullptr;
@@ -65,3 +70,8 @@ class IJCharPanel : public QWidget {
   QPushButton* mBwPB = nullptr;
   QLabel* mLabel1 = nullptr;
 };
+
+// What the host does with a pick: appends the display-form character of the device code
+// (U+0100 + code) at the end of the target's text, as one undoable edit; the target's
+// caret, selection and scroll position stay where they are.
+void AppendDeviceChar(QPlainTextEdit& target, int code);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Mamedot and runs every test, in four stages:
+# Installs what is missing, builds Mamedot and runs every test, in five stages:
+#   format   every C++ file in the repository as clang-format would write it (.clang-format);
 #   ci       the release build (warnings as errors) and its test suite;
 #   asan     the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   fuzz     every fuzz target for a short while (MAMEDOT_FUZZ_SECONDS, default 20);
@@ -14,11 +15,11 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh || exit 1
 jobs=${JOBS:-$(nproc)}
 stages=("$@")
-[ ${#stages[@]} -gt 0 ] || stages=(ci asan fuzz package)
+[ ${#stages[@]} -gt 0 ] || stages=(format ci asan fuzz package)
 for name in "${stages[@]}"; do
   case $name in
-    ci | asan | fuzz | package) ;;
-    *) echo "unknown stage '$name' (ci, asan, fuzz, package)" >&2; exit 2 ;;
+    format | ci | asan | fuzz | package) ;;
+    *) echo "unknown stage '$name' (format, ci, asan, fuzz, package)" >&2; exit 2 ;;
   esac
 done
 logs=build/test-logs
@@ -45,6 +46,18 @@ suite() {
     ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$logs/ctest-$preset.log"
 }
 
+# Names each file that clang-format would change; `clang-format -i FILE` mends it.
+format_check() {
+  local unformatted=0 file
+  while IFS= read -r file; do
+    if ! clang-format --dry-run --Werror "$file" >/dev/null 2>&1; then
+      echo "not formatted: $file"
+      unformatted=1
+    fi
+  done < <(git ls-files '*.cpp' '*.h')
+  return $unformatted
+}
+
 package() {
   bash scripts/package-check.sh "$jobs" 2>&1 | tee "$logs/package.log"
 }
@@ -53,6 +66,7 @@ package() {
 counted=()
 for name in "${stages[@]}"; do
   case $name in
+    format) stage format format_check ;;
     ci | asan)
       stage "$name" suite "$name"
       counted+=("$name:ctest-$name")

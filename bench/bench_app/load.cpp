@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/test_win.h"
+#include "app/main_window.h"
 #include "app/text_bridge.h"
 #include "app/text_edits.h"
 #include "core/mdot_module.h"
@@ -55,7 +55,7 @@ double HandlerMillis(const QString& path, QString* finalText) {
   timer.start();
   win->PushButton4_Action();
   win->TextArea1->repaint();
-  const double ms = timer.nsecsElapsed() / 1e6;
+  const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
   if (finalText) *finalText = win->TextArea1->toPlainText();
   return ms;
 }
@@ -66,9 +66,9 @@ double UnlimitedLoadMillis(const QString& path) {
   QElapsedTimer timer;
   timer.start();
   const mamedot::files::LoadResult loaded = mamedot::files::LoadMDOT(path);
-  ReplaceAllText(*win->TextArea1, ToQString(MDOTModule::U16toU8(loaded.text, true)));
+  ReplaceAllText(*win->TextArea1, DisplayFormToQString(loaded.text, true, true).text);
   win->TextArea1->repaint();
-  return timer.nsecsElapsed() / 1e6;
+  return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
 double WidgetMillis(const QString& finalText) {
@@ -77,7 +77,7 @@ double WidgetMillis(const QString& finalText) {
   timer.start();
   ReplaceAllText(*win->TextArea1, finalText);
   win->TextArea1->repaint();
-  return timer.nsecsElapsed() / 1e6;
+  return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
 }  // namespace
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
   const int runs = argc > 2 ? std::atoi(argv[2]) : 7;
 
   QTemporaryDir dir;
-  const QString path = dir.filePath("load.TXT");
+  const QString path = dir.filePath(QStringLiteral("load.TXT"));
   {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return 1;

@@ -4,7 +4,7 @@
 #include <QFontDatabase>
 #include <QString>
 
-#include "fonts/font_builder.h"
+#include "fonts/family.h"
 
 namespace mamedot::fonts {
 

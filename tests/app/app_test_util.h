@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "app/test_win.h"
+#include "app/main_window.h"
 
 namespace apptest {
 

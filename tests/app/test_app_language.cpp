@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/test_win.h"
+#include "app/main_window.h"
 #include "app_test_util.h"
 #include "core/mdot_module.h"
 #include "files/file_dialogs.h"

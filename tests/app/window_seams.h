@@ -12,8 +12,8 @@
 #include <memory>
 #include <optional>
 
+#include "app/main_window.h"
 #include "app/messages.h"
-#include "app/test_win.h"
 #include "files/file_dialogs.h"
 
 namespace apptest {

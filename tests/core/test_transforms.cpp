@@ -56,10 +56,11 @@ TEST_F(Transforms, SpaceReplacementComparesWholeUnitsOnly) {
   EXPECT_EQ(Hex(toASCspace(U16({0xFF, 0xFE, 0x20})).bytes()), "FF FE 20");
 }
 
-TEST_F(Transforms, MissingConverterIsCreated) {
-  MDOTModule::gU16toU8.reset();
+TEST_F(Transforms, NeedsNoConverterObject) {
+  auto converter = std::move(MDOTModule::gU16toU8);
   EXPECT_EQ(Hex(U16toU8(U16({0xFF, 0xFE, 0x41, 0x01}), false).bytes()), "EF BB BF C5 81");
-  EXPECT_TRUE(MDOTModule::gU16toU8);
+  EXPECT_FALSE(MDOTModule::gU16toU8);
+  MDOTModule::gU16toU8 = std::move(converter);
 }
 
 TEST_F(Transforms, Converters) {

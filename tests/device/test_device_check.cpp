@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "nonumber@12 "},
         CheckCase{"SeveralOnOneLineInOrder", Repeat("\x01", 201, 'z', "\n"), ProgramArea::k4KiB,
                   "long@1 control@1 nonumber@1 "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(DeviceCheck, FindingTextIsOneLineNamingTheLine) {
   const auto bytes = DeviceBytesOf(mdot::Utf8Text("10 A\n20 B\x01\x02\x03\nPRINT 1\n"));

@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"NoSuchPort", {}, "/dev/no-such-port", SendStatus::PortError, "/dev/no-such-port"},
         FailCase{"PortVanishesMidSend", {.vanishAfter = 300}, "", SendStatus::PortError, "failed"},
         FailCase{"DeviceNeverEchoes", {.echo = false}, "", SendStatus::DeviceError, "ESC and NEW"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(DeviceSender, StopEndsTheSendingAtOnce) {
   PtyDevice device;

@@ -2,6 +2,7 @@
 #include <random>
 
 #include "core/readable.h"
+#include "core/text_cuts.h"
 #include "files/left_out_words.h"
 #include "files/load_forms.h"
 #include "files/save_forms.h"
@@ -80,7 +81,7 @@ TEST_F(LossesTest, PiecesAddUpToTheWhole) {
     const Losses whole = FindLosses(text, 3);
     Losses sum;
     for (std::size_t at = 0; at < text.size();) {
-      const std::size_t next = NextCut(text, at + 1 + rng() % 40);
+      const std::size_t next = MDOTModule::NextCut(text, at + 1 + rng() % 40);
       AddLosses(sum, FindLosses(text, at, next, 3), 3);
       at = next;
     }

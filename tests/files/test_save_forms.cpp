@@ -1,5 +1,7 @@
 #include <random>
 
+#include "core/left_out.h"
+#include "core/text_cuts.h"
 #include "files/page_templates.h"
 #include "files/save_forms.h"
 #include "files_test_util.h"
@@ -7,6 +9,9 @@
 
 using namespace filestest;
 using namespace mamedot::files;
+using MDOTModule::FindLeftOut;
+using MDOTModule::LeftOut;
+using MDOTModule::NextCut;
 
 namespace {
 

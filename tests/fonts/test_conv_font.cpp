@@ -11,8 +11,9 @@
 #include <map>
 #include <string>
 
-#include "fonts/font_builder.h"
+#include "fonts/family.h"
 #include "fonts/web_font_folder.h"
+#include "fonts/woff.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "fonts/glyph_bitmaps.h"
+#include "data/glyph_bitmaps.h"
 
 namespace {
 
-using mamedot::fonts::GlyphRows;
-using mamedot::fonts::ParseGlyphText;
+using mamedot::data::GlyphRows;
+using mamedot::data::ParseGlyphText;
 
 struct Case {
   const char* name;
@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
              {}},
         Case{"UnreadableIsZero", "x\n\n 12abc\n1.9\n--3\n\t5", {0, 0, 12, 1, 0, 5}, {}},
         Case{"Empty", "", {}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(GlyphText, EntriesAfterTheLastGlyphAreIgnored) {
   std::string text;

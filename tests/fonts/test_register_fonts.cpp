@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "core/mdot_module.h"
-#include "fonts/font_builder.h"
+#include "data/glyph_bitmaps.h"
+#include "fonts/family.h"
 #include "fonts/qt/register_fonts.h"
+#include "fonts/truetype.h"
 
 namespace {
 
@@ -58,7 +60,7 @@ QImage RenderInTextArea(const QString& family, int pixelSize, const QString& tex
 
 // Pixels where the picture differs from the glyphs of codes laid out in rows of cells,
 // each device pixel scale by scale screen pixels, ink black and paper white.
-int Mismatches(const QImage& image, const mamedot::fonts::GlyphBitmaps& glyphs,
+int Mismatches(const QImage& image, const mamedot::data::GlyphBitmaps& glyphs,
                const std::vector<std::vector<int>>& codeRows, int scale, QString& first) {
   int bad = 0;
   const int cell = 8 * scale;
@@ -149,8 +151,8 @@ void RegisterFontsTest::everyCodeDrawsThePixelsOfItsGlyph() {
   QVERIFY(!image.isNull());
   QString first;
   const int bad =
-      Mismatches(image, mamedot::fonts::ParseGlyphText(mamedot::data::GlyphDataText(m.table)),
-                 codes, pixelSize / 8, first);
+      Mismatches(image, mamedot::data::ParseGlyphText(mamedot::data::GlyphDataText(m.table)), codes,
+                 pixelSize / 8, first);
   QVERIFY2(bad == 0, qPrintable(QString::number(bad) + " pixels differ, first " + first));
 }
 
@@ -171,9 +173,8 @@ void RegisterFontsTest::foldedCharactersDrawWhatSavingWrites() {
   const QImage image = RenderInTextArea(NameOf(m), 16, text, 11, 1);
   QVERIFY(!image.isNull());
   QString first;
-  const int bad =
-      Mismatches(image, mamedot::fonts::ParseGlyphText(mamedot::data::GlyphDataText(m.table)),
-                 codes, 2, first);
+  const int bad = Mismatches(
+      image, mamedot::data::ParseGlyphText(mamedot::data::GlyphDataText(m.table)), codes, 2, first);
   QVERIFY2(bad == 0, qPrintable(QString::number(bad) + " pixels differ, first " + first));
 }
 

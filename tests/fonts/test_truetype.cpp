@@ -6,21 +6,22 @@
 
 #include "core/mdot_module.h"
 #include "fonts/character_map.h"
-#include "fonts/font_builder.h"
+#include "fonts/family.h"
+#include "fonts/truetype.h"
 #include "sfnt_reader.h"
 
-namespace mamedot::fonts {
+namespace mamedot::data {
 // Test names show the family, not the parameter's bytes.
-void PrintTo(const FamilyMember& m, std::ostream* os) { *os << m.familyName; }
-}  // namespace mamedot::fonts
+void PrintTo(const FirmwareEdition& m, std::ostream* os) { *os << m.familyName; }
+}  // namespace mamedot::data
 
 namespace {
 
 using mamedot::fonts::FamilyMember;
 using mamedot::fonts::FamilyMembers;
 
-mamedot::fonts::GlyphBitmaps BitmapsOf(const FamilyMember& m) {
-  return mamedot::fonts::ParseGlyphText(mamedot::data::GlyphDataText(m.table));
+mamedot::data::GlyphBitmaps BitmapsOf(const FamilyMember& m) {
+  return mamedot::data::ParseGlyphText(mamedot::data::GlyphDataText(m.table));
 }
 
 std::string Utf16BE(std::u16string_view s) {
@@ -106,8 +107,8 @@ TEST_P(MemberFont, EveryMappedCharacterDrawsItsDeviceCodes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Family, MemberFont, testing::ValuesIn(FamilyMembers()),
-                         [](const auto& info) {
-                           std::string n(info.param.familyName);
+                         [](const auto& testCase) {
+                           std::string n(testCase.param.familyName);
                            for (char& c : n)
                              if (c == '-' || c == '.') c = '_';
                            return n;

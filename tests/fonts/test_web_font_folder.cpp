@@ -5,10 +5,12 @@
 #include <set>
 #include <string>
 
+#include "data/glyph_bitmaps.h"
 #include "data/glyph_data.h"
 #include "fonts/app_icon.h"
-#include "fonts/font_builder.h"
+#include "fonts/family.h"
 #include "fonts/web_font_folder.h"
+#include "fonts/woff.h"
 #include "mamedot/settings.h"
 
 namespace {
@@ -129,7 +131,7 @@ TEST(FontPageLink, RelativeAddressesClimbToTheSamplePagesFolder) {
 // The icon's squares, put back together, are the glyphs of ﾏ ﾒ over ﾄ ﾞ.
 TEST(AppIcon, SquaresAreTheDeviceGlyphs) {
   const std::string svg = mamedot::fonts::AppIconSvg();
-  const auto glyphs = mamedot::fonts::ParseGlyphText(
+  const auto glyphs = mamedot::data::ParseGlyphText(
       mamedot::data::GlyphDataText(mamedot::data::GlyphTable::Japanese));
   bool ink[20][20] = {};
   std::size_t at = svg.find("<g ");

@@ -2,7 +2,9 @@
 #include <zlib.h>
 
 #include "core/mdot_module.h"
-#include "fonts/font_builder.h"
+#include "fonts/family.h"
+#include "fonts/truetype.h"
+#include "fonts/woff.h"
 #include "sfnt_reader.h"
 
 namespace {

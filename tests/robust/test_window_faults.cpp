@@ -26,8 +26,8 @@
 #include <optional>
 #include <thread>
 
+#include "app/main_window.h"
 #include "app/messages.h"
-#include "app/test_win.h"
 #include "core/mdot_module.h"
 #include "files/file_dialogs.h"
 #include "tests/app/window_seams.h"

@@ -1,12 +1,11 @@
-// The glyphs of a display font and their glyf, loca and hmtx tables.
+// The glyphs of a display font as outlines, and their glyf, loca and hmtx tables.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "fonts/glyph_bitmaps.h"
+#include "data/glyph_bitmaps.h"
 #include "fonts/outline.h"
 
 namespace mamedot::fonts {
@@ -20,16 +19,11 @@ inline constexpr int kAscender = 7 * kPixelUnits;
 inline constexpr int kDescender = -kPixelUnits;
 
 // Glyph 0 is .notdef (an empty cell), glyph 1 + N draws device code N, and the glyphs after
-// those draw two codes side by side, for characters that fold into two.
-std::vector<InkGrid> MakeGlyphs(const GlyphBitmaps& bitmaps);
-
-// The glyph each display character draws, in code point order. It does not depend on the
-// glyphs' pictures, so it is worked out once, on first use.
-using CharacterMap = std::vector<std::pair<char32_t, std::uint16_t>>;
-const CharacterMap& DisplayCharacterMap();
+// those draw two codes side by side, for characters that fold into two (TwoCellPairs).
+std::vector<InkGrid> MakeGlyphs(const data::GlyphBitmaps& bitmaps);
 
 // The outline tables and the figures that head, hhea, maxp and OS/2 repeat.
-struct GlyphTables {
+struct GlyfTables {
   std::string glyf, loca, hmtx;
   bool longLoca = false;
   unsigned numberOfHMetrics = 0;
@@ -39,6 +33,6 @@ struct GlyphTables {
   int minLeftSideBearing = 0, minRightSideBearing = 0, xMaxExtent = 0;
   int averageAdvance = 0;
 };
-GlyphTables MakeGlyphTables(const std::vector<InkGrid>& glyphs);
+GlyfTables MakeGlyfTables(const std::vector<InkGrid>& glyphs);
 
 }  // namespace mamedot::fonts

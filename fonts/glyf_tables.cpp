@@ -1,9 +1,8 @@
-#include "fonts/glyph_table.h"
+#include "fonts/glyf_tables.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <map>
 
 #include "fonts/character_map.h"
 
@@ -13,13 +12,13 @@ namespace {
 constexpr unsigned kOnCurve = 0x01, kXShort = 0x02, kYShort = 0x04, kRepeat = 0x08,
                    kXSameOrPositive = 0x10, kYSameOrPositive = 0x20;
 
-InkGrid CellGrid(const GlyphRows& rows) {
+InkGrid CellGrid(const data::GlyphRows& rows) {
   InkGrid grid;
   for (int y = 0; y < 8; ++y) grid.rows[y] = static_cast<std::uint16_t>(rows[y] << 8);
   return grid;
 }
 
-InkGrid TwoCellGrid(const GlyphRows& left, const GlyphRows& right) {
+InkGrid TwoCellGrid(const data::GlyphRows& left, const data::GlyphRows& right) {
   InkGrid grid;
   grid.width = 16;
   for (int y = 0; y < 8; ++y) grid.rows[y] = static_cast<std::uint16_t>((left[y] << 8) | right[y]);
@@ -156,51 +155,22 @@ void EncodeSimpleGlyph(const InkOutline& outline, std::string& glyf) {
   glyf.append(bytes.data(), (size + 3) & ~std::size_t{3});
 }
 
-// Which code pairs the two-cell glyphs draw, in glyph order, and the character map that
-// points at them.
-struct GlyphLayout {
-  std::vector<std::pair<std::uint8_t, std::uint8_t>> pairs;
-  CharacterMap characterMap;
-};
-
-const GlyphLayout& Layout() {
-  static const GlyphLayout layout = [] {
-    GlyphLayout l;
-    std::map<std::pair<std::uint8_t, std::uint8_t>, std::uint16_t> pairGlyph;
-    for (const DisplayCharacter& ch : DisplayCharacters()) {
-      std::uint16_t glyph = static_cast<std::uint16_t>(1 + ch.codes.code[0]);
-      if (ch.codes.count == 2) {
-        const std::pair<std::uint8_t, std::uint8_t> key{ch.codes.code[0], ch.codes.code[1]};
-        const auto next = static_cast<std::uint16_t>(1 + 256 + l.pairs.size());
-        auto [it, added] = pairGlyph.try_emplace(key, next);
-        if (added) l.pairs.push_back(key);
-        glyph = it->second;
-      }
-      l.characterMap.emplace_back(ch.codePoint, glyph);
-    }
-    return l;
-  }();
-  return layout;
-}
-
 }  // namespace
 
-std::vector<InkGrid> MakeGlyphs(const GlyphBitmaps& bitmaps) {
-  const GlyphLayout& layout = Layout();
+std::vector<InkGrid> MakeGlyphs(const data::GlyphBitmaps& bitmaps) {
+  const std::vector<CodePair>& pairs = TwoCellPairs();
   std::vector<InkGrid> glyphs;
-  glyphs.reserve(1 + bitmaps.size() + layout.pairs.size());
+  glyphs.reserve(1 + bitmaps.size() + pairs.size());
   glyphs.push_back(InkGrid{});  // .notdef
-  for (const GlyphRows& rows : bitmaps) glyphs.push_back(CellGrid(rows));
-  for (const auto& [left, right] : layout.pairs) {
+  for (const data::GlyphRows& rows : bitmaps) glyphs.push_back(CellGrid(rows));
+  for (const auto& [left, right] : pairs) {
     glyphs.push_back(TwoCellGrid(bitmaps[left], bitmaps[right]));
   }
   return glyphs;
 }
 
-const CharacterMap& DisplayCharacterMap() { return Layout().characterMap; }
-
-GlyphTables MakeGlyphTables(const std::vector<InkGrid>& glyphs) {
-  GlyphTables t;
+GlyfTables MakeGlyfTables(const std::vector<InkGrid>& glyphs) {
+  GlyfTables t;
   std::vector<std::uint32_t> offsets;
   offsets.reserve(glyphs.size() + 1);
   std::vector<std::pair<unsigned, int>> metrics;  // advance, left side bearing

@@ -7,9 +7,9 @@
 #include <algorithm>
 
 #include "app/firmware_editions.h"
+#include "app/main_window.h"
 #include "app/messages.h"
 #include "app/save_buttons.h"
-#include "app/test_win.h"
 #include "app/text_bridge.h"
 #include "app/text_edits.h"
 #include "core/mdot_module.h"
@@ -33,18 +33,6 @@ const std::uint64_t TestWin::kLoadSizeLimit = 16u << 20;
 const qsizetype TestWin::kLongestLoadLine = 64 * 1024;
 
 namespace {
-
-// In characters; the byte-order mark in front of a loaded text takes no room.
-qsizetype LongestLine(const QString& text) {
-  qsizetype longest = 0;
-  for (qsizetype start = text.startsWith(QChar(0xFEFF)) ? 1 : 0; start <= text.size();) {
-    qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-    if (end < 0) end = text.size();
-    longest = std::max(longest, end - start);
-    start = end + 1;
-  }
-  return longest;
-}
 
 QString Shown(const std::string& path) {
   return QDir::toNativeSeparators(QString::fromStdString(path));
@@ -88,8 +76,9 @@ void TestWin::ShowLoaded(const files::LoadResult& loaded) {
     return;
   }
 
-  const QString shown = ToQString(MDOTModule::U16toU8(loaded.text, /*asciiSpace=*/true));
-  if (const qsizetype longest = LongestLine(shown); longest > kLongestLoadLine) {
+  const FieldText shown =
+      DisplayFormToQString(loaded.text, /*asciiSpace=*/true, /*lfLineEnds=*/true);
+  if (const qsizetype longest = shown.longestLine; longest > kLongestLoadLine) {
     ShowWarning(this, tr("Could not load “%1”: it has a line of %2 characters, and the field "
                          "cannot show lines longer than %3 characters without freezing. The "
                          "field is unchanged.")
@@ -98,9 +87,9 @@ void TestWin::ShowLoaded(const files::LoadResult& loaded) {
                           .arg(kLongestLoadLine));
     return;
   }
-  ReplaceAllText(*TextArea1, shown);
+  ReplaceAllText(*TextArea1, shown.text);
   QFont font = TextArea1->font();
-  font.setFamily(QString::fromLatin1(kDisplayFamily));
+  font.setFamily(DisplayFamily());
   TextArea1->setFont(font);
 }
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/firmware_editions.h"
-#include "app/test_win.h"
+#include "app/main_window.h"
 #include "app/text_edits.h"
 
 namespace {
@@ -34,6 +34,8 @@ struct ControlRow {
   const char* host;  // the control it is laid out on, else nullptr
 };
 
+// One control a line, as the layout table lists them.
+// clang-format off
 constexpr ControlRow kControls[] = {
     {"PushButton1", -1, Kind::PushButton, 20, 54, 79, 20, "元に戻す", Face::System, 0, false, 0, nullptr},
     {"TextArea1", -1, Kind::TextArea, 223, 54, 250, 230, "", Face::Display, 0, false, 1, nullptr},
@@ -71,13 +73,14 @@ constexpr ControlRow kControls[] = {
     {"PushButton5", -1, Kind::PushButton, 125, 54, 79, 20, "キャラ入力", Face::System, 0, false, 42, nullptr},
     {"LangPM", -1, Kind::PopupMenu, 20, 16, 183, 20, "", Face::System, 11, false, 43, nullptr},
 };
+// clang-format on
 
 // The table's sizes share its pixel grid: N points is a text N pixels high, which is what
 // the geometry was drawn for. As real points at 96 dpi the 14-point headings would grow to
 // 19 pixels, push their underline out of the 20-pixel labels and run under PushButton2.
 QFont FontOf(const ControlRow& row) {
   QFont font = QApplication::font();
-  if (row.face == Face::Display) font.setFamily(QString::fromLatin1(kDisplayFamily));
+  if (row.face == Face::Display) font.setFamily(DisplayFamily());
   if (row.points > 0) font.setPixelSize(row.points);
   font.setUnderline(row.underline);
   return font;
@@ -107,8 +110,7 @@ QWidget* NewControl(const ControlRow& row) {
       button->setFocusPolicy(Qt::StrongFocus);
       return button;
     }
-    case Kind::TextArea:
-      return NewTextArea();
+    case Kind::TextArea: return NewTextArea();
     case Kind::TextField: {
       auto* field = new QLineEdit;
       field->setPlaceholderText(caption);
@@ -123,8 +125,8 @@ QWidget* NewControl(const ControlRow& row) {
     }
     case Kind::PopupMenu: {
       auto* popup = new QComboBox;
-      for (const FirmwareEdition& edition : kFirmwareEditions) {
-        popup->addItem(QString::fromUtf8(edition.item));
+      for (const mamedot::data::FirmwareEdition& edition : mamedot::data::kFirmwareEditions) {
+        popup->addItem(PopupLabelOf(edition));
       }
       popup->setCurrentIndex(0);
       return popup;
@@ -142,7 +144,8 @@ void TestWin::CreateControls() {
     QWidget* control = NewControl(row);
     control->setObjectName(QString::fromLatin1(row.name));
     control->setFont(FontOf(row));
-    QWidget* host = row.host ? content_->findChild<QWidget*>(QString::fromLatin1(row.host)) : content_;
+    QWidget* host =
+        row.host ? content_->findChild<QWidget*>(QString::fromLatin1(row.host)) : content_;
     control->setParent(host);
     const QPoint origin = host->mapTo(content_, QPoint(0, 0));
     control->setGeometry(row.left - origin.x(), row.top - origin.y(), row.width, row.height);

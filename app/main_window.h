@@ -77,9 +77,9 @@ class TestWin : public QMainWindow {
   // Fills TextArea1 to TextArea5 with their opening texts.
   void DoReset();
 
-  // Files larger than this are refused before they are read (see test_win_files.cpp).
+  // Files larger than this are refused before they are read (see main_window_files.cpp).
   static const std::uint64_t kLoadSizeLimit;
-  // Lines longer than this are refused too (see test_win_files.cpp).
+  // Lines longer than this are refused too (see main_window_files.cpp).
   static const qsizetype kLongestLoadLine;
 
   // The content area below the menu bar, where the controls sit.

@@ -1,4 +1,4 @@
-#include "app/test_win.h"
+#include "app/main_window.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -112,20 +112,20 @@ void TestWin::closeEvent(QCloseEvent* event) {
 }
 
 void TestWin::DoReset() {
-  TextArea1->setPlainText(ToQString(MDOTModule::U16toU8(demotexts::CodeTable(), true)));
+  TextArea1->setPlainText(DisplayFormToQString(demotexts::CodeTable(), true, true).text);
   TextArea2->setPlainText(TextArea1->toPlainText());
 
   const QString ascii = ToQString(demotexts::AsciiSample());
   TextArea3->setPlainText(ascii);
   TextArea4->setPlainText(ascii);
 
-  TextArea5->setPlainText(ToQString(MDOTModule::gU16toU8->Convert(demotexts::KatakanaSample())));
+  TextArea5->setPlainText(DisplayFormToQString(demotexts::KatakanaSample(), false, false).text);
 }
 
 void TestWin::PushButton1_Action() { DoReset(); }
 
 void TestWin::BevelButton1_Action() {
-  const std::int32_t code = codeviewer::ReadHexCode(TextField1->text().toStdString());
+  const std::int32_t code = codeviewer::ReadHexCode(ToUtf8Text(TextField1->text()).view());
   const std::u32string preview = codeviewer::PreviewOf(code);
   TextArea6->setPlainText(
       QString::fromUcs4(preview.data(), static_cast<qsizetype>(preview.size())));
@@ -134,31 +134,28 @@ void TestWin::BevelButton1_Action() {
 void TestWin::PushButton2_Action() { QDesktopServices::openUrl(FontPageAddress()); }
 
 void TestWin::LangPM_Change(int index) {
-  if (index < 0 || index >= static_cast<int>(kFirmwareEditions.size())) return;
+  const auto& editions = mamedot::data::kFirmwareEditions;
+  if (index < 0 || index >= static_cast<int>(editions.size())) return;
   QFont font = TextArea1->font();
-  font.setFamily(QString::fromLatin1(kFirmwareEditions[static_cast<std::size_t>(index)].family));
+  font.setFamily(FamilyOf(editions[static_cast<std::size_t>(index)]));
   TextArea1->setFont(font);
 }
 
 void TestWin::PushButton5_Action() { OpenCharacterWindow(this, TextArea1); }
 
 QMenu* TestWin::EditMenu() const { return Child<QMenu>(menuBar(), "EditMenu"); }
-QAction* TestWin::EditSelectAll() const { return menuBar()->findChild<QAction*>("EditSelectAll"); }
-QAction* TestWin::EditSeparator2() const {
-  return menuBar()->findChild<QAction*>("EditSeparator2");
-}
-QAction* TestWin::EditClear() const { return menuBar()->findChild<QAction*>("EditClear"); }
-QAction* TestWin::EditPaste() const { return menuBar()->findChild<QAction*>("EditPaste"); }
-QAction* TestWin::EditCopy() const { return menuBar()->findChild<QAction*>("EditCopy"); }
-QAction* TestWin::EditCut() const { return menuBar()->findChild<QAction*>("EditCut"); }
-QAction* TestWin::EditSeparator1() const {
-  return menuBar()->findChild<QAction*>("EditSeparator1");
-}
-QAction* TestWin::EditUndo() const { return menuBar()->findChild<QAction*>("EditUndo"); }
+QAction* TestWin::EditSelectAll() const { return Child<QAction>(menuBar(), "EditSelectAll"); }
+QAction* TestWin::EditSeparator2() const { return Child<QAction>(menuBar(), "EditSeparator2"); }
+QAction* TestWin::EditClear() const { return Child<QAction>(menuBar(), "EditClear"); }
+QAction* TestWin::EditPaste() const { return Child<QAction>(menuBar(), "EditPaste"); }
+QAction* TestWin::EditCopy() const { return Child<QAction>(menuBar(), "EditCopy"); }
+QAction* TestWin::EditCut() const { return Child<QAction>(menuBar(), "EditCut"); }
+QAction* TestWin::EditSeparator1() const { return Child<QAction>(menuBar(), "EditSeparator1"); }
+QAction* TestWin::EditUndo() const { return Child<QAction>(menuBar(), "EditUndo"); }
 QMenu* TestWin::FileMenu() const { return Child<QMenu>(menuBar(), "FileMenu"); }
-QAction* TestWin::FileQuit() const { return menuBar()->findChild<QAction*>("FileQuit"); }
+QAction* TestWin::FileQuit() const { return Child<QAction>(menuBar(), "FileQuit"); }
 QMenu* TestWin::DeviceMenu() const { return Child<QMenu>(menuBar(), "DeviceMenu"); }
-QAction* TestWin::DeviceSend() const { return menuBar()->findChild<QAction*>("DeviceSend"); }
+QAction* TestWin::DeviceSend() const { return Child<QAction>(menuBar(), "DeviceSend"); }
 
 void TestWin::DeviceSend_Action() {
   if (deviceWin_.isNull()) deviceWin_ = new mamedot::device::DeviceSendWindow(this);
