@@ -7,6 +7,7 @@
 #include "core/mdot_module.h"
 #include "files/load_forms.h"
 #include "options.h"
+#include "piece_pool.h"
 #include "streams.h"
 
 namespace conv {

@@ -7,6 +7,7 @@
 #include "command.h"
 #include "files/save_forms.h"
 #include "options.h"
+#include "piece_pool.h"
 #include "streams.h"
 
 namespace conv {
@@ -72,7 +73,9 @@ int RunEncode(Args args) {
           whole.size(), kPieceBytes,
           [whole](std::size_t at) { return mamedot::files::NextCut(whole, at); },
           [&](std::size_t begin, std::size_t end) {
-            return encoder.Piece(whole.substr(begin, end - begin));
+            PieceBytes bytes = PieceBytes::Uninitialised(encoder.PieceBound(end - begin));
+            bytes.SetSize(encoder.PieceInto(whole.substr(begin, end - begin), bytes.data()));
+            return bytes;
           },
           [&](std::string_view bytes) { return output.Write(bytes); }) &&
       output.Write(encoder.Tail());

@@ -417,9 +417,11 @@ void AppendU8toForm(std::string_view utf8, const FormSpec& spec, std::string& ou
   const RangeFunction range = Select(spec.width, detail::BestPath());
   const Tokens tokens = TokensOf(spec);
   // Block by block, so that only the pages the result uses are touched, and each block's
-  // room is cleared while it is in the cache.
+  // room is cleared while it is in the cache (std::string has no way to grow without
+  // clearing before C++23).
   constexpr std::size_t kBlock = 64 * 1024;
-  out.reserve(out.size() + utf8.size() + kFormSlack);
+  // The whole bound is reserved at once: pages that are never written cost nothing.
+  out.reserve(out.size() + FormBound(utf8.size(), spec) + kFormSlack);
   for (const Byte* p = begin; p < end;) {
     const Byte* const stop = p + std::min<std::size_t>(kBlock, static_cast<std::size_t>(end - p));
     const std::size_t base = out.size();
