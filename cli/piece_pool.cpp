@@ -44,8 +44,8 @@ bool ForEachPiece(std::size_t size, std::size_t pieceBytes,
   if (bounds.size() == 1) bounds.push_back(0);  // the empty input is one empty piece
   const std::size_t pieces = bounds.size() - 1;
 
-  const unsigned threads =
-      std::min<std::size_t>({UsableProcessors(), 16, pieces});
+  const auto threads =
+      static_cast<unsigned>(std::min<std::size_t>({UsableProcessors(), 16, pieces}));
   if (threads <= 1) {
     for (std::size_t i = 0; i < pieces; ++i) {
       if (!consume(produce(bounds[i], bounds[i + 1]).view())) return false;
