@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace conv {
 
@@ -15,7 +16,8 @@ namespace conv {
 class PieceBytes {
  public:
   PieceBytes() = default;
-  PieceBytes(std::string bytes) : string_(std::move(bytes)), size_(string_.size()) {}  // NOLINT
+  // Not explicit: a producer may simply return its string.
+  PieceBytes(std::string bytes) : string_(std::move(bytes)), size_(string_.size()) {}
   static PieceBytes Uninitialised(std::size_t capacity);
 
   char* data() { return buffer_ ? buffer_.get() : string_.data(); }

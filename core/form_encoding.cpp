@@ -78,11 +78,13 @@ inline const Byte* EncodeOne(const Byte* p, const Byte* begin, const Byte* end, 
   return p + step.length;
 }
 
-// The characters of a window that start where `starts` has a bit.
+// The characters of a window that start where `starts` has a bit. Returns the new end of
+// the output (kept in a local: through a reference, every byte stored might alias it, and
+// it would go to memory and back for each character).
 template <CodeWidth K>
-inline void EncodeStarts(const Byte* p, std::uint64_t starts, const Byte* begin,
-                         const Byte* end, Byte*& o, const EncodeIndex& index,
-                         const Tokens& t) {
+inline Byte* EncodeStarts(const Byte* p, std::uint64_t starts, const Byte* begin,
+                          const Byte* end, Byte* o, const EncodeIndex& index,
+                          const Tokens& t) {
   for (; starts != 0; starts &= starts - 1) {
     const Byte* q = p + std::countr_zero(starts);
     const auto [cp, wellFormed] = mdot::utf8::DecodeAt(q);
@@ -93,6 +95,7 @@ inline void EncodeStarts(const Byte* p, std::uint64_t starts, const Byte* begin,
     }
     o = PutUnits<K>(o, index.units[cp], length, t.asciiSpace);
   }
+  return o;
 }
 
 // What one window of 64 bytes holds: bit i of each mask stands for byte i.
@@ -299,8 +302,9 @@ struct Avx2Path {
 // line no more than its own characters.
 template <class Path, CodeWidth K>
 const Byte* EncodeRange(const Byte* p, const Byte* stop, const Byte* begin, const Byte* end,
-                        Byte*& o, const Tokens& t) {
+                        Byte*& out, const Tokens& t) {
   const EncodeIndex& index = detail::gEncodeIndex;
+  Byte* o = out;
   // The word loads read bytes in memory order as the low bits first.
   constexpr bool kFast = std::endian::native == std::endian::little;
   // A window's vectors may read 32 bytes past it, its last character three.
@@ -325,13 +329,14 @@ const Byte* EncodeRange(const Byte* p, const Byte* stop, const Byte* begin, cons
       if (ascii > 0) o = Path::template Expand<K>(p, ascii, special & LowBits(ascii), o, t);
       const auto last = static_cast<unsigned>(63 - std::countl_zero(m.other));
       const std::uint64_t starts = mdot::utf8::CharacterStarts(p) & ~LowBits(ascii);
-      EncodeStarts<K>(p, starts & LowBits(last + 1), begin, end, o, index, t);
+      o = EncodeStarts<K>(p, starts & LowBits(last + 1), begin, end, o, index, t);
       const std::uint64_t after = starts & ~LowBits(last + 1);
       p += after != 0 ? std::countr_zero(after) : static_cast<int>(kWindow);
     }
   }
   // What is left, from wherever the windows stopped, even inside a character.
   while (p < stop) p = EncodeOne<K>(p, begin, end, o, index, t);
+  out = o;
   return p;
 }
 
