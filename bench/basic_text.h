@@ -16,7 +16,8 @@ inline std::string BasicText(std::size_t bytes) {
   static const char* const kana[] = {
       "PRINT \"\xEF\xBD\xBA\xEF\xBE\x9D\xEF\xBE\x86\xEF\xBE\x81\xEF\xBE\x8A\"",  // ｺﾝﾆﾁﾊ
       "PRINT \"\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF\"",  // こんにちは
-      "PRINT \"\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0 \xE3\x82\xAA\xE3\x83\xBC\xE3\x83\x90\xE3\x83\xBC\"",  // ゲーム オーバー
+      // ゲーム オーバー
+      "PRINT \"\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0 \xE3\x82\xAA\xE3\x83\xBC\xE3\x83\x90\xE3\x83\xBC\"",
       "PRINT \"\xEF\xBD\xBD\xEF\xBD\xBA\xEF\xBD\xB1:\";S"};  // ｽｺｱ:
   std::mt19937 rng(7);
   std::string out;
@@ -25,7 +26,8 @@ inline std::string BasicText(std::size_t bytes) {
   while (out.size() < bytes) {
     out += std::to_string(line);
     out += ' ';
-    out += rng() % 6 == 0 ? kana[rng() % std::size(kana)] : statements[rng() % std::size(statements)];
+    out += rng() % 6 == 0 ? kana[rng() % std::size(kana)]
+                          : statements[rng() % std::size(statements)];
     out += '\n';
     line = line >= 32760 ? 10 : line + 10;
   }

@@ -58,7 +58,8 @@ mapfile -t t < <(medians "$rounds" -- taskset -c 0 "$conv" "${enc[@]}" "$work/ba
   -- taskset -c 0 cat "$work/basic.txt" \
   -- taskset -c 0 "$conv" "${enc[@]}" "$work/mixed.txt" \
   -- taskset -c 0 cat "$work/mixed.txt")
-echo "one core, 64 MiB BASIC-like: encode ${t[0]} s ($(mbps $bytes "${t[0]}") MB/s), cat ${t[1]} s;" \
+echo "one core, 64 MiB BASIC-like: encode ${t[0]} s ($(mbps $bytes "${t[0]}") MB/s)," \
+     "cat ${t[1]} s;" \
      "ratio to cat $(ratio "${t[0]}" "${t[1]}") (target at most 2, and at least 1000 MB/s)"
 echo "one core, 64 MiB mixed:      encode ${t[2]} s ($(mbps $bytes "${t[2]}") MB/s per core)," \
      "cat ${t[3]} s (target at least 400 MB/s)"

@@ -187,7 +187,8 @@ struct Sse2Path {
     Masks m;
     for (unsigned k = 0; k < kWindow / 16; ++k) {
       const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-      const auto other = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(x, _mm_cmpeq_epi8(x, cr))));
+      const auto other =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(x, _mm_cmpeq_epi8(x, cr))));
       m.other |= std::uint64_t{other} << (16 * k);
       m.lineEnds |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, lf)))}
                     << (16 * k);

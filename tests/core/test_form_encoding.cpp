@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "core_test_util.h"
 
 using namespace coretest;
@@ -99,7 +101,9 @@ TEST_F(FormEncoding, BreaksInAsciiRunsAtEveryOffset) {
   for (const auto& piece : pieces) {
     for (std::size_t at = 0; at < 200; at += (at < 140 ? 1 : 7)) {
       std::string text;
-      for (std::size_t i = 0; i < at; ++i) text += i % 23 == 22 ? '\n' : static_cast<char>('0' + i % 10);
+      for (std::size_t i = 0; i < at; ++i) {
+        text += i % 23 == 22 ? '\n' : static_cast<char>('0' + i % 10);
+      }
       text += piece + "PRINT \"A\"\n" + std::string(150, 'y') + piece;
       ExpectSameAsDisplayForm(text);
     }
@@ -114,7 +118,9 @@ TEST_F(FormEncoding, RandomTextAndBasicLikeText) {
                                "\n", "\r\n", "GOTO 10", "  ", "A=A+1:"};
   for (int i = 0; i < 200; ++i) {
     std::string text;
-    while (text.size() < static_cast<std::size_t>(30 + i * 7)) text += words[rng() % std::size(words)];
+    while (text.size() < static_cast<std::size_t>(30 + i * 7)) {
+      text += words[rng() % std::size(words)];
+    }
     ExpectSameAsDisplayForm(text);
   }
 }
@@ -123,7 +129,8 @@ TEST_F(FormEncoding, RandomTextAndBasicLikeText) {
 // end belong to it as to any other place.
 TEST_F(FormEncoding, AcrossBlocks) {
   std::mt19937 rng(3);
-  for (const std::string& edge : {std::string("\r\n"), Str(u8"ガ"), Bytes({0xE3, 0x81}), std::string(" ")}) {
+  const std::string edges[] = {"\r\n", Str(u8"ガ"), Bytes({0xE3, 0x81}), " "};
+  for (const std::string& edge : edges) {
     for (std::size_t shift = 0; shift < 4; ++shift) {
       std::string text(64 * 1024 - 1 - shift, 'x');
       text += edge + RandomText(rng, 300, true);
