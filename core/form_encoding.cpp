@@ -103,6 +103,7 @@ struct Masks {
   std::uint64_t other = 0;     // anything but plain ASCII: 0x80 and up, and CR
   std::uint64_t lineEnds = 0;  // LF
   std::uint64_t spaces = 0;    // 0x20
+  std::uint64_t continuations = 0;  // 0x80 to 0xBF, which start no character
 };
 
 // A run of plain ASCII (every byte below 0x80, no CR) is device codes one to one, apart
@@ -136,6 +137,7 @@ struct WordPath {
       m.other |= Gather((x & (kOnes * 0x80)) | Equal(x, '\r')) << (8 * k);
       m.lineEnds |= Gather(Equal(x, '\n')) << (8 * k);
       m.spaces |= Gather(Equal(x, ' ')) << (8 * k);
+      m.continuations |= Gather(x & ~(x << 1) & (kOnes * 0x80)) << (8 * k);
     }
     return m;
   }
@@ -184,6 +186,7 @@ struct WordPath {
 struct Sse2Path {
   static Masks Classify(const Byte* p) {
     const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), sp = _mm_set1_epi8(' ');
+    const __m128i below = _mm_set1_epi8(-64);
     Masks m;
     for (unsigned k = 0; k < kWindow / 16; ++k) {
       const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
@@ -194,6 +197,10 @@ struct Sse2Path {
                     << (16 * k);
       m.spaces |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, sp)))}
                   << (16 * k);
+      // 0x80 to 0xBF are the signed bytes below -64.
+      m.continuations |=
+          std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(x, below)))}
+          << (16 * k);
     }
     return m;
   }
@@ -235,9 +242,9 @@ struct Sse2Path {
 // Thirty-two bytes at a time, where the processor has AVX2 (chosen at run time; only
 // these functions are compiled for it).
 struct Avx2Path {
-  [[gnu::target("avx2")]] static Masks Classify(const Byte* p) {
+  [[gnu::target("avx2")]] static inline Masks Classify(const Byte* p) {
     const __m256i cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n');
-    const __m256i sp = _mm256_set1_epi8(' ');
+    const __m256i sp = _mm256_set1_epi8(' '), below = _mm256_set1_epi8(-64);
     Masks m;
     for (unsigned k = 0; k < kWindow / 32; ++k) {
       const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
@@ -249,6 +256,9 @@ struct Avx2Path {
           << (32 * k);
       m.spaces |=
           std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, sp)))}
+          << (32 * k);
+      m.continuations |=
+          std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(below, x)))}
           << (32 * k);
     }
     return m;
@@ -280,7 +290,7 @@ struct Avx2Path {
     return o + n * (K == CodeWidth::kByte ? 1 : 2);
   }
   template <CodeWidth K>
-  [[gnu::target("avx2")]] static Byte* Expand(const Byte* p, unsigned count,
+  [[gnu::target("avx2")]] static inline Byte* Expand(const Byte* p, unsigned count,
                                                std::uint64_t special, Byte* o,
                                                const Tokens& t) {
     unsigned at = 0;
@@ -302,8 +312,9 @@ struct Avx2Path {
 // window starts after that character, so that a kana string in a program line costs the
 // line no more than its own characters.
 template <class Path, CodeWidth K>
-const Byte* EncodeRange(const Byte* p, const Byte* stop, const Byte* begin, const Byte* end,
-                        Byte*& out, const Tokens& t) {
+[[gnu::always_inline]] inline const Byte* EncodeRange(const Byte* p, const Byte* stop,
+                                                      const Byte* begin, const Byte* end,
+                                                      Byte*& out, const Tokens& t) {
   const EncodeIndex& index = detail::gEncodeIndex;
   Byte* o = out;
   // The word loads read bytes in memory order as the low bits first.
@@ -329,7 +340,7 @@ const Byte* EncodeRange(const Byte* p, const Byte* stop, const Byte* begin, cons
       const auto ascii = static_cast<unsigned>(std::countr_zero(m.other));
       if (ascii > 0) o = Path::template Expand<K>(p, ascii, special & LowBits(ascii), o, t);
       const auto last = static_cast<unsigned>(63 - std::countl_zero(m.other));
-      const std::uint64_t starts = mdot::utf8::CharacterStarts(p) & ~LowBits(ascii);
+      const std::uint64_t starts = ~m.continuations & ~LowBits(ascii);
       o = EncodeStarts<K>(p, starts & LowBits(last + 1), begin, end, o, index, t);
       const std::uint64_t after = starts & ~LowBits(last + 1);
       p += after != 0 ? std::countr_zero(after) : static_cast<int>(kWindow);
@@ -344,19 +355,45 @@ const Byte* EncodeRange(const Byte* p, const Byte* stop, const Byte* begin, cons
 using RangeFunction = const Byte* (*)(const Byte*, const Byte*, const Byte*, const Byte*,
                                       Byte*&, const Tokens&);
 
+// The whole loop of each path is one function compiled for that path's instructions, so
+// that the path's steps are inlined into it.
+template <class Path, CodeWidth K>
+const Byte* RangeOn(const Byte* p, const Byte* stop, const Byte* begin, const Byte* end,
+                    Byte*& out, const Tokens& t) {
+  return EncodeRange<Path, K>(p, stop, begin, end, out, t);
+}
+
 template <class Path>
 RangeFunction RangeFor(CodeWidth width) {
   switch (width) {
-    case CodeWidth::kByte: return EncodeRange<Path, CodeWidth::kByte>;
-    case CodeWidth::kUtf8: return EncodeRange<Path, CodeWidth::kUtf8>;
+    case CodeWidth::kByte: return RangeOn<Path, CodeWidth::kByte>;
+    case CodeWidth::kUtf8: return RangeOn<Path, CodeWidth::kUtf8>;
     case CodeWidth::kUtf16: break;
   }
-  return EncodeRange<Path, CodeWidth::kUtf16>;
+  return RangeOn<Path, CodeWidth::kUtf16>;
 }
+
+#ifdef MDOT_FORM_X86
+template <CodeWidth K>
+[[gnu::target("avx2")]] const Byte* RangeOnAvx2(const Byte* p, const Byte* stop,
+                                                 const Byte* begin, const Byte* end, Byte*& out,
+                                                 const Tokens& t) {
+  return EncodeRange<Avx2Path, K>(p, stop, begin, end, out, t);
+}
+
+RangeFunction RangeForAvx2(CodeWidth width) {
+  switch (width) {
+    case CodeWidth::kByte: return RangeOnAvx2<CodeWidth::kByte>;
+    case CodeWidth::kUtf8: return RangeOnAvx2<CodeWidth::kUtf8>;
+    case CodeWidth::kUtf16: break;
+  }
+  return RangeOnAvx2<CodeWidth::kUtf16>;
+}
+#endif
 
 RangeFunction Select(CodeWidth width, AsciiPath path) {
 #ifdef MDOT_FORM_X86
-  if (path == AsciiPath::kAvx2) return RangeFor<Avx2Path>(width);
+  if (path == AsciiPath::kAvx2) return RangeForAvx2(width);
   if (path == AsciiPath::kSse2) return RangeFor<Sse2Path>(width);
 #endif
   (void)path;
