@@ -113,6 +113,14 @@ TEST_F(FormEncoding, BreaksInAsciiRunsAtEveryOffset) {
 TEST_F(FormEncoding, RandomTextAndBasicLikeText) {
   std::mt19937 rng(17);
   for (int i = 0; i < 200; ++i) ExpectSameAsDisplayForm(RandomText(rng, 20 + i * 5, i % 2 == 0));
+  // Well-formed text against the textbook model too, the display form's own units.
+  const FormSpec units{CodeWidth::kUtf16, false, std::string_view("\x0A\x00", 2)};
+  for (int i = 0; i < 50; ++i) {
+    const std::string text = RandomText(rng, 100 + i * 11, false);
+    ASSERT_EQ(Hex(Direct(text, units, MDOTModule::detail::BestPath())),
+              Hex(ReferenceEncode(text).substr(2)))
+        << Hex(text);
+  }
   // Program lines with now and then a kana string, in pieces of every length.
   const std::string words[] = {"10 ", "PRINT ", "\"", Str(u8"ｱｲｳ"), Str(u8"こんにちは"),
                                "\n", "\r\n", "GOTO 10", "  ", "A=A+1:"};
