@@ -106,7 +106,7 @@ std::string FormBytes(const mdot::Utf8Text& text, const SaveOptions& options) {
   std::string out;
   out.reserve(encoder.Head().size() + encoder.PieceBound(text.size()) + encoder.Tail().size());
   AdviseHugePages(out);
-  out = encoder.Head();
+  out += encoder.Head();
   encoder.AppendPiece(text.view(), out);
   out += encoder.Tail();
   return out;
