@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "basic_text.h"
 #include "core/mdot_module.h"
 #include "files/load_forms.h"
 #include "files/save_forms.h"
-#include "basic_text.h"
 #include "mixed_text.h"
 
 namespace {

@@ -43,13 +43,16 @@ int RunSend(Args args) {
     } else if (scan.Value("--baud", value)) {
       const auto baud = WholeNumber(value, 4'000'000);
       if (!baud || !mamedot::device::IsSupportedBaud(*baud))
-        scan.Fail("baud must be 115200, 57600, 38400, 19200 or 9600, not '" + std::string(value) + "'");
+        scan.Fail("baud must be 115200, 57600, 38400, 19200 or 9600, not '" + std::string(value) +
+                  "'");
       else
         options.baud = *baud;
     } else if (scan.Value("--pace-ms", value)) {
       const auto pace = WholeNumber(value, 10'000);
-      if (!pace) scan.Fail("pace must be 0 to 10000 milliseconds, not '" + std::string(value) + "'");
-      else options.paceMs = *pace;
+      if (!pace)
+        scan.Fail("pace must be 0 to 10000 milliseconds, not '" + std::string(value) + "'");
+      else
+        options.paceMs = *pace;
     } else if (scan.Flag("--no-reset")) {
       options.reset = false;
     } else if (!scan.Input(in)) {

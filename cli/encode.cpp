@@ -49,7 +49,8 @@ int RunEncode(Args args) {
       if (options.formType < 0) scan.Fail("unknown form '" + std::string(value) + "'");
     } else if (scan.Value("--edition", value)) {
       options.fontIndex = DigitUpTo(value, 4);
-      if (options.fontIndex < 0) scan.Fail("edition must be 0 to 4, not '" + std::string(value) + "'");
+      if (options.fontIndex < 0)
+        scan.Fail("edition must be 0 to 4, not '" + std::string(value) + "'");
     } else if (scan.Value("-o", value) || scan.Value("--output", value)) {
       out = value;
     } else if (scan.Flag("--ascii-space")) {

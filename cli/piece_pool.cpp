@@ -66,9 +66,8 @@ bool ForEachPiece(std::size_t size, std::size_t pieceBytes,
   auto work = [&] {
     std::unique_lock lock(mutex);
     for (;;) {
-      changed.wait(lock, [&] {
-        return stop || nextPiece >= pieces || nextPiece < consumed + window;
-      });
+      changed.wait(lock,
+                   [&] { return stop || nextPiece >= pieces || nextPiece < consumed + window; });
       if (stop || nextPiece >= pieces) return;
       const std::size_t i = nextPiece++;
       lock.unlock();

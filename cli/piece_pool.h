@@ -22,9 +22,7 @@ class PieceBytes {
 
   char* data() { return buffer_ ? buffer_.get() : string_.data(); }
   void SetSize(std::size_t size) { size_ = size; }
-  std::string_view view() const {
-    return {buffer_ ? buffer_.get() : string_.data(), size_};
-  }
+  std::string_view view() const { return {buffer_ ? buffer_.get() : string_.data(), size_}; }
 
  private:
   std::string string_;

@@ -38,7 +38,8 @@ void OnBusError(int signal, siginfo_t* info, void*) {
   const std::size_t size = gMapSize.load();
   char* const at = static_cast<char*>(info->si_addr);
   if (start != nullptr && at >= start && at < start + size &&
-      ::mmap(start, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
+      ::mmap(start, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
+          MAP_FAILED) {
     gMapCutShort.store(true);
     return;
   }

@@ -82,9 +82,8 @@ inline const Byte* EncodeOne(const Byte* p, const Byte* begin, const Byte* end, 
 // the output (kept in a local: through a reference, every byte stored might alias it, and
 // it would go to memory and back for each character).
 template <CodeWidth K>
-inline Byte* EncodeStarts(const Byte* p, std::uint64_t starts, const Byte* begin,
-                          const Byte* end, Byte* o, const EncodeIndex& index,
-                          const Tokens& t) {
+inline Byte* EncodeStarts(const Byte* p, std::uint64_t starts, const Byte* begin, const Byte* end,
+                          Byte* o, const EncodeIndex& index, const Tokens& t) {
   for (; starts != 0; starts &= starts - 1) {
     const Byte* q = p + std::countr_zero(starts);
     const auto [cp, wellFormed] = mdot::utf8::DecodeAt(q);
@@ -100,9 +99,9 @@ inline Byte* EncodeStarts(const Byte* p, std::uint64_t starts, const Byte* begin
 
 // What one window of 64 bytes holds: bit i of each mask stands for byte i.
 struct Masks {
-  std::uint64_t other = 0;     // anything but plain ASCII: 0x80 and up, and CR
-  std::uint64_t lineEnds = 0;  // LF
-  std::uint64_t spaces = 0;    // 0x20
+  std::uint64_t other = 0;          // anything but plain ASCII: 0x80 and up, and CR
+  std::uint64_t lineEnds = 0;       // LF
+  std::uint64_t spaces = 0;         // 0x20
   std::uint64_t continuations = 0;  // 0x80 to 0xBF, which start no character
 };
 
@@ -156,11 +155,10 @@ struct WordPath {
       } else {
         for (unsigned half = 0; half < 2; ++half) {
           const std::uint64_t low = Spread(x >> (32 * half));
-          const std::uint64_t y =
-              K == CodeWidth::kUtf16
-                  ? low | (kLanes * 0x0100)
-                  : (((low >> 6) & (kLanes * 0x03)) + kLanes * 0xC4) |
-                        ((low & (kLanes * 0x3F)) << 8) | (kLanes * 0x8000);
+          const std::uint64_t y = K == CodeWidth::kUtf16
+                                      ? low | (kLanes * 0x0100)
+                                      : (((low >> 6) & (kLanes * 0x03)) + kLanes * 0xC4) |
+                                            ((low & (kLanes * 0x3F)) << 8) | (kLanes * 0x8000);
           std::memcpy(o + 2 * i + 8 * half, &y, 8);
         }
       }
@@ -265,7 +263,7 @@ struct Avx2Path {
   }
   template <CodeWidth K>
   [[gnu::target("avx2"), gnu::always_inline]] static inline Byte* Copy(const Byte* p, unsigned n,
-                                                                        Byte* o) {
+                                                                       Byte* o) {
     for (unsigned i = 0; i < n; i += 32) {
       __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
       if constexpr (K == CodeWidth::kByte) {
@@ -291,8 +289,8 @@ struct Avx2Path {
   }
   template <CodeWidth K>
   [[gnu::target("avx2")]] static inline Byte* Expand(const Byte* p, unsigned count,
-                                               std::uint64_t special, Byte* o,
-                                               const Tokens& t) {
+                                                     std::uint64_t special, Byte* o,
+                                                     const Tokens& t) {
     unsigned at = 0;
     for (; special != 0; special &= special - 1) {
       const auto j = static_cast<unsigned>(std::countr_zero(special));
@@ -352,14 +350,14 @@ template <class Path, CodeWidth K>
   return p;
 }
 
-using RangeFunction = const Byte* (*)(const Byte*, const Byte*, const Byte*, const Byte*,
-                                      Byte*&, const Tokens&);
+using RangeFunction = const Byte* (*)(const Byte*, const Byte*, const Byte*, const Byte*, Byte*&,
+                                      const Tokens&);
 
 // The whole loop of each path is one function compiled for that path's instructions, so
 // that the path's steps are inlined into it.
 template <class Path, CodeWidth K>
-const Byte* RangeOn(const Byte* p, const Byte* stop, const Byte* begin, const Byte* end,
-                    Byte*& out, const Tokens& t) {
+const Byte* RangeOn(const Byte* p, const Byte* stop, const Byte* begin, const Byte* end, Byte*& out,
+                    const Tokens& t) {
   return EncodeRange<Path, K>(p, stop, begin, end, out, t);
 }
 
@@ -375,9 +373,8 @@ RangeFunction RangeFor(CodeWidth width) {
 
 #ifdef MDOT_FORM_X86
 template <CodeWidth K>
-[[gnu::target("avx2")]] const Byte* RangeOnAvx2(const Byte* p, const Byte* stop,
-                                                 const Byte* begin, const Byte* end, Byte*& out,
-                                                 const Tokens& t) {
+[[gnu::target("avx2")]] const Byte* RangeOnAvx2(const Byte* p, const Byte* stop, const Byte* begin,
+                                                const Byte* end, Byte*& out, const Tokens& t) {
   return EncodeRange<Avx2Path, K>(p, stop, begin, end, out, t);
 }
 

@@ -48,8 +48,7 @@ bool PathAvailable(AsciiPath path);
 AsciiPath BestPath();
 // U8toFormInto along one path (which must be available), for the tests that hold every
 // path to the same bytes.
-std::size_t U8toFormInto(std::string_view utf8, const FormSpec& spec, char* out,
-                         AsciiPath path);
+std::size_t U8toFormInto(std::string_view utf8, const FormSpec& spec, char* out, AsciiPath path);
 }  // namespace detail
 
 }  // namespace MDOTModule

@@ -39,16 +39,17 @@ void CheckControlCodes(std::string_view text, int lineNo, std::vector<Finding>& 
     if (count++ == 0) first = i;
   }
   if (count == 0) return;
-  std::string detail = Hex2(static_cast<unsigned char>(text[first])) + " at column " +
-                       std::to_string(first + 1);
+  std::string detail =
+      Hex2(static_cast<unsigned char>(text[first])) + " at column " + std::to_string(first + 1);
   if (count > 1) detail += " and " + std::to_string(count - 1) + " more";
   out.push_back({FindingKind::ControlCode, lineNo, detail});
 }
 
 void CheckLineNumber(std::string_view text, int lineNo, std::vector<Finding>& out) {
   if (text.empty() || IsDigit(static_cast<unsigned char>(text.front()))) return;
-  out.push_back({FindingKind::NoLineNumber, lineNo,
-                 "begins \"" + PlainText(text.substr(0, 16)) + (text.size() > 16 ? "...\"" : "\"")});
+  out.push_back(
+      {FindingKind::NoLineNumber, lineNo,
+       "begins \"" + PlainText(text.substr(0, 16)) + (text.size() > 16 ? "...\"" : "\"")});
 }
 
 }  // namespace
@@ -86,8 +87,7 @@ std::vector<std::string_view> DeviceLines(std::string_view byteForm) {
 std::size_t ProgramBytes(std::string_view byteForm) {
   std::size_t total = 0;
   for (std::string_view line : DeviceLines(byteForm)) {
-    if (IsDigit(static_cast<unsigned char>(line.front())))
-      total += WithoutLineEnd(line).size() + 1;
+    if (IsDigit(static_cast<unsigned char>(line.front()))) total += WithoutLineEnd(line).size() + 1;
   }
   return total;
 }
@@ -105,17 +105,16 @@ std::vector<Finding> CheckDeviceText(std::string_view byteForm, ProgramArea area
   const std::size_t size = ProgramBytes(byteForm);
   const auto areaBytes = static_cast<std::size_t>(area);
   if (size > areaBytes)
-    findings.push_back({FindingKind::ProgramTooLarge, 0,
-                        std::to_string(size) + " bytes, the program area holds " +
-                            std::to_string(areaBytes)});
+    findings.push_back(
+        {FindingKind::ProgramTooLarge, 0,
+         std::to_string(size) + " bytes, the program area holds " + std::to_string(areaBytes)});
   return findings;
 }
 
 std::string FindingText(const Finding& f) {
   std::string where = f.line > 0 ? "Line " + std::to_string(f.line) + ": " : "Program: ";
   switch (f.kind) {
-    case FindingKind::LongLine:
-      return where + "too long for the device (" + f.detail + ")";
+    case FindingKind::LongLine: return where + "too long for the device (" + f.detail + ")";
     case FindingKind::ControlCode:
       return where + "control code the device takes as an editing key (" + f.detail + ")";
     case FindingKind::ProgramTooLarge:

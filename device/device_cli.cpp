@@ -24,8 +24,8 @@ std::unique_ptr<QCoreApplication> EnsureApplication() {
 
 }  // namespace
 
-int RunSend(const std::string& port, int baud, int paceMs, bool reset,
-            const std::string& utf8Text, std::ostream& err, ProgramArea area) {
+int RunSend(const std::string& port, int baud, int paceMs, bool reset, const std::string& utf8Text,
+            std::ostream& err, ProgramArea area) {
   SendOptions options;
   options.baud = baud;
   options.paceMs = paceMs;
@@ -43,10 +43,9 @@ int RunSend(const std::string& port, const SendOptions& options, const std::stri
   auto app = EnsureApplication();
   DeviceSender sender;
   QString message;
-  const SendStatus status =
-      sender.Send(QString::fromStdString(port),
-                  QByteArray(bytes.bytes().data(), static_cast<qsizetype>(bytes.size())),
-                  options, &message);
+  const SendStatus status = sender.Send(
+      QString::fromStdString(port),
+      QByteArray(bytes.bytes().data(), static_cast<qsizetype>(bytes.size())), options, &message);
   err << message.toStdString() << '\n';
   return status == SendStatus::Done ? kExitOk : kExitDevice;
 }

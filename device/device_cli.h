@@ -21,16 +21,14 @@ inline constexpr int kExitFindings = 3;  // the check found problems; nothing wa
 // waiting for the echo of every line, with the fallback pace paceMs per character; with
 // reset, ESC and NEW go first. Findings, errors and the final count go to err. Creates a
 // QCoreApplication if there is none and runs without showing anything.
-int RunSend(const std::string& port, int baud, int paceMs, bool reset,
-            const std::string& utf8Text, std::ostream& err,
-            ProgramArea area = ProgramArea::k4KiB);
+int RunSend(const std::string& port, int baud, int paceMs, bool reset, const std::string& utf8Text,
+            std::ostream& err, ProgramArea area = ProgramArea::k4KiB);
 
 // The same with every sender option (rate, pace, echo wait, reset, line timeout).
 int RunSend(const std::string& port, const SendOptions& options, const std::string& utf8Text,
             std::ostream& err, ProgramArea area = ProgramArea::k4KiB);
 
 // Writes one line per finding (or one line saying the text is fit to send) to out.
-int RunCheck(const std::string& utf8Text, std::ostream& out,
-             ProgramArea area = ProgramArea::k4KiB);
+int RunCheck(const std::string& utf8Text, std::ostream& out, ProgramArea area = ProgramArea::k4KiB);
 
 }  // namespace mamedot::device

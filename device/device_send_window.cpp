@@ -42,7 +42,8 @@ QString EchoText(const QByteArray& bytes) {
       continue;
     } else {
       const std::string& plain = MDOTModule::gIJKana[code];
-      const std::string& shown = (code >= 0x20 && !plain.empty()) ? plain : MDOTModule::gMDOTU8[code];
+      const std::string& shown =
+          (code >= 0x20 && !plain.empty()) ? plain : MDOTModule::gMDOTU8[code];
       text += QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
     }
   }
@@ -145,9 +146,10 @@ void DeviceSendWindow::RefreshPB_Action() {
   const QString typed = PortPM->currentText();
   PortPM->clear();
   for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-    const QString label = info.description().isEmpty()
-                              ? info.systemLocation()
-                              : info.systemLocation() + QStringLiteral(" (") + info.description() + ')';
+    const QString label =
+        info.description().isEmpty()
+            ? info.systemLocation()
+            : info.systemLocation() + QStringLiteral(" (") + info.description() + ')';
     PortPM->addItem(label, info.systemLocation());
   }
   if (!typed.isEmpty()) PortPM->setCurrentText(typed);
@@ -158,7 +160,8 @@ void DeviceSendWindow::AreaPM_Change() { RunCheck(); }
 void DeviceSendWindow::SendPB_Action() {
   // A listed port carries its path as data; a typed one is the path itself.
   const int index = PortPM->findText(PortPM->currentText());
-  const QString port = index >= 0 ? PortPM->itemData(index).toString() : PortPM->currentText().trimmed();
+  const QString port =
+      index >= 0 ? PortPM->itemData(index).toString() : PortPM->currentText().trimmed();
   if (port.isEmpty()) {
     StatusLV->setText(tr("Choose a port first."));
     return;
@@ -194,24 +197,27 @@ void DeviceSendWindow::Sender_Finished(SendStatus, const QString& message) {
 
 void DeviceSendWindow::RunCheck() {
   const auto area = static_cast<ProgramArea>(AreaPM->currentData().toInt());
-  findings_ = CheckDeviceText(std::string_view(bytes_.constData(), static_cast<std::size_t>(bytes_.size())), area);
+  findings_ = CheckDeviceText(
+      std::string_view(bytes_.constData(), static_cast<std::size_t>(bytes_.size())), area);
   FindingsLB->clear();
   for (const Finding& f : findings_) FindingsLB->addItem(QString::fromStdString(FindingText(f)));
   if (findings_.empty()) FindingsLB->addItem(tr("Nothing found: the text can be sent as it is."));
   // Direct commands without a line number are sometimes meant; the user may still send.
   SendPB->setText(findings_.empty() ? tr("Send") : tr("Send anyway"));
   if (sender_.IsBusy()) return;  // the bar shows the text being sent
-  const int lines = static_cast<int>(DeviceLines(std::string_view(bytes_.constData(), static_cast<std::size_t>(bytes_.size()))).size());
+  const int lines = static_cast<int>(
+      DeviceLines(std::string_view(bytes_.constData(), static_cast<std::size_t>(bytes_.size())))
+          .size());
   Sender_Progress(0, lines);
 }
 
 void DeviceSendWindow::ShowBusy(bool busy) {
   SendPB->setEnabled(!busy);
   StopPB->setEnabled(busy);
-  for (QWidget* w : {static_cast<QWidget*>(PortPM), static_cast<QWidget*>(RefreshPB),
-                     static_cast<QWidget*>(BaudPM), static_cast<QWidget*>(AreaPM),
-                     static_cast<QWidget*>(PaceSB), static_cast<QWidget*>(ResetCB),
-                     static_cast<QWidget*>(EchoCB)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(PortPM), static_cast<QWidget*>(RefreshPB),
+        static_cast<QWidget*>(BaudPM), static_cast<QWidget*>(AreaPM), static_cast<QWidget*>(PaceSB),
+        static_cast<QWidget*>(ResetCB), static_cast<QWidget*>(EchoCB)})
     w->setEnabled(!busy);
 }
 

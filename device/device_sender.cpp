@@ -82,7 +82,11 @@ void DeviceSender::Stop() {
 
 void DeviceSender::BuildItems(const QByteArray& bytes, bool reset) {
   items_.clear();
-  if (reset) items_.push_back({QByteArray("\x1B" "NEW\n"), {"NEW", "OK"}, false});
+  if (reset)
+    items_.push_back({QByteArray("\x1B"
+                                 "NEW\n"),
+                      {"NEW", "OK"},
+                      false});
   const std::string_view all(bytes.constData(), static_cast<std::size_t>(bytes.size()));
   for (std::string_view line : DeviceLines(all)) {
     QByteArray lineBytes(line.data(), static_cast<qsizetype>(line.size()));
@@ -210,13 +214,13 @@ void DeviceSender::PumpTimer_Timeout() { Pump(); }
 void DeviceSender::SilenceTimer_Timeout() {
   if (!busy_ || item_ >= items_.size()) return;
   const Item& item = items_[item_];
-  const QString what = item.isLine
-                           ? QStringLiteral("line %1 (\"%2\")")
-                                 .arg(linesSent_ + 1)
-                                 .arg(Shown(item.bytes.chopped(1)))
-                           : QStringLiteral("ESC and NEW");
-  Finish(SendStatus::DeviceError,
-         QStringLiteral("The device did not echo %1 within %2 ms.").arg(what).arg(options_.lineTimeoutMs));
+  const QString what =
+      item.isLine
+          ? QStringLiteral("line %1 (\"%2\")").arg(linesSent_ + 1).arg(Shown(item.bytes.chopped(1)))
+          : QStringLiteral("ESC and NEW");
+  Finish(SendStatus::DeviceError, QStringLiteral("The device did not echo %1 within %2 ms.")
+                                      .arg(what)
+                                      .arg(options_.lineTimeoutMs));
 }
 
 void DeviceSender::Finish(SendStatus status, const QString& message) {

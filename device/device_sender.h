@@ -33,10 +33,10 @@ enum class SendStatus {
 };
 
 struct SendOptions {
-  int baud = 115200;      // 8 data bits, no parity, one stop bit, no flow control
-  int paceMs = 20;        // one character per paceMs where no echo comes; 0: no fallback pace
+  int baud = 115200;  // 8 data bits, no parity, one stop bit, no flow control
+  int paceMs = 20;    // one character per paceMs where no echo comes; 0: no fallback pace
   bool waitForEcho = true;
-  bool reset = true;      // ESC (stop a running program), then NEW, before the text
+  bool reset = true;         // ESC (stop a running program), then NEW, before the text
   int lineTimeoutMs = 3000;  // silence from the device, after which a line counts as lost
 };
 
@@ -73,9 +73,9 @@ class DeviceSender : public QObject {
 
  private:
   struct Item {
-    QByteArray bytes;            // what to write, ending with LF
+    QByteArray bytes;              // what to write, ending with LF
     std::vector<QByteArray> acks;  // the echo that completes it (its text, or "OK")
-    bool isLine;                 // counts as a line of progress
+    bool isLine;                   // counts as a line of progress
   };
 
   void BuildItems(const QByteArray& bytes, bool reset);
@@ -99,9 +99,9 @@ class DeviceSender : public QObject {
   SendOptions options_;
   std::vector<Item> items_;
   std::size_t item_ = 0;
-  int written_ = 0;        // bytes of the current item written
-  int echoed_ = 0;         // echo bytes (not line ends) since the current item began
-  QByteArray echoTail_;    // the same echo, kept short, for matching the line
+  int written_ = 0;      // bytes of the current item written
+  int echoed_ = 0;       // echo bytes (not line ends) since the current item began
+  QByteArray echoTail_;  // the same echo, kept short, for matching the line
   bool busy_ = false;
   bool opening_ = false;
   int lineCount_ = 0;

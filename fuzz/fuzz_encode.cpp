@@ -31,9 +31,9 @@ using MDOTModule::detail::AsciiPath;
 
 constexpr std::string_view kUnitLf = std::string_view("\x0A\x00", 2);
 const FormSpec kForms[] = {
-    {CodeWidth::kByte, false, "\r\n"}, {CodeWidth::kByte, false, "\n"},
-    {CodeWidth::kUtf16, false, kUnitLf}, {CodeWidth::kUtf16, true, kUnitLf},
-    {CodeWidth::kUtf8, false, "\n"},    {CodeWidth::kUtf8, true, "\n"},
+    {CodeWidth::kByte, false, "\r\n"},    {CodeWidth::kByte, false, "\n"},
+    {CodeWidth::kUtf16, false, kUnitLf},  {CodeWidth::kUtf16, true, kUnitLf},
+    {CodeWidth::kUtf8, false, "\n"},      {CodeWidth::kUtf8, true, "\n"},
     {CodeWidth::kUtf8, true, "<BR />\n"},
 };
 
@@ -42,8 +42,7 @@ std::string ViaDisplayForm(const mdot::Utf16Text& form, const FormSpec& spec) {
   using namespace MDOTModule;
   switch (spec.width) {
     case CodeWidth::kByte: return U16toASCII(form, spec.lineEnd == "\r\n").bytes();
-    case CodeWidth::kUtf16:
-      return (spec.asciiSpace ? toASCspace(form) : form).bytes().substr(2);
+    case CodeWidth::kUtf16: return (spec.asciiSpace ? toASCspace(form) : form).bytes().substr(2);
     case CodeWidth::kUtf8: break;
   }
   const std::string utf8 = U16toU8(form, spec.asciiSpace).bytes().substr(3);

@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "app/main_menu_bar.h"
-#include "device/device_send_window.h"
 #include "app_test_util.h"
 #include "core/mdot_module.h"
+#include "device/device_send_window.h"
 
 class MenuTest : public QObject {
   Q_OBJECT
@@ -38,8 +38,9 @@ class MenuTest : public QObject {
     QTest::addColumn<QStringList>("names");
     QTest::newRow("File") << "FileMenu" << QStringList{"FileQuit"};
     QTest::newRow("Edit") << "EditMenu"
-                          << QStringList{"EditUndo", "EditSeparator1", "EditCut", "EditCopy", "EditPaste",
-                                         "EditClear", "EditSeparator2", "EditSelectAll"};
+                          << QStringList{"EditUndo",       "EditSeparator1", "EditCut",
+                                         "EditCopy",       "EditPaste",      "EditClear",
+                                         "EditSeparator2", "EditSelectAll"};
     QTest::newRow("Device") << "DeviceMenu" << QStringList{"DeviceSend"};
   }
 
@@ -71,15 +72,24 @@ class MenuTest : public QObject {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QKeySequence>("shortcut");
     QTest::addColumn<bool>("separator");
-    QTest::newRow("FileQuit") << "FileQuit" << "&Quit" << QKeySequence("Ctrl+Q") << false;
-    QTest::newRow("EditUndo") << "EditUndo" << "&Undo" << QKeySequence("Ctrl+Z") << false;
-    QTest::newRow("EditSeparator1") << "EditSeparator1" << "" << QKeySequence() << true;
-    QTest::newRow("EditCut") << "EditCut" << "Cu&t" << QKeySequence("Ctrl+X") << false;
-    QTest::newRow("EditCopy") << "EditCopy" << "&Copy" << QKeySequence("Ctrl+C") << false;
-    QTest::newRow("EditPaste") << "EditPaste" << "&Paste" << QKeySequence("Ctrl+V") << false;
-    QTest::newRow("EditClear") << "EditClear" << "&Delete" << QKeySequence() << false;
-    QTest::newRow("EditSeparator2") << "EditSeparator2" << "" << QKeySequence() << true;
-    QTest::newRow("EditSelectAll") << "EditSelectAll" << "Select &All" << QKeySequence("Ctrl+A") << false;
+    QTest::newRow("FileQuit") << "FileQuit"
+                              << "&Quit" << QKeySequence("Ctrl+Q") << false;
+    QTest::newRow("EditUndo") << "EditUndo"
+                              << "&Undo" << QKeySequence("Ctrl+Z") << false;
+    QTest::newRow("EditSeparator1") << "EditSeparator1"
+                                    << "" << QKeySequence() << true;
+    QTest::newRow("EditCut") << "EditCut"
+                             << "Cu&t" << QKeySequence("Ctrl+X") << false;
+    QTest::newRow("EditCopy") << "EditCopy"
+                              << "&Copy" << QKeySequence("Ctrl+C") << false;
+    QTest::newRow("EditPaste") << "EditPaste"
+                               << "&Paste" << QKeySequence("Ctrl+V") << false;
+    QTest::newRow("EditClear") << "EditClear"
+                               << "&Delete" << QKeySequence() << false;
+    QTest::newRow("EditSeparator2") << "EditSeparator2"
+                                    << "" << QKeySequence() << true;
+    QTest::newRow("EditSelectAll") << "EditSelectAll"
+                                   << "Select &All" << QKeySequence("Ctrl+A") << false;
   }
 
   void captionsAndShortcuts() {
@@ -110,7 +120,8 @@ class MenuTest : public QObject {
     QVERIFY(win_->EditSelectAll()->isEnabled());
 
     win_->EditSelectAll()->trigger();
-    QCOMPARE(win_->TextArea3->textCursor().selectedText().size(), win_->TextArea3->toPlainText().size());
+    QCOMPARE(win_->TextArea3->textCursor().selectedText().size(),
+             win_->TextArea3->toPlainText().size());
     QVERIFY(win_->EditCopy()->isEnabled());
     QVERIFY(win_->EditCut()->isEnabled());
     win_->EditCopy()->trigger();
@@ -128,7 +139,8 @@ class MenuTest : public QObject {
     QTRY_COMPARE(QApplication::focusWidget(), win_->menuBar());
     QVERIFY(win_->EditSelectAll()->isEnabled());
     win_->EditSelectAll()->trigger();
-    QCOMPARE(win_->TextArea1->textCursor().selectedText().size(), win_->TextArea1->toPlainText().size());
+    QCOMPARE(win_->TextArea1->textCursor().selectedText().size(),
+             win_->TextArea1->toPlainText().size());
   }
 
   void keysSelectAllAndCopy() {

@@ -36,8 +36,7 @@ std::string ViaDisplayForm(const std::string& text, const FormSpec& spec) {
   const mdot::Utf16Text form = U8toMDOT(mdot::Utf8Text(text));
   switch (spec.width) {
     case CodeWidth::kByte: return U16toASCII(form, spec.lineEnd == "\r\n").bytes();
-    case CodeWidth::kUtf16:
-      return (spec.asciiSpace ? toASCspace(form) : form).bytes().substr(2);
+    case CodeWidth::kUtf16: return (spec.asciiSpace ? toASCspace(form) : form).bytes().substr(2);
     case CodeWidth::kUtf8: {
       const std::string utf8 = U16toU8(form, spec.asciiSpace).bytes().substr(3);
       std::string out;
@@ -78,7 +77,15 @@ void ExpectSameAsDisplayForm(const std::string& text) {
 
 TEST_F(FormEncoding, Cases) {
   const std::string cases[] = {
-      "", "A", "A\r\nB", "\r", "\r\r\n\n", " ", "\t\x7F", Str(u8"が ﾊﾟ　Ａ¥"), Str(u8"濁😀ǿĠ"),
+      "",
+      "A",
+      "A\r\nB",
+      "\r",
+      "\r\r\n\n",
+      " ",
+      "\t\x7F",
+      Str(u8"が ﾊﾟ　Ａ¥"),
+      Str(u8"濁😀ǿĠ"),
       Bytes({0xE3, 0x81, 0x41, 0xC4, 0x0D, 0x0A, 0xFF}),
   };
   for (const auto& text : cases) ExpectSameAsDisplayForm(text);
@@ -95,9 +102,16 @@ TEST_F(FormEncoding, Cases) {
 // kana, a CR, a malformed piece, an LF after a CR in the window before) at every offset
 // around the window edges, in short program lines, in every form.
 TEST_F(FormEncoding, BreaksInAsciiRunsAtEveryOffset) {
-  const std::string pieces[] = {"\r\n", "\r", "\n", " ", Str(u8"ｺﾝﾆﾁﾊ"), Str(u8"が"),
-                                Bytes({0xE3, 0x81}), Bytes({0xF0, 0x9F, 0x98, 0x80}),
-                                Bytes({0x80}), Str(u8"Ġ")};
+  const std::string pieces[] = {"\r\n",
+                                "\r",
+                                "\n",
+                                " ",
+                                Str(u8"ｺﾝﾆﾁﾊ"),
+                                Str(u8"が"),
+                                Bytes({0xE3, 0x81}),
+                                Bytes({0xF0, 0x9F, 0x98, 0x80}),
+                                Bytes({0x80}),
+                                Str(u8"Ġ")};
   for (const auto& piece : pieces) {
     for (std::size_t at = 0; at < 200; at += (at < 140 ? 1 : 7)) {
       std::string text;
@@ -122,8 +136,8 @@ TEST_F(FormEncoding, RandomTextAndBasicLikeText) {
         << Hex(text);
   }
   // Program lines with now and then a kana string, in pieces of every length.
-  const std::string words[] = {"10 ", "PRINT ", "\"", Str(u8"ｱｲｳ"), Str(u8"こんにちは"),
-                               "\n", "\r\n", "GOTO 10", "  ", "A=A+1:"};
+  const std::string words[] = {"10 ", "PRINT ", "\"",      Str(u8"ｱｲｳ"), Str(u8"こんにちは"),
+                               "\n",  "\r\n",   "GOTO 10", "  ",         "A=A+1:"};
   for (int i = 0; i < 200; ++i) {
     std::string text;
     while (text.size() < static_cast<std::size_t>(30 + i * 7)) {

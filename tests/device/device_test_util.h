@@ -32,6 +32,8 @@ inline QByteArray DeviceBytes(const std::string& utf8) {
   return QByteArray(bytes.bytes().data(), static_cast<qsizetype>(bytes.size()));
 }
 
-inline std::string Str(const QByteArray& b) { return std::string(b.constData(), static_cast<std::size_t>(b.size())); }
+inline std::string Str(const QByteArray& b) {
+  return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
 
 }  // namespace devicetest

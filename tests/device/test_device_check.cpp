@@ -63,16 +63,20 @@ const std::string k200 = Repeat("10 '", 196, 'a', "");
 INSTANTIATE_TEST_SUITE_P(
     Kinds, CheckTable,
     ::testing::Values(
-        CheckCase{"CleanProgramWithKana", "10 PRINT \"ガギグ\"\n20 GOTO 10\n", ProgramArea::k1KiB, ""},
+        CheckCase{"CleanProgramWithKana", "10 PRINT \"ガギグ\"\n20 GOTO 10\n", ProgramArea::k1KiB,
+                  ""},
         CheckCase{"EmptyLinesAndCrLfAreFine", "10 A\r\n\r\n20 B\r", ProgramArea::k1KiB, ""},
         CheckCase{"LineOf200BytesFits", k200 + "\n", ProgramArea::k4KiB, ""},
         CheckCase{"LineOf201BytesDoesNot", "10 A\n" + k200 + "b\n", ProgramArea::k4KiB, "long@2 "},
         // Kana count as one byte each: 66 three-byte kana are 66 device codes.
-        CheckCase{"KanaCountAsDeviceBytes", "10 '" + [] {
-                    std::string s;
-                    for (int i = 0; i < 66; ++i) s += "ｱ";
-                    return s;
-                  }(), ProgramArea::k4KiB, ""},
+        CheckCase{"KanaCountAsDeviceBytes",
+                  "10 '" +
+                      [] {
+                        std::string s;
+                        for (int i = 0; i < 66; ++i) s += "ｱ";
+                        return s;
+                      }(),
+                  ProgramArea::k4KiB, ""},
         CheckCase{"TabIsAnEditingKey", "10 PRINT\t1\n", ProgramArea::k4KiB, "control@1 "},
         CheckCase{"DelIsAnEditingKey", "10 A\n20 B\x7F\n", ProgramArea::k4KiB, "control@2 "},
         CheckCase{"DisplayFormCode13IsCr", "10 A\xC4\x8D\n", ProgramArea::k4KiB, "control@1 "},
@@ -83,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"SameProgramFitsLargerArea", ProgramOf(1025), ProgramArea::k4KiB, ""},
         CheckCase{"DirectCommandsTakeNoArea", ProgramOf(1024) + "RUN\n", ProgramArea::k1KiB,
                   "nonumber@12 "},
-        CheckCase{"SeveralOnOneLineInOrder", Repeat("\x01", 201, 'z', "\n"),
-                  ProgramArea::k4KiB, "long@1 control@1 nonumber@1 "}),
+        CheckCase{"SeveralOnOneLineInOrder", Repeat("\x01", 201, 'z', "\n"), ProgramArea::k4KiB,
+                  "long@1 control@1 nonumber@1 "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DeviceCheck, FindingTextIsOneLineNamingTheLine) {

@@ -42,7 +42,10 @@ TEST(DeviceSender, FourKiBProgramWithKanaArrivesByteForByte) {
   EXPECT_EQ(sender.Send(QString::fromStdString(device.SlavePath()), bytes, SendOptions{}, &message),
             SendStatus::Done)
       << message.toStdString();
-  EXPECT_EQ(device.Received(), "\x1B" "NEW\n" + Str(bytes));
+  EXPECT_EQ(device.Received(),
+            "\x1B"
+            "NEW\n" +
+                Str(bytes));
   EXPECT_EQ(device.Dropped(), 0u);
   EXPECT_EQ(progress.last().at(0).toInt(), sender.LineCount());
   EXPECT_EQ(progress.last().at(1).toInt(), sender.LineCount());
@@ -56,7 +59,8 @@ TEST(DeviceSender, WithoutPacingTheDeviceDropsCharacters) {
   unpaced.waitForEcho = false;
   unpaced.reset = false;
   DeviceSender sender;
-  EXPECT_EQ(sender.Send(QString::fromStdString(device.SlavePath()), bytes, unpaced), SendStatus::Done);
+  EXPECT_EQ(sender.Send(QString::fromStdString(device.SlavePath()), bytes, unpaced),
+            SendStatus::Done);
   const std::string received = SettledReceived(device);
   EXPECT_GT(device.Dropped(), 0u);
   EXPECT_LT(received.size(), static_cast<std::size_t>(bytes.size()));
@@ -71,7 +75,8 @@ TEST(DeviceSender, FallbackPaceAloneKeepsUpWithASilentDevice) {
   paced.waitForEcho = false;
   paced.reset = false;
   DeviceSender sender;
-  EXPECT_EQ(sender.Send(QString::fromStdString(device.SlavePath()), bytes, paced), SendStatus::Done);
+  EXPECT_EQ(sender.Send(QString::fromStdString(device.SlavePath()), bytes, paced),
+            SendStatus::Done);
   EXPECT_EQ(SettledReceived(device), Str(bytes));
   EXPECT_EQ(device.Dropped(), 0u);
 }
@@ -116,7 +121,8 @@ TEST(DeviceSender, StopEndsTheSendingAtOnce) {
   DeviceSender sender;
   QSignalSpy finished(&sender, &DeviceSender::finished);
   QSignalSpy progress(&sender, &DeviceSender::progress);
-  sender.Start(QString::fromStdString(device.SlavePath()), DeviceBytes(KanaProgram(2000)), SendOptions{});
+  sender.Start(QString::fromStdString(device.SlavePath()), DeviceBytes(KanaProgram(2000)),
+               SendOptions{});
   while (sender.LinesSent() < 2) ASSERT_TRUE(progress.wait(3000));
   sender.Stop();
   ASSERT_EQ(finished.count(), 1);
@@ -134,7 +140,8 @@ TEST(DeviceCommands, SendChecksFirstAndSendsOnlyAFitText) {
   EXPECT_EQ(device.Received(), "");
 
   err.str("");
-  EXPECT_EQ(mamedot::device::RunSend(device.SlavePath(), 115200, 20, false, "10 ?\"ガ\"\n20 END", err), 0)
+  EXPECT_EQ(
+      mamedot::device::RunSend(device.SlavePath(), 115200, 20, false, "10 ?\"ガ\"\n20 END", err), 0)
       << err.str();
   EXPECT_EQ(device.Received(), "10 ?\"\xB6\xDE\"\n20 END\n");
   EXPECT_EQ(mamedot::device::RunSend("/dev/no-such-port", 115200, 20, false, "10 A\n", err), 1);

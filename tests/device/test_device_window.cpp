@@ -66,8 +66,9 @@ TEST(DeviceSendWindow, SendsToTheDeviceAndShowsItsEcho) {
   auto* bar = Child<QProgressBar>(window, "SendPrB");
   EXPECT_EQ(bar->value(), 2);
   EXPECT_EQ(bar->maximum(), 2);
-  EXPECT_TRUE(Child<QPlainTextEdit>(window, "EchoTA")->toPlainText().contains(
-      QString::fromUtf8("10 PRINT \"ｶﾞ\"")));
+  EXPECT_TRUE(Child<QPlainTextEdit>(window, "EchoTA")
+                  ->toPlainText()
+                  .contains(QString::fromUtf8("10 PRINT \"ｶﾞ\"")));
   EXPECT_TRUE(Child<QPushButton>(window, "SendPB")->isEnabled());
 
   // Closing the window while it sends stops the sending.
