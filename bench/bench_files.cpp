@@ -1,6 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+#include "basic_text.h"
 #include "core/mdot_module.h"
+#include "core/text_cuts.h"
 #include "files/load_forms.h"
 #include "files/save_forms.h"
 #include "mixed_text.h"
@@ -15,15 +21,56 @@ const mdot::Utf8Text& Text() {
   return text;
 }
 
-// The bytes of one save form, whole, as the desktop app makes them.
+const mdot::Utf8Text& BasicText() {
+  static const mdot::Utf8Text text = [] {
+    MDOTModule::Init();
+    return mdot::Utf8Text(benchdata::BasicText(benchdata::kBenchBytes));
+  }();
+  return text;
+}
+
+// The text of a benchmark's second argument: 0 the mixed text, 1 the BASIC-like text.
+const mdot::Utf8Text& TextOf(std::int64_t which) { return which == 0 ? Text() : BasicText(); }
+
+// The bytes of one save form, whole, as the desktop app makes them (a fresh result each
+// time, as a save has).
 void BM_SaveForms(benchmark::State& state) {
-  const auto& text = Text();
+  const auto& text = TextOf(state.range(1));
   mamedot::files::SaveOptions options;
   options.formType = static_cast<int>(state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(mamedot::files::FormBytes(text, options));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * text.size());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_SaveForms)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveForms)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
+    ->ArgNames({"form", "basic"})
+    ->Unit(benchmark::kMillisecond);
+
+// The encoder alone, one piece of mamedot-conv's size after another into one buffer kept
+// from piece to piece, as a worker of mamedot-conv encode does.
+void BM_EncodePieces(benchmark::State& state) {
+  const auto& text = TextOf(state.range(1));
+  mamedot::files::SaveOptions options;
+  options.formType = static_cast<int>(state.range(0));
+  const mamedot::files::FormEncoder encoder(options);
+  constexpr std::size_t kPiece = 1u << 20;
+  const std::string_view whole = text.view();
+  const auto buffer = std::make_unique_for_overwrite<char[]>(encoder.PieceBound(kPiece + 4));
+  for (auto _ : state) {
+    for (std::size_t at = 0; at < whole.size();) {
+      const std::size_t end = MDOTModule::NextCut(whole, std::min(whole.size(), at + kPiece));
+      benchmark::DoNotOptimize(encoder.PieceInto(whole.substr(at, end - at), buffer.get()));
+      at = end;
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_EncodePieces)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
+    ->ArgNames({"form", "basic"})
+    ->Unit(benchmark::kMillisecond);
 
 // A saved file back into the display form: 0 byte form (CR LF), 1 UTF-16, 2 UTF-8.
 void BM_LoadMDOT(benchmark::State& state) {

@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
-# mamedot-conv encode --form bytes-crlf against iconv and nkf on 64 MiB of mixed UTF-8
-# text, side by side. Prints each tool's best of five wall times and the two ratios.
+# mamedot-conv encode side by side with cat, iconv and nkf, as medians of interleaved runs
+# (bench/interleave.cpp), each with its output into a file:
+#   - one core (taskset -c 0), 64 MiB of BASIC-like text: encode against cat, and MB/s;
+#   - one core, 64 MiB of the mixed text: MB/s per core;
+#   - a 4 KiB program: a whole encode process against a cat process;
+#   - every core, 64 MiB of the mixed text: encode against iconv and nkf;
+#   - with -o against standard output, where bench/write_back.sh is there to measure it.
 # Usage: bench/compare.sh [BUILD_DIR]   (default build/ci; builds it when missing)
+# ROUNDS (default 11) and SMALL_ROUNDS (default 201) set the number of rounds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/ci}
+rounds=${ROUNDS:-11}
+small_rounds=${SMALL_ROUNDS:-201}
 
 if ! command -v nkf >/dev/null; then
   if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
@@ -12,46 +20,63 @@ if ! command -v nkf >/dev/null; then
 fi
 if [ ! -x "$build/cli/mamedot-conv" ] || [ ! -x "$build/bench/mamedot-bench" ]; then
   cmake --preset ci >/dev/null
-  cmake --build "$build" -j8 --target mamedot-conv mamedot-bench
+  cmake --build "$build" -j4 --target mamedot-conv mamedot-bench
 fi
+conv=$build/cli/mamedot-conv
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# The same generator as the benchmarks (bench/mixed_text.h), written out once.
+# The same generators as the benchmarks (bench/mixed_text.h, bench/basic_text.h).
 cat > "$work/gen.cpp" <<'CPP'
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include "bench/basic_text.h"
 #include "bench/mixed_text.h"
-int main() {
-  const std::string s = benchdata::MixedText(benchdata::kBenchBytes);
+int main(int argc, char** argv) {
+  const std::size_t bytes = std::strtoull(argv[2], nullptr, 10);
+  const std::string s = std::strcmp(argv[1], "basic") == 0 ? benchdata::BasicText(bytes)
+                                                           : benchdata::MixedText(bytes);
   return std::fwrite(s.data(), 1, s.size(), stdout) == s.size() ? 0 : 1;
 }
 CPP
 c++ -O2 -std=c++20 -I. "$work/gen.cpp" -o "$work/gen"
-"$work/gen" > "$work/in.txt"
+c++ -O2 -std=c++20 bench/interleave.cpp -o "$work/interleave"
+"$work/gen" mixed $((64 << 20)) > "$work/mixed.txt"
+"$work/gen" basic $((64 << 20)) > "$work/basic.txt"
+"$work/gen" basic 4096 > "$work/small.txt"
 
-# Best of five, in seconds; output to a file (not /dev/null), the same for every tool.
-best() {
-  local best=
-  for _ in 1 2 3 4 5; do
-    local start end t
-    start=$(date +%s.%N)
-    "$@" > "$work/out" 2>/dev/null || true
-    end=$(date +%s.%N)
-    t=$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')
-    if [ -z "$best" ] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
-  done
-  printf '%.4f' "$best"
-}
+# Medians of interleaved runs, one line each, in the order of the commands.
+medians() { "$work/interleave" "$1" "$work/out" "${@:2}"; }
+mbps() { awk -v b="$1" -v t="$2" 'BEGIN { printf "%.0f", b / t / 1e6 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+bytes=$((64 << 20))
+enc=(encode --form bytes-crlf)
 
-conv=$(best "$build/cli/mamedot-conv" encode --form bytes-crlf "$work/in.txt")
-iconv=$(best iconv -f UTF-8 -t UTF-16LE "$work/in.txt")
-nkf=$(best nkf -Z4 -w "$work/in.txt")
+echo "load before: $(uptime)"
+mapfile -t t < <(medians "$rounds" -- taskset -c 0 "$conv" "${enc[@]}" "$work/basic.txt" \
+  -- taskset -c 0 cat "$work/basic.txt" \
+  -- taskset -c 0 "$conv" "${enc[@]}" "$work/mixed.txt" \
+  -- taskset -c 0 cat "$work/mixed.txt")
+echo "one core, 64 MiB BASIC-like: encode ${t[0]} s ($(mbps $bytes "${t[0]}") MB/s)," \
+     "cat ${t[1]} s;" \
+     "ratio to cat $(ratio "${t[0]}" "${t[1]}") (target at most 2, and at least 1000 MB/s)"
+echo "one core, 64 MiB mixed:      encode ${t[2]} s ($(mbps $bytes "${t[2]}") MB/s per core)," \
+     "cat ${t[3]} s (target at least 400 MB/s)"
 
-echo "input: $(stat -c %s "$work/in.txt") bytes of mixed UTF-8 text"
-echo "mamedot-conv encode --form bytes-crlf: ${conv} s"
-echo "iconv -f UTF-8 -t UTF-16LE:            ${iconv} s"
-echo "nkf -Z4 -w:                            ${nkf} s"
-awk -v c="$conv" -v i="$iconv" -v n="$nkf" 'BEGIN {
-  printf "ratio to iconv: %.3f (target at most 0.200)\n", c / i
-  printf "ratio to nkf:   %.4f (target at most 0.020)\n", c / n
-}'
+mapfile -t t < <(medians "$small_rounds" -- "$conv" "${enc[@]}" "$work/small.txt" \
+  -- cat "$work/small.txt")
+echo "4 KiB program, whole process: encode ${t[0]} s, cat ${t[1]} s;" \
+     "ratio $(ratio "${t[0]}" "${t[1]}") (target at most 1.5)"
+
+mapfile -t t < <(medians "$rounds" -- "$conv" "${enc[@]}" "$work/mixed.txt" \
+  -- iconv -f UTF-8 -t UTF-16LE "$work/mixed.txt" -- nkf -Z4 -w "$work/mixed.txt")
+echo "every core, 64 MiB mixed: encode ${t[0]} s, iconv -f UTF-8 -t UTF-16LE ${t[1]} s," \
+     "nkf -Z4 -w ${t[2]} s"
+echo "ratio to iconv: $(ratio "${t[0]}" "${t[1]}") (target at most 0.200)"
+echo "ratio to nkf:   $(ratio "${t[0]}" "${t[2]}") (target at most 0.020)"
+
+if [ -f bench/write_back.sh ]; then
+  bash bench/write_back.sh "$build"
+fi
+echo "load after: $(uptime)"

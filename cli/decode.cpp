@@ -10,6 +10,7 @@
 #include "files/load_forms.h"
 #include "losses.h"
 #include "options.h"
+#include "piece_pool.h"
 #include "streams.h"
 
 namespace conv {

@@ -9,6 +9,7 @@
 #include "files/save_forms.h"
 #include "losses.h"
 #include "options.h"
+#include "piece_pool.h"
 #include "streams.h"
 
 namespace conv {
@@ -73,15 +74,18 @@ int RunEncode(Args args) {
   if (!output.Open(out)) return kExitFileError;
 
   const mamedot::files::FormEncoder encoder(options);
-  const bool written = output.Write(encoder.Head()) &&
-                       ForEachPiece(
-                           whole.size(), kPieceBytes,
-                           [whole](std::size_t at) { return MDOTModule::NextCut(whole, at); },
-                           [&](std::size_t begin, std::size_t end) {
-                             return encoder.Piece(whole.substr(begin, end - begin));
-                           },
-                           [&](std::string_view bytes) { return output.Write(bytes); }) &&
-                       output.Write(encoder.Tail());
+  const bool written =
+      output.Write(encoder.Head()) &&
+      ForEachPiece(
+          whole.size(), kPieceBytes,
+          [whole](std::size_t at) { return MDOTModule::NextCut(whole, at); },
+          [&](std::size_t begin, std::size_t end) {
+            PieceBytes bytes = PieceBytes::Uninitialised(encoder.PieceBound(end - begin));
+            bytes.SetSize(encoder.PieceInto(whole.substr(begin, end - begin), bytes.data()));
+            return bytes;
+          },
+          [&](std::string_view bytes) { return output.Write(bytes); }) &&
+      output.Write(encoder.Tail());
   const bool readWhole = input.Release();
   if (!(written && readWhole && output.Finish())) return kExitFileError;
   TellLosses(losses, TextKind::Utf8, policy);

@@ -1,9 +1,7 @@
-// Input and output of mamedot-conv: a named file or "-" for the standard streams, and the
-// ordered parallel pass that turns a large input into output piece by piece.
+// Input and output of mamedot-conv: a named file or "-" for the standard streams.
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -56,17 +54,5 @@ class Output {
   bool toStdout_ = true;
   mamedot::files::AtomicFileWriter file_;
 };
-
-// Cuts [0, size) into pieces of about pieceBytes where cutAt allows (cutAt(at) gives the
-// first allowed cut at or after at), runs produce on each piece on worker threads and
-// hands the results to consume in input order. Always at least one piece, even when size
-// is 0. Only a bounded number of results wait at any time. Stops at the first false from
-// consume and returns false.
-bool ForEachPiece(std::size_t size, std::size_t pieceBytes,
-                  const std::function<std::size_t(std::size_t)>& cutAt,
-                  const std::function<std::string(std::size_t, std::size_t)>& produce,
-                  const std::function<bool(std::string_view)>& consume);
-
-inline constexpr std::size_t kPieceBytes = 1u << 20;
 
 }  // namespace conv

@@ -29,8 +29,13 @@ std::optional<char32_t> SingleCodePoint(std::string_view s) {
 
 void IndexTables() {
   auto& index = detail::gEncodeIndex;
-  index.units.fill(0);
-  index.length.fill(0);
+  // The first time the index is still as the program started, all zeros; clearing it then
+  // would touch every one of its pages (a third of a megabyte) where a run of
+  // mamedot-conv on a small program reads a handful.
+  if (index.built) {
+    index.units.fill(0);
+    index.length.fill(0);
+  }
   // The first equal entry wins, gIJKana before gMDOTU8, as a search from code 0 would find.
   for (const auto* table : {&gIJKana, &gMDOTU8}) {
     for (unsigned code = 0; code < 256; ++code) {

@@ -5,6 +5,7 @@
 #include "converters.h"
 #include "encoding.h"
 #include "folding.h"
+#include "form_encoding.h"
 #include "labelled_text.h"
 #include "left_out.h"
 #include "text_cuts.h"

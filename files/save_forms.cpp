@@ -1,6 +1,11 @@
 #include "save_forms.h"
 
+#include <cstdint>
 #include <utility>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "core/mdot_module.h"
 #include "core/utf8.h"
@@ -14,59 +19,93 @@ constexpr std::string_view kBlockEnd = "</p>\n<BR />\n";
 
 }  // namespace
 
-FormEncoder::FormEncoder(const SaveOptions& options) : options_(options) {
-  // A bare mark is the display form of the empty text; what the form makes of it leads
-  // every piece and is written once, at the head.
-  std::string mark = Transform(mdot::Utf16Text("\xFF\xFE"));
-  markBytes_ = mark.size();
-  if (options_.formType != kFormWebPage) {
-    head_ = std::move(mark);
-    return;
+namespace {
+
+using MDOTModule::CodeWidth;
+
+constexpr std::string_view kLf = "\n";
+constexpr std::string_view kUnitLf = std::string_view("\x0A\x00", 2);
+constexpr std::string_view kBreak = "<BR />\n";
+
+// How each form writes a device code and a line end, and what it makes of the display
+// form's mark: the byte forms drop it, UTF-16 keeps it, UTF-8 carries it through as U+FEFF.
+struct FormShape {
+  MDOTModule::FormSpec spec;
+  std::string_view mark;
+};
+
+FormShape ShapeOf(const SaveOptions& o) {
+  switch (o.formType) {
+    case kFormBytesCrLf: return {{CodeWidth::kByte, false, "\r\n"}, ""};
+    case kFormBytesLf: return {{CodeWidth::kByte, false, kLf}, ""};
+    case kFormUtf16: return {{CodeWidth::kUtf16, o.asciiSpace, kUnitLf}, "\xFF\xFE"};
+    case kFormUtf8: return {{CodeWidth::kUtf8, o.asciiSpace, kLf}, "\xEF\xBB\xBF"};
+    case kFormWebPage: return {{CodeWidth::kUtf8, o.asciiSpace, kBreak}, "\xEF\xBB\xBF"};
+    default: return {{CodeWidth::kUtf16, false, kUnitLf}, "\xFF\xFE"};  // the display form
   }
-  const auto page = PageTemplate(options_.fontIndex);
+}
+
+// A whole save of a large text is written once into fresh memory; taking it in huge pages
+// where the system offers them (a fault per 2 MiB instead of per 4 KiB) saves a fifth of
+// the time of the byte forms. Only advice: nothing changes where it is not taken.
+void AdviseHugePages(std::string& buffer) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+  if (buffer.capacity() < 2 * kHuge) return;
+  const auto start = reinterpret_cast<std::uintptr_t>(buffer.data());
+  const std::uintptr_t first = (start + kHuge - 1) & ~(kHuge - 1);
+  const std::uintptr_t last = (start + buffer.capacity()) & ~(kHuge - 1);
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+  (void)buffer;
+#endif
+}
+
+}  // namespace
+
+FormEncoder::FormEncoder(const SaveOptions& options) {
+  const FormShape shape = ShapeOf(options);
+  spec_ = shape.spec;
+  head_ = shape.mark;
+  if (options.formType != kFormWebPage) return;
+  const auto page = PageTemplate(options.fontIndex);
   const std::size_t at = page ? page->find(kContentsPlaceholder) : std::string::npos;
+  std::string before, after;
   if (at != std::string::npos) {
-    head_ = page->substr(0, at);
-    tail_ = page->substr(at + kContentsPlaceholder.size());
+    before = page->substr(0, at);
+    after = page->substr(at + kContentsPlaceholder.size());
   }
-  head_ = head_ + std::string(kBlockStart) + mark;
-  tail_ = std::string(kBlockEnd) + tail_;
+  head_ = before + std::string(kBlockStart) + head_;
+  tail_ = std::string(kBlockEnd) + after;
 }
 
-std::string FormEncoder::Transform(mdot::Utf16Text form) const {
-  using namespace MDOTModule;
-  switch (options_.formType) {
-    case kFormBytesCrLf: return U16toASCII(form, true).bytes();
-    case kFormBytesLf: return U16toASCII(form, false).bytes();
-    case kFormUtf16:
-      return options_.asciiSpace ? toASCspace(form).bytes() : std::move(form).bytes();
-    case kFormUtf8: return U16toU8(form, options_.asciiSpace).bytes();
-    case kFormWebPage: return LineEndsToBreaks(U16toU8(form, options_.asciiSpace).view());
-    default: return std::move(form).bytes();
-  }
-}
-
-std::string FormEncoder::Piece(const mdot::Utf8Text& piece) const {
-  std::string out = Transform(MDOTModule::U8toMDOT(piece));
-  out.erase(0, markBytes_);
-  return out;
+void FormEncoder::AppendPiece(std::string_view piece, std::string& out) const {
+  MDOTModule::AppendU8toForm(piece, spec_, out);
 }
 
 std::string FormEncoder::Piece(std::string_view piece) const {
-  return Piece(mdot::Utf8Text(piece));
+  std::string out;
+  AppendPiece(piece, out);
+  return out;
+}
+
+std::string FormEncoder::Piece(const mdot::Utf8Text& piece) const { return Piece(piece.view()); }
+
+std::size_t FormEncoder::PieceBound(std::size_t pieceBytes) const {
+  return MDOTModule::FormBound(pieceBytes, spec_) + MDOTModule::kFormSlack;
+}
+
+std::size_t FormEncoder::PieceInto(std::string_view piece, char* out) const {
+  return MDOTModule::U8toFormInto(piece, spec_, out);
 }
 
 std::string FormBytes(const mdot::Utf8Text& text, const SaveOptions& options) {
   const FormEncoder encoder(options);
-  // Whole, the transformed display form already starts with the head's mark; only the
-  // web page needs its template around it.
-  std::string body = encoder.Transform(MDOTModule::U8toMDOT(text));
-  if (options.formType != kFormWebPage) return body;
-  const std::string_view mark = std::string_view(body).substr(0, encoder.markBytes_);
   std::string out;
-  out.reserve(encoder.Head().size() + body.size() + encoder.Tail().size());
-  out.append(encoder.Head(), 0, encoder.Head().size() - mark.size());
-  out += body;
+  out.reserve(encoder.Head().size() + encoder.PieceBound(text.size()) + encoder.Tail().size());
+  AdviseHugePages(out);
+  out += encoder.Head();
+  encoder.AppendPiece(text.view(), out);
   out += encoder.Tail();
   return out;
 }

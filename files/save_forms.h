@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/form_encoding.h"
 #include "core/labelled_text.h"
 #include "core/left_out.h"
 
@@ -28,9 +29,11 @@ struct SaveOptions {
 };
 
 // Encodes a text into one output form. The text may be handed over whole or in pieces
-// cut where MDOTModule::NextCut allows: Head(), then Piece() of every piece in order, then
-// Tail() are exactly the bytes of the whole text's form. Piece() only reads shared state, so
-// pieces may be encoded on several threads at once (after MDOTModule::Init).
+// cut where MDOTModule::NextCut allows: Head(), then Piece() of every piece in order, then Tail()
+// are exactly the bytes of the whole text's form. Piece() only reads shared state, so
+// pieces may be encoded on several threads at once (after MDOTModule::Init). Each piece
+// goes straight from UTF-8 to the form's bytes; the head holds what the form makes of
+// the display form's mark.
 class FormEncoder {
  public:
   explicit FormEncoder(const SaveOptions& options);
@@ -38,16 +41,19 @@ class FormEncoder {
   const std::string& Head() const { return head_; }
   std::string Piece(const mdot::Utf8Text& piece) const;
   std::string Piece(std::string_view piece) const;
+  // The piece's bytes appended to out.
+  void AppendPiece(std::string_view piece, std::string& out) const;
+  // The piece's bytes written to out, which holds PieceBound(piece.size()) bytes; returns
+  // how many were written. For callers that keep their own buffers and do not want them
+  // cleared first.
+  std::size_t PieceBound(std::size_t pieceBytes) const;
+  std::size_t PieceInto(std::string_view piece, char* out) const;
   const std::string& Tail() const { return tail_; }
 
  private:
-  friend std::string FormBytes(const mdot::Utf8Text& text, const SaveOptions& options);
-  std::string Transform(mdot::Utf16Text displayForm) const;
-
-  SaveOptions options_;
+  MDOTModule::FormSpec spec_;
   std::string head_;
   std::string tail_;
-  std::size_t markBytes_ = 0;  // what the form makes of the display form's own mark
 };
 
 // The bytes SaveMDOT writes for text in that form.

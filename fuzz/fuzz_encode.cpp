@@ -1,7 +1,9 @@
 // U8toMDOT on any bytes: the display form it makes, the reference it must equal, and the
-// round trip through its own UTF-8 text.
+// round trip through its own UTF-8 text; and every output form straight from the same
+// bytes, along every path this machine has, against the display form transformed.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/mdot_module.h"
 #include "fuzz_check.h"
@@ -23,6 +25,48 @@ void CheckDisplayForm(std::string_view form) {
   }
 }
 
+using MDOTModule::CodeWidth;
+using MDOTModule::FormSpec;
+using MDOTModule::detail::AsciiPath;
+
+constexpr std::string_view kUnitLf = std::string_view("\x0A\x00", 2);
+const FormSpec kForms[] = {
+    {CodeWidth::kByte, false, "\r\n"},    {CodeWidth::kByte, false, "\n"},
+    {CodeWidth::kUtf16, false, kUnitLf},  {CodeWidth::kUtf16, true, kUnitLf},
+    {CodeWidth::kUtf8, false, "\n"},      {CodeWidth::kUtf8, true, "\n"},
+    {CodeWidth::kUtf8, true, "<BR />\n"},
+};
+
+// The display form transformed, without what the transform makes of the mark.
+std::string ViaDisplayForm(const mdot::Utf16Text& form, const FormSpec& spec) {
+  using namespace MDOTModule;
+  switch (spec.width) {
+    case CodeWidth::kByte: return U16toASCII(form, spec.lineEnd == "\r\n").bytes();
+    case CodeWidth::kUtf16: return (spec.asciiSpace ? toASCspace(form) : form).bytes().substr(2);
+    case CodeWidth::kUtf8: break;
+  }
+  const std::string utf8 = U16toU8(form, spec.asciiSpace).bytes().substr(3);
+  std::string out;
+  for (const char c : utf8) out += c == '\n' ? std::string(spec.lineEnd) : std::string(1, c);
+  return out;
+}
+
+void CheckForms(std::string_view text, const mdot::Utf16Text& form) {
+  for (const FormSpec& spec : kForms) {
+    const std::string expected = ViaDisplayForm(form, spec);
+    std::string out(MDOTModule::FormBound(text.size(), spec) + MDOTModule::kFormSlack, '\0');
+    for (const AsciiPath path : {AsciiPath::kWords, AsciiPath::kSse2, AsciiPath::kAvx2}) {
+      if (!MDOTModule::detail::PathAvailable(path)) continue;
+      const std::size_t n = MDOTModule::detail::U8toFormInto(text, spec, out.data(), path);
+      FUZZ_CHECK(n <= MDOTModule::FormBound(text.size(), spec));
+      FUZZ_CHECK(std::string_view(out).substr(0, n) == expected);
+    }
+    std::string appended = "x";
+    MDOTModule::AppendU8toForm(text, spec, appended);
+    FUZZ_CHECK(std::string_view(appended).substr(1) == expected);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -36,6 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MDOTModule::U8toMDOT(text, reused);
   FUZZ_CHECK(reused == form);
 
+  CheckForms(text.view(), form);
+
   for (const bool asciiSpace : {false, true}) {
     const mdot::Utf8Text shown = MDOTModule::U16toU8(form, asciiSpace);
     FUZZ_CHECK(MDOTModule::U8toMDOT(shown) == form);
@@ -46,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const mdot::Utf16Text wideForm = MDOTModule::U8toMDOT(wide);
     CheckDisplayForm(wideForm.view());
     FUZZ_CHECK(wideForm == MDOTModule::detail::U8toMDOTOneByOne(wide));
+    CheckForms(wide.view(), wideForm);
   }
   return 0;
 }

@@ -2,6 +2,7 @@
 // standard error.
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -130,6 +131,35 @@ TEST_F(Conv, LargeInputInPiecesEqualsTheWholeText) {
     ASSERT_EQ(Run("decode " + Quoted(out)), 0);
     ASSERT_TRUE(Out() == MDOTModule::U16toU8(mamedot::files::DisplayFormOf(saved), true).bytes());
   }
+}
+
+// Allowed one processor (as under taskset -c 0), the tool goes through the pieces one
+// after the other on its own thread; the bytes are the same.
+TEST_F(Conv, OneProcessorGivesTheSameBytes) {
+  MDOTModule::Init();
+  std::string text;
+  for (int line = 10; text.size() < (5u << 19); line += 10) {
+    text += std::to_string(line);
+    text += line % 60 == 0 ? " PRINT \"\xEF\xBD\xB1\xE3\x81\x8C\"\r\n" : " A=A+1\n";
+  }
+  const fs::path in = dir_ / "in.txt";
+  std::ofstream(in, std::ios::binary) << text;
+  cpu_set_t all, one;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  CPU_ZERO(&one);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &all)) {
+      CPU_SET(cpu, &one);
+      break;
+    }
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  const int status = Run("encode --form utf8 " + Quoted(in));
+  sched_setaffinity(0, sizeof all, &all);
+  ASSERT_EQ(status, 0);
+  mamedot::files::SaveOptions options;
+  options.formType = mamedot::files::kFormUtf8;
+  EXPECT_TRUE(Out() == mamedot::files::FormBytes(mdot::Utf8Text(text), options));
 }
 
 TEST_F(Conv, OutputFileIsReplacedWhole) {

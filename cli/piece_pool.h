@@ -1,0 +1,46 @@
+// The ordered parallel pass of mamedot-conv: a large input cut into pieces, each turned
+// into output on a worker thread, the results handed on in input order.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace conv {
+
+// What one piece gives: a string, or a buffer that the producer writes in place without
+// its being cleared first (the bound of a piece's output is far larger than the output).
+class PieceBytes {
+ public:
+  PieceBytes() = default;
+  // Not explicit: a producer may simply return its string.
+  PieceBytes(std::string bytes) : string_(std::move(bytes)), size_(string_.size()) {}
+  static PieceBytes Uninitialised(std::size_t capacity);
+
+  char* data() { return buffer_ ? buffer_.get() : string_.data(); }
+  void SetSize(std::size_t size) { size_ = size; }
+  std::string_view view() const { return {buffer_ ? buffer_.get() : string_.data(), size_}; }
+
+ private:
+  std::string string_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t size_ = 0;
+};
+
+// Cuts [0, size) into pieces of about pieceBytes where cutAt allows (cutAt(at) gives the
+// first allowed cut at or after at), runs produce on each piece and hands the results to
+// consume in input order. Always at least one piece, even when size is 0. A single piece
+// is produced on the calling thread, with no thread started; more go to worker threads,
+// and only a bounded number of results wait at any time. Stops at the first false from
+// consume and returns false.
+bool ForEachPiece(std::size_t size, std::size_t pieceBytes,
+                  const std::function<std::size_t(std::size_t)>& cutAt,
+                  const std::function<PieceBytes(std::size_t, std::size_t)>& produce,
+                  const std::function<bool(std::string_view)>& consume);
+
+inline constexpr std::size_t kPieceBytes = 1u << 20;
+
+}  // namespace conv

@@ -1,0 +1,476 @@
+#include "form_encoding.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define MDOT_FORM_X86 1
+#endif
+
+#include "code_tables.h"
+#include "utf8.h"
+#include "utf8_windows.h"
+
+namespace MDOTModule {
+namespace {
+
+using Byte = unsigned char;
+using detail::AsciiPath;
+using detail::EncodeIndex;
+using mdot::utf8::kWindow;
+
+// The line end and the ordinary space of one form, each stored as a whole word and
+// advanced by its length.
+struct Tokens {
+  std::uint64_t lineEnd = 0;
+  unsigned lineEndLength = 0;
+  std::uint64_t space = 0;
+  unsigned spaceLength = 0;
+  bool asciiSpace = false;
+};
+
+inline Byte* Put(Byte* o, std::uint64_t word, unsigned length) {
+  std::memcpy(o, &word, 8);
+  return o + length;
+}
+
+inline std::uint64_t LowBits(unsigned n) { return n >= 64 ? ~0ull : (1ull << n) - 1; }
+
+// One entry of the encoder's index (the display-form units of a folded character, none,
+// one or two of them) in the form's width.
+template <CodeWidth K>
+inline Byte* PutUnits(Byte* o, std::uint32_t units, unsigned length, bool asciiSpace) {
+  if constexpr (K == CodeWidth::kByte) {
+    const auto bytes = static_cast<std::uint16_t>((units & 0xFF) | ((units >> 8) & 0xFF00));
+    std::memcpy(o, &bytes, 2);
+    return o + length / 2;
+  } else if constexpr (K == CodeWidth::kUtf16) {
+    if (asciiSpace && units == 0x0120) units = 0x0020;
+    std::memcpy(o, &units, 4);
+    return o + length;
+  } else {
+    const std::uint32_t low = units & 0x00FF00FF;
+    std::uint32_t bytes =
+        (((low >> 6) & 0x00030003) + 0x00C400C4) | ((low & 0x003F003F) << 8) | 0x80008000;
+    const bool space = asciiSpace && units == 0x0120;
+    if (space) bytes = 0x20;
+    std::memcpy(o, &bytes, 4);
+    return o + (length - (space ? 1u : 0u));
+  }
+}
+
+// One character at p, for any input and any state of the tables, as U8toMDOT's own
+// one-by-one step decides it; the form's bytes instead of the display form's.
+template <CodeWidth K>
+inline const Byte* EncodeOne(const Byte* p, const Byte* begin, const Byte* end, Byte*& o,
+                             const EncodeIndex& index, const Tokens& t) {
+  const unsigned b = *p;
+  if (b == '\n' || b == '\r') {
+    if (b == '\r' || p == begin || p[-1] != '\r') o = Put(o, t.lineEnd, t.lineEndLength);
+    return p + 1;
+  }
+  const mdot::utf8::Step step = mdot::utf8::Read(p, end);
+  if (step.valid && step.codePoint < index.units.size()) {
+    o = PutUnits<K>(o, index.units[step.codePoint], index.length[step.codePoint], t.asciiSpace);
+  }
+  return p + step.length;
+}
+
+// The characters of a window that start where `starts` has a bit. Returns the new end of
+// the output (kept in a local: through a reference, every byte stored might alias it, and
+// it would go to memory and back for each character).
+template <CodeWidth K>
+inline Byte* EncodeStarts(const Byte* p, std::uint64_t starts, const Byte* begin, const Byte* end,
+                          Byte* o, const EncodeIndex& index, const Tokens& t) {
+  for (; starts != 0; starts &= starts - 1) {
+    const Byte* q = p + std::countr_zero(starts);
+    const auto [cp, wellFormed] = mdot::utf8::DecodeAt(q);
+    const unsigned length = index.length[cp] | (wellFormed ? 0u : detail::kLineEnd);
+    if (length == detail::kLineEnd) {
+      EncodeOne<K>(q, begin, end, o, index, t);
+      continue;
+    }
+    o = PutUnits<K>(o, index.units[cp], length, t.asciiSpace);
+  }
+  return o;
+}
+
+// What one window of 64 bytes holds: bit i of each mask stands for byte i.
+struct Masks {
+  std::uint64_t other = 0;          // anything but plain ASCII: 0x80 and up, and CR
+  std::uint64_t lineEnds = 0;       // LF
+  std::uint64_t spaces = 0;         // 0x20
+  std::uint64_t continuations = 0;  // 0x80 to 0xBF, which start no character
+};
+
+// A run of plain ASCII (every byte below 0x80, no CR) is device codes one to one, apart
+// from LF and the space, which some forms write otherwise; each path expands count bytes
+// at p into the form's width and writes the form's own bytes where `special` has a bit.
+// The paths store whole vectors, so they may write up to 64 bytes past what they report.
+
+// Eight bytes in a 64-bit word, on any machine.
+struct WordPath {
+  static constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  static constexpr std::uint64_t kLanes = 0x0001000100010001ull;
+
+  static std::uint64_t Load(const Byte* p) {
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    return x;
+  }
+  // 0x80 in every byte equal to b.
+  static std::uint64_t Equal(std::uint64_t x, unsigned b) {
+    const std::uint64_t t = x ^ (kOnes * b);
+    return ~(((t & (kOnes * 0x7F)) + kOnes * 0x7F) | t) & (kOnes * 0x80);
+  }
+  // The 0x80 bits of the eight bytes as eight bits.
+  static std::uint64_t Gather(std::uint64_t highs) {
+    return ((highs >> 7) * 0x0102040810204080ull) >> 56;
+  }
+  static Masks Classify(const Byte* p) {
+    Masks m;
+    for (unsigned k = 0; k < kWindow / 8; ++k) {
+      const std::uint64_t x = Load(p + 8 * k);
+      m.other |= Gather((x & (kOnes * 0x80)) | Equal(x, '\r')) << (8 * k);
+      m.lineEnds |= Gather(Equal(x, '\n')) << (8 * k);
+      m.spaces |= Gather(Equal(x, ' ')) << (8 * k);
+      m.continuations |= Gather(x & ~(x << 1) & (kOnes * 0x80)) << (8 * k);
+    }
+    return m;
+  }
+  // Four bytes of x into the low bytes of four 16-bit lanes.
+  static std::uint64_t Spread(std::uint64_t x) {
+    std::uint64_t t = x & 0xFFFFFFFFull;
+    t = (t | (t << 16)) & 0x0000FFFF0000FFFFull;
+    return (t | (t << 8)) & 0x00FF00FF00FF00FFull;
+  }
+  template <CodeWidth K>
+  static Byte* Copy(const Byte* p, unsigned n, Byte* o) {
+    for (unsigned i = 0; i < n; i += 8) {
+      const std::uint64_t x = Load(p + i);
+      if constexpr (K == CodeWidth::kByte) {
+        std::memcpy(o + i, &x, 8);
+      } else {
+        for (unsigned half = 0; half < 2; ++half) {
+          const std::uint64_t low = Spread(x >> (32 * half));
+          const std::uint64_t y = K == CodeWidth::kUtf16
+                                      ? low | (kLanes * 0x0100)
+                                      : (((low >> 6) & (kLanes * 0x03)) + kLanes * 0xC4) |
+                                            ((low & (kLanes * 0x3F)) << 8) | (kLanes * 0x8000);
+          std::memcpy(o + 2 * i + 8 * half, &y, 8);
+        }
+      }
+    }
+    return o + n * (K == CodeWidth::kByte ? 1 : 2);
+  }
+  template <CodeWidth K>
+  static Byte* Expand(const Byte* p, unsigned count, std::uint64_t special, Byte* o,
+                      const Tokens& t) {
+    unsigned at = 0;
+    for (; special != 0; special &= special - 1) {
+      const auto j = static_cast<unsigned>(std::countr_zero(special));
+      o = Copy<K>(p + at, j - at, o);
+      o = p[j] == '\n' ? Put(o, t.lineEnd, t.lineEndLength) : Put(o, t.space, t.spaceLength);
+      at = j + 1;
+    }
+    return Copy<K>(p + at, count - at, o);
+  }
+};
+
+#ifdef MDOT_FORM_X86
+// Sixteen bytes at a time; every x86-64 processor has SSE2.
+struct Sse2Path {
+  static Masks Classify(const Byte* p) {
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), sp = _mm_set1_epi8(' ');
+    const __m128i below = _mm_set1_epi8(-64);
+    Masks m;
+    for (unsigned k = 0; k < kWindow / 16; ++k) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+      const auto other =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(x, _mm_cmpeq_epi8(x, cr))));
+      m.other |= std::uint64_t{other} << (16 * k);
+      m.lineEnds |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, lf)))}
+                    << (16 * k);
+      m.spaces |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, sp)))}
+                  << (16 * k);
+      // 0x80 to 0xBF are the signed bytes below -64.
+      m.continuations |=
+          std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(x, below)))}
+          << (16 * k);
+    }
+    return m;
+  }
+  template <CodeWidth K>
+  static Byte* Copy(const Byte* p, unsigned n, Byte* o) {
+    for (unsigned i = 0; i < n; i += 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      if constexpr (K == CodeWidth::kByte) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), x);
+      } else {
+        __m128i first = x, second = _mm_set1_epi8(0x01);  // the display form's units
+        if constexpr (K == CodeWidth::kUtf8) {
+          first = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(x, 6), _mm_set1_epi8(0x01)),
+                               _mm_set1_epi8(static_cast<char>(0xC4)));
+          second = _mm_or_si128(_mm_and_si128(x, _mm_set1_epi8(0x3F)),
+                                _mm_set1_epi8(static_cast<char>(0x80)));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 2 * i), _mm_unpacklo_epi8(first, second));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 2 * i + 16),
+                         _mm_unpackhi_epi8(first, second));
+      }
+    }
+    return o + n * (K == CodeWidth::kByte ? 1 : 2);
+  }
+  template <CodeWidth K>
+  static Byte* Expand(const Byte* p, unsigned count, std::uint64_t special, Byte* o,
+                      const Tokens& t) {
+    unsigned at = 0;
+    for (; special != 0; special &= special - 1) {
+      const auto j = static_cast<unsigned>(std::countr_zero(special));
+      o = Copy<K>(p + at, j - at, o);
+      o = p[j] == '\n' ? Put(o, t.lineEnd, t.lineEndLength) : Put(o, t.space, t.spaceLength);
+      at = j + 1;
+    }
+    return Copy<K>(p + at, count - at, o);
+  }
+};
+
+// Thirty-two bytes at a time, where the processor has AVX2 (chosen at run time; only
+// these functions are compiled for it).
+struct Avx2Path {
+  [[gnu::target("avx2")]] static inline Masks Classify(const Byte* p) {
+    const __m256i cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n');
+    const __m256i sp = _mm256_set1_epi8(' '), below = _mm256_set1_epi8(-64);
+    Masks m;
+    for (unsigned k = 0; k < kWindow / 32; ++k) {
+      const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
+      const auto other =
+          static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(x, _mm256_cmpeq_epi8(x, cr))));
+      m.other |= std::uint64_t{other} << (32 * k);
+      m.lineEnds |=
+          std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, lf)))}
+          << (32 * k);
+      m.spaces |=
+          std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, sp)))}
+          << (32 * k);
+      m.continuations |=
+          std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(below, x)))}
+          << (32 * k);
+    }
+    return m;
+  }
+  template <CodeWidth K>
+  [[gnu::target("avx2"), gnu::always_inline]] static inline Byte* Copy(const Byte* p, unsigned n,
+                                                                       Byte* o) {
+    for (unsigned i = 0; i < n; i += 32) {
+      __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+      if constexpr (K == CodeWidth::kByte) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + i), x);
+      } else {
+        // Unpacking works within each 16-byte lane; the quarters are put in the order
+        // 0 2 1 3 first, so that the two results are the first and second 16 bytes.
+        x = _mm256_permute4x64_epi64(x, 0xD8);
+        __m256i first = x, second = _mm256_set1_epi8(0x01);
+        if constexpr (K == CodeWidth::kUtf8) {
+          first = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(x, 6), _mm256_set1_epi8(0x01)),
+                                  _mm256_set1_epi8(static_cast<char>(0xC4)));
+          second = _mm256_or_si256(_mm256_and_si256(x, _mm256_set1_epi8(0x3F)),
+                                   _mm256_set1_epi8(static_cast<char>(0x80)));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 2 * i),
+                            _mm256_unpacklo_epi8(first, second));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 2 * i + 32),
+                            _mm256_unpackhi_epi8(first, second));
+      }
+    }
+    return o + n * (K == CodeWidth::kByte ? 1 : 2);
+  }
+  template <CodeWidth K>
+  [[gnu::target("avx2")]] static inline Byte* Expand(const Byte* p, unsigned count,
+                                                     std::uint64_t special, Byte* o,
+                                                     const Tokens& t) {
+    unsigned at = 0;
+    for (; special != 0; special &= special - 1) {
+      const auto j = static_cast<unsigned>(std::countr_zero(special));
+      o = Copy<K>(p + at, j - at, o);
+      o = p[j] == '\n' ? Put(o, t.lineEnd, t.lineEndLength) : Put(o, t.space, t.spaceLength);
+      at = j + 1;
+    }
+    return Copy<K>(p + at, count - at, o);
+  }
+};
+#endif
+
+// Encodes the characters that start in [p, stop) (the last may end past stop) and
+// returns where the next one starts. Windows of plain ASCII go through the path whole;
+// a window with anything else has its leading ASCII expanded, its characters up to the
+// last one that is not plain ASCII encoded one by one from the index, and the next
+// window starts after that character, so that a kana string in a program line costs the
+// line no more than its own characters.
+template <class Path, CodeWidth K>
+[[gnu::always_inline]] inline const Byte* EncodeRange(const Byte* p, const Byte* stop,
+                                                      const Byte* begin, const Byte* end,
+                                                      Byte*& out, const Tokens& t) {
+  const EncodeIndex& index = detail::gEncodeIndex;
+  Byte* o = out;
+  // The word loads read bytes in memory order as the low bits first.
+  constexpr bool kFast = std::endian::native == std::endian::little;
+  // A window's vectors may read 32 bytes past it, its last character three.
+  constexpr std::ptrdiff_t kReach = kWindow + 32;
+  // LF is a byte of its own in the byte form with LF line ends; the space changes only
+  // in the Unicode widths.
+  const bool plainLineEnds = K == CodeWidth::kByte && t.lineEndLength == 1 && t.lineEnd == '\n';
+  const std::uint64_t lineEndMask = plainLineEnds ? 0 : ~0ull;
+  const std::uint64_t spaceMask = K != CodeWidth::kByte && t.asciiSpace ? ~0ull : 0;
+  if (kFast && index.built) {
+    while (stop - p >= static_cast<std::ptrdiff_t>(kWindow) && end - p >= kReach) {
+      Masks m = Path::Classify(p);
+      // An LF that ends a CR LF pair begun before the window is no line end of its own.
+      if (p[0] == '\n' && p != begin && p[-1] == '\r') m.other |= 1;
+      const std::uint64_t special = (m.lineEnds & lineEndMask) | (m.spaces & spaceMask);
+      if (m.other == 0) {
+        o = Path::template Expand<K>(p, kWindow, special, o, t);
+        p += kWindow;
+        continue;
+      }
+      const auto ascii = static_cast<unsigned>(std::countr_zero(m.other));
+      if (ascii > 0) o = Path::template Expand<K>(p, ascii, special & LowBits(ascii), o, t);
+      const auto last = static_cast<unsigned>(63 - std::countl_zero(m.other));
+      const std::uint64_t starts = ~m.continuations & ~LowBits(ascii);
+      o = EncodeStarts<K>(p, starts & LowBits(last + 1), begin, end, o, index, t);
+      const std::uint64_t after = starts & ~LowBits(last + 1);
+      p += after != 0 ? std::countr_zero(after) : static_cast<int>(kWindow);
+    }
+  }
+  // What is left, from wherever the windows stopped, even inside a character.
+  while (p < stop) p = EncodeOne<K>(p, begin, end, o, index, t);
+  out = o;
+  return p;
+}
+
+using RangeFunction = const Byte* (*)(const Byte*, const Byte*, const Byte*, const Byte*, Byte*&,
+                                      const Tokens&);
+
+// The whole loop of each path is one function compiled for that path's instructions, so
+// that the path's steps are inlined into it.
+template <class Path, CodeWidth K>
+const Byte* RangeOn(const Byte* p, const Byte* stop, const Byte* begin, const Byte* end, Byte*& out,
+                    const Tokens& t) {
+  return EncodeRange<Path, K>(p, stop, begin, end, out, t);
+}
+
+template <class Path>
+RangeFunction RangeFor(CodeWidth width) {
+  switch (width) {
+    case CodeWidth::kByte: return RangeOn<Path, CodeWidth::kByte>;
+    case CodeWidth::kUtf8: return RangeOn<Path, CodeWidth::kUtf8>;
+    case CodeWidth::kUtf16: break;
+  }
+  return RangeOn<Path, CodeWidth::kUtf16>;
+}
+
+#ifdef MDOT_FORM_X86
+template <CodeWidth K>
+[[gnu::target("avx2")]] const Byte* RangeOnAvx2(const Byte* p, const Byte* stop, const Byte* begin,
+                                                const Byte* end, Byte*& out, const Tokens& t) {
+  return EncodeRange<Avx2Path, K>(p, stop, begin, end, out, t);
+}
+
+RangeFunction RangeForAvx2(CodeWidth width) {
+  switch (width) {
+    case CodeWidth::kByte: return RangeOnAvx2<CodeWidth::kByte>;
+    case CodeWidth::kUtf8: return RangeOnAvx2<CodeWidth::kUtf8>;
+    case CodeWidth::kUtf16: break;
+  }
+  return RangeOnAvx2<CodeWidth::kUtf16>;
+}
+#endif
+
+RangeFunction Select(CodeWidth width, AsciiPath path) {
+#ifdef MDOT_FORM_X86
+  if (path == AsciiPath::kAvx2) return RangeForAvx2(width);
+  if (path == AsciiPath::kSse2) return RangeFor<Sse2Path>(width);
+#endif
+  (void)path;
+  return RangeFor<WordPath>(width);
+}
+
+Tokens TokensOf(const FormSpec& spec) {
+  Tokens t;
+  const std::size_t length = std::min<std::size_t>(spec.lineEnd.size(), 8);
+  std::memcpy(&t.lineEnd, spec.lineEnd.data(), length);
+  t.lineEndLength = static_cast<unsigned>(length);
+  t.asciiSpace = spec.asciiSpace && spec.width != CodeWidth::kByte;
+  t.space = 0x20;
+  t.spaceLength = spec.width == CodeWidth::kUtf16 ? 2 : 1;
+  return t;
+}
+
+}  // namespace
+
+bool detail::PathAvailable(AsciiPath path) {
+  switch (path) {
+    case AsciiPath::kWords: return true;
+#ifdef MDOT_FORM_X86
+    case AsciiPath::kSse2: return true;
+    case AsciiPath::kAvx2: return __builtin_cpu_supports("avx2");
+#else
+    default: return false;
+#endif
+  }
+  return false;
+}
+
+detail::AsciiPath detail::BestPath() {
+  static const AsciiPath best = PathAvailable(AsciiPath::kAvx2)   ? AsciiPath::kAvx2
+                                : PathAvailable(AsciiPath::kSse2) ? AsciiPath::kSse2
+                                                                  : AsciiPath::kWords;
+  return best;
+}
+
+std::size_t FormBound(std::size_t utf8Bytes, const FormSpec& spec) {
+  // A byte of ASCII is one code; two or three bytes are at most two codes; a line end
+  // may be one byte (a lone CR).
+  const std::size_t code = spec.width == CodeWidth::kByte ? 1 : 2;
+  return utf8Bytes * std::max(code, spec.lineEnd.size());
+}
+
+std::size_t detail::U8toFormInto(std::string_view utf8, const FormSpec& spec, char* out,
+                                 AsciiPath path) {
+  const auto* const begin = reinterpret_cast<const Byte*>(utf8.data());
+  const auto* const end = begin + utf8.size();
+  auto* const first = reinterpret_cast<Byte*>(out);
+  Byte* o = first;
+  Select(spec.width, path)(begin, end, begin, end, o, TokensOf(spec));
+  return static_cast<std::size_t>(o - first);
+}
+
+std::size_t U8toFormInto(std::string_view utf8, const FormSpec& spec, char* out) {
+  return detail::U8toFormInto(utf8, spec, out, detail::BestPath());
+}
+
+void AppendU8toForm(std::string_view utf8, const FormSpec& spec, std::string& out) {
+  const auto* const begin = reinterpret_cast<const Byte*>(utf8.data());
+  const auto* const end = begin + utf8.size();
+  const RangeFunction range = Select(spec.width, detail::BestPath());
+  const Tokens tokens = TokensOf(spec);
+  // Block by block, so that only the pages the result uses are touched, and each block's
+  // room is cleared while it is in the cache (std::string has no way to grow without
+  // clearing before C++23).
+  constexpr std::size_t kBlock = 64 * 1024;
+  // The whole bound is reserved at once: pages that are never written cost nothing.
+  out.reserve(out.size() + FormBound(utf8.size(), spec) + kFormSlack);
+  for (const Byte* p = begin; p < end;) {
+    const Byte* const stop = p + std::min<std::size_t>(kBlock, static_cast<std::size_t>(end - p));
+    const std::size_t base = out.size();
+    out.resize(base + FormBound(static_cast<std::size_t>(stop - p), spec) + kFormSlack);
+    auto* const first = reinterpret_cast<Byte*>(out.data());
+    Byte* o = first + base;
+    p = range(p, stop, begin, end, o, tokens);
+    out.resize(static_cast<std::size_t>(o - first));
+  }
+}
+
+}  // namespace MDOTModule

@@ -1,0 +1,164 @@
+#include <vector>
+
+#include "core_test_util.h"
+
+using namespace coretest;
+using MDOTModule::CodeWidth;
+using MDOTModule::FormSpec;
+using MDOTModule::detail::AsciiPath;
+
+namespace {
+
+class FormEncoding : public CoreTest {};
+
+// Every form the save step writes, named as the display-form path makes it.
+struct NamedForm {
+  const char* name;
+  FormSpec spec;
+};
+constexpr std::string_view kBreak = "<BR />\n";
+const NamedForm kForms[] = {
+    {"bytes CR LF", {CodeWidth::kByte, false, "\r\n"}},
+    {"bytes LF", {CodeWidth::kByte, false, "\n"}},
+    {"bytes LF, ASCII space", {CodeWidth::kByte, true, "\n"}},
+    {"UTF-16", {CodeWidth::kUtf16, false, std::string_view("\x0A\x00", 2)}},
+    {"UTF-16, ASCII space", {CodeWidth::kUtf16, true, std::string_view("\x0A\x00", 2)}},
+    {"UTF-8", {CodeWidth::kUtf8, false, "\n"}},
+    {"UTF-8, ASCII space", {CodeWidth::kUtf8, true, "\n"}},
+    {"page", {CodeWidth::kUtf8, false, kBreak}},
+    {"page, ASCII space", {CodeWidth::kUtf8, true, kBreak}},
+};
+
+// The reference: the display form, then the transform, without what the transform makes
+// of the display form's mark.
+std::string ViaDisplayForm(const std::string& text, const FormSpec& spec) {
+  using namespace MDOTModule;
+  const mdot::Utf16Text form = U8toMDOT(mdot::Utf8Text(text));
+  switch (spec.width) {
+    case CodeWidth::kByte: return U16toASCII(form, spec.lineEnd == "\r\n").bytes();
+    case CodeWidth::kUtf16: return (spec.asciiSpace ? toASCspace(form) : form).bytes().substr(2);
+    case CodeWidth::kUtf8: {
+      const std::string utf8 = U16toU8(form, spec.asciiSpace).bytes().substr(3);
+      std::string out;
+      for (char c : utf8) out += c == '\n' ? std::string(spec.lineEnd) : std::string(1, c);
+      return out;
+    }
+  }
+  return {};
+}
+
+std::vector<AsciiPath> Paths() {
+  std::vector<AsciiPath> paths;
+  for (AsciiPath path : {AsciiPath::kWords, AsciiPath::kSse2, AsciiPath::kAvx2}) {
+    if (MDOTModule::detail::PathAvailable(path)) paths.push_back(path);
+  }
+  return paths;
+}
+
+std::string Direct(const std::string& text, const FormSpec& spec, AsciiPath path) {
+  std::string out(MDOTModule::FormBound(text.size(), spec) + MDOTModule::kFormSlack, '\x5A');
+  out.resize(MDOTModule::detail::U8toFormInto(text, spec, out.data(), path));
+  return out;
+}
+
+// Each form, along each path, equals the display-form path on this text.
+void ExpectSameAsDisplayForm(const std::string& text) {
+  for (const NamedForm& form : kForms) {
+    const std::string expected = ViaDisplayForm(text, form.spec);
+    for (AsciiPath path : Paths()) {
+      ASSERT_EQ(Hex(Direct(text, form.spec, path)), Hex(expected))
+          << form.name << ", path " << static_cast<int>(path) << ", text " << Hex(text);
+    }
+    std::string appended = "head";
+    MDOTModule::AppendU8toForm(text, form.spec, appended);
+    ASSERT_EQ(appended, "head" + expected) << form.name << ", text " << Hex(text);
+  }
+}
+
+TEST_F(FormEncoding, Cases) {
+  const std::string cases[] = {
+      "",
+      "A",
+      "A\r\nB",
+      "\r",
+      "\r\r\n\n",
+      " ",
+      "\t\x7F",
+      Str(u8"が ﾊﾟ　Ａ¥"),
+      Str(u8"濁😀ǿĠ"),
+      Bytes({0xE3, 0x81, 0x41, 0xC4, 0x0D, 0x0A, 0xFF}),
+  };
+  for (const auto& text : cases) ExpectSameAsDisplayForm(text);
+  // A few by value, to show what the forms are.
+  const FormSpec page{CodeWidth::kUtf8, true, kBreak};
+  EXPECT_EQ(Direct(Str(u8"Aが \r\n"), page, AsciiPath::kWords),
+            Bytes({0xC5, 0x81, 0xC6, 0xB6, 0xC7, 0x9E, 0x20}) + "<BR />\n");
+  EXPECT_EQ(Hex(Direct("A\n", {CodeWidth::kUtf16, false, std::string_view("\x0A\x00", 2)},
+                       AsciiPath::kWords)),
+            "41 01 0A 00");
+}
+
+// Plain ASCII goes through the vector paths a window at a time: what breaks a run (a
+// kana, a CR, a malformed piece, an LF after a CR in the window before) at every offset
+// around the window edges, in short program lines, in every form.
+TEST_F(FormEncoding, BreaksInAsciiRunsAtEveryOffset) {
+  const std::string pieces[] = {"\r\n",
+                                "\r",
+                                "\n",
+                                " ",
+                                Str(u8"ｺﾝﾆﾁﾊ"),
+                                Str(u8"が"),
+                                Bytes({0xE3, 0x81}),
+                                Bytes({0xF0, 0x9F, 0x98, 0x80}),
+                                Bytes({0x80}),
+                                Str(u8"Ġ")};
+  for (const auto& piece : pieces) {
+    for (std::size_t at = 0; at < 200; at += (at < 140 ? 1 : 7)) {
+      std::string text;
+      for (std::size_t i = 0; i < at; ++i) {
+        text += i % 23 == 22 ? '\n' : static_cast<char>('0' + i % 10);
+      }
+      text += piece + "PRINT \"A\"\n" + std::string(150, 'y') + piece;
+      ExpectSameAsDisplayForm(text);
+    }
+  }
+}
+
+TEST_F(FormEncoding, RandomTextAndBasicLikeText) {
+  std::mt19937 rng(17);
+  for (int i = 0; i < 200; ++i) ExpectSameAsDisplayForm(RandomText(rng, 20 + i * 5, i % 2 == 0));
+  // Well-formed text against the textbook model too, the display form's own units.
+  const FormSpec units{CodeWidth::kUtf16, false, std::string_view("\x0A\x00", 2)};
+  for (int i = 0; i < 50; ++i) {
+    const std::string text = RandomText(rng, 100 + i * 11, false);
+    ASSERT_EQ(Hex(Direct(text, units, MDOTModule::detail::BestPath())),
+              Hex(ReferenceEncode(text).substr(2)))
+        << Hex(text);
+  }
+  // Program lines with now and then a kana string, in pieces of every length.
+  const std::string words[] = {"10 ", "PRINT ", "\"",      Str(u8"ｱｲｳ"), Str(u8"こんにちは"),
+                               "\n",  "\r\n",   "GOTO 10", "  ",         "A=A+1:"};
+  for (int i = 0; i < 200; ++i) {
+    std::string text;
+    while (text.size() < static_cast<std::size_t>(30 + i * 7)) {
+      text += words[rng() % std::size(words)];
+    }
+    ExpectSameAsDisplayForm(text);
+  }
+}
+
+// The appending form works block by block; characters and CR LF pairs across a block's
+// end belong to it as to any other place.
+TEST_F(FormEncoding, AcrossBlocks) {
+  std::mt19937 rng(3);
+  const std::string edges[] = {"\r\n", Str(u8"ガ"), Bytes({0xE3, 0x81}), " "};
+  for (const std::string& edge : edges) {
+    for (std::size_t shift = 0; shift < 4; ++shift) {
+      std::string text(64 * 1024 - 1 - shift, 'x');
+      text += edge + RandomText(rng, 300, true);
+      ExpectSameAsDisplayForm(text);
+    }
+  }
+}
+
+}  // namespace
