@@ -72,6 +72,16 @@ BENCHMARK(BM_EncodePieces)
     ->ArgNames({"form", "basic"})
     ->Unit(benchmark::kMillisecond);
 
+// What encoding loses, searched on one thread, as mamedot-conv encode does before it
+// writes.
+void BM_FindLosses(benchmark::State& state) {
+  const auto& text = TextOf(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(mamedot::files::FindLosses(text.view()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_FindLosses)->ArgNames({"basic"})->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
 // A saved file back into the display form: 0 byte form (CR LF), 1 UTF-16, 2 UTF-8.
 void BM_LoadMDOT(benchmark::State& state) {
   static const std::string files[] = {

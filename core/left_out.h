@@ -19,4 +19,10 @@ inline constexpr std::size_t kLeftOutListed = 8;
 // Reads the code tables: after Init.
 LeftOut FindLeftOut(std::string_view utf8Text, std::size_t maxListed = kLeftOutListed);
 
+// The first character at or after p (which starts one) that is malformed or that the
+// device cannot show, or end: everything skipped is well-formed text the device shows, so
+// a search for losses steps one by one only through what it reports. Windows of text go
+// at once, their multi-byte characters decoded side by side. Reads the code tables.
+const unsigned char* SkipShowable(const unsigned char* p, const unsigned char* end);
+
 }  // namespace MDOTModule

@@ -136,9 +136,7 @@ Losses FindLosses(std::string_view text, std::size_t from, std::size_t to, std::
   const auto* const end = begin + to;
   const auto* p = begin + from;
   if (from == 0 && text.starts_with("\xEF\xBB\xBF")) p += 3;
-  // Every ASCII character is a device code or a line end; ASCII runs are the bulk of
-  // most programs.
-  while ((p = mdot::utf8::SkipAscii(p, end)) < end) {
+  while ((p = MDOTModule::SkipShowable(p, end)) < end) {
     const mdot::utf8::Step step = mdot::utf8::Read(p, end);
     if (!step.valid) {
       if (result.malformedBytes == 0) result.firstMalformed = static_cast<std::uint64_t>(p - begin);

@@ -1,8 +1,10 @@
 // What a conversion loses, found beside it, and the words that tell it.
 #include <random>
 
+#include "core/left_out.h"
 #include "core/readable.h"
 #include "core/text_cuts.h"
+#include "core/utf8.h"
 #include "files/left_out_words.h"
 #include "files/load_forms.h"
 #include "files/save_forms.h"
@@ -89,6 +91,55 @@ TEST_F(LossesTest, PiecesAddUpToTheWhole) {
     ASSERT_EQ(sum.leftOut.first, whole.leftOut.first);
     ASSERT_EQ(sum.malformedBytes, whole.malformedBytes);
     ASSERT_EQ(sum.firstMalformed, whole.firstMalformed);
+  }
+}
+
+// The window search finds what a search one character at a time finds, wherever the
+// losses fall among the windows: mostly showable text, now and then a loss.
+TEST_F(LossesTest, WindowsFindWhatOneByOneFinds) {
+  const std::string shown[] = {"10 PRINT ", "A",        "\r\n",      "\n",      Str(u8"ｱ"),
+                               Str(u8"ガ"), Str(u8"¥"), Str(u8"ー"), Str(u8"Ā")};
+  const std::string lost[] = {Str(u8"漢"), Str(u8"é"),     Str(u8"😀"), Str(u8"\uFEFF"), "\xFF",
+                              "\xE6\xBC",  "\xED\xA0\x80", "\x80",     "\xC0\xAF",      "\xF0\x9F"};
+  auto oneByOne = [](std::string_view text) {
+    Losses r;
+    const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = begin + text.size();
+    for (const auto* p = begin + (text.starts_with("\xEF\xBB\xBF") ? 3 : 0); p < end;) {
+      const mdot::utf8::Step step = mdot::utf8::Read(p, end);
+      if (!step.valid) {
+        if (r.malformedBytes == 0) r.firstMalformed = static_cast<std::uint64_t>(p - begin);
+        r.malformedBytes += step.length;
+      } else if (step.codePoint >= 0x80 && MDOTModule::DeviceCodesOf(step.codePoint).count == 0) {
+        if (r.leftOut.count++ < MDOTModule::kLeftOutListed)
+          r.leftOut.first.push_back(step.codePoint);
+      }
+      p += step.length;
+    }
+    return r;
+  };
+  std::mt19937 rng(17);
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    const std::uint64_t rare = 2 + rng() % 60;
+    while (text.size() < 600) {
+      text += rng() % rare == 0 ? lost[rng() % std::size(lost)] : shown[rng() % std::size(shown)];
+    }
+    const Losses want = oneByOne(text), got = FindLosses(text);
+    ASSERT_EQ(got.leftOut.count, want.leftOut.count) << round;
+    ASSERT_EQ(got.leftOut.first, want.leftOut.first) << round;
+    ASSERT_EQ(got.malformedBytes, want.malformedBytes) << round;
+    ASSERT_EQ(got.firstMalformed, want.firstMalformed) << round;
+    // The core's count takes a malformed piece as one character.
+    std::uint64_t pieces = 0;
+    for (const auto *p = reinterpret_cast<const unsigned char*>(text.data()),
+                    *end = p + text.size();
+         p < end;) {
+      const mdot::utf8::Step step = mdot::utf8::Read(p, end);
+      pieces += step.valid ? 0 : 1;
+      p += step.length;
+    }
+    ASSERT_EQ(MDOTModule::FindLeftOut(text).count, want.leftOut.count + pieces) << round;
   }
 }
 
