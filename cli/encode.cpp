@@ -1,5 +1,6 @@
 // encode: UTF-8 text, as the working field holds it, into the bytes the save step writes.
 #include <array>
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -67,13 +68,20 @@ int RunEncode(Args args) {
   Input input;
   if (!input.Open(in)) return kExitFileError;
   const std::string_view whole = input.bytes();
-  // Found before anything is written, so that --strict leaves OUT as it was.
-  const mamedot::files::Losses losses = FindLossesOf(whole);
-  if (policy.strict && TellLosses(losses, TextKind::Utf8, policy)) return kExitLeftOut;
+  // With --strict they are found before anything is written, so that OUT stays as it was.
+  // Otherwise the encoder tells whether it dropped anything, and only a text that lost
+  // something is searched for what: most programs lose nothing, and the search would
+  // cost them a second pass.
+  mamedot::files::Losses losses;
+  if (policy.strict) {
+    losses = FindLossesOf(whole);
+    if (TellLosses(losses, TextKind::Utf8, policy)) return kExitLeftOut;
+  }
   Output output;
   if (!output.Open(out)) return kExitFileError;
 
   const mamedot::files::FormEncoder encoder(options);
+  std::atomic<bool> dropped = false;
   const bool written =
       output.Write(encoder.Head()) &&
       ForEachPiece(
@@ -81,11 +89,14 @@ int RunEncode(Args args) {
           [whole](std::size_t at) { return MDOTModule::NextCut(whole, at); },
           [&](std::size_t begin, std::size_t end) {
             PieceBytes bytes = PieceBytes::Uninitialised(encoder.PieceBound(end - begin));
-            bytes.SetSize(encoder.PieceInto(whole.substr(begin, end - begin), bytes.data()));
+            bool lost = false;
+            bytes.SetSize(encoder.PieceInto(whole.substr(begin, end - begin), bytes.data(), &lost));
+            if (lost) dropped.store(true, std::memory_order_relaxed);
             return bytes;
           },
           [&](std::string_view bytes) { return output.Write(bytes); }) &&
       output.Write(encoder.Tail());
+  if (written && !policy.strict && dropped.load()) losses = FindLossesOf(whole);
   const bool readWhole = input.Release();
   if (!(written && readWhole && output.Finish())) return kExitFileError;
   TellLosses(losses, TextKind::Utf8, policy);

@@ -63,9 +63,10 @@ inline Byte* PutUnits(Byte* o, std::uint32_t units, unsigned length, bool asciiS
 
 // One character at p, for any input and any state of the tables, as U8toMDOT's own
 // one-by-one step decides it; the form's bytes instead of the display form's.
+// Sets dropped when it leaves the character out.
 template <CodeWidth K>
 inline const Byte* EncodeOne(const Byte* p, const Byte* begin, const Byte* end, Byte*& o,
-                             const EncodeIndex& index, const Tokens& t) {
+                             const EncodeIndex& index, const Tokens& t, bool& dropped) {
   const unsigned b = *p;
   if (b == '\n' || b == '\r') {
     if (b == '\r' || p == begin || p[-1] != '\r') o = Put(o, t.lineEnd, t.lineEndLength);
@@ -73,27 +74,35 @@ inline const Byte* EncodeOne(const Byte* p, const Byte* begin, const Byte* end, 
   }
   const mdot::utf8::Step step = mdot::utf8::Read(p, end);
   if (step.valid && step.codePoint < index.units.size()) {
-    o = PutUnits<K>(o, index.units[step.codePoint], index.length[step.codePoint], t.asciiSpace);
+    const unsigned length = index.length[step.codePoint];
+    dropped = dropped || length == 0;
+    o = PutUnits<K>(o, index.units[step.codePoint], length, t.asciiSpace);
+  } else {
+    dropped = true;
   }
   return p + step.length;
 }
 
 // The characters of a window that start where `starts` has a bit. Returns the new end of
 // the output (kept in a local: through a reference, every byte stored might alias it, and
-// it would go to memory and back for each character).
+// it would go to memory and back for each character). Sets dropped when it leaves a
+// character out.
 template <CodeWidth K>
 inline Byte* EncodeStarts(const Byte* p, std::uint64_t starts, const Byte* begin, const Byte* end,
-                          Byte* o, const EncodeIndex& index, const Tokens& t) {
+                          Byte* o, const EncodeIndex& index, const Tokens& t, bool& dropped) {
+  unsigned none = 0;
   for (; starts != 0; starts &= starts - 1) {
     const Byte* q = p + std::countr_zero(starts);
     const auto [cp, wellFormed] = mdot::utf8::DecodeAt(q);
     const unsigned length = index.length[cp] | (wellFormed ? 0u : detail::kLineEnd);
     if (length == detail::kLineEnd) {
-      EncodeOne<K>(q, begin, end, o, index, t);
+      EncodeOne<K>(q, begin, end, o, index, t, dropped);
       continue;
     }
+    none |= length == 0 ? 1u : 0u;
     o = PutUnits<K>(o, index.units[cp], length, t.asciiSpace);
   }
+  dropped = dropped || none != 0;
   return o;
 }
 
@@ -312,9 +321,11 @@ struct Avx2Path {
 template <class Path, CodeWidth K>
 [[gnu::always_inline]] inline const Byte* EncodeRange(const Byte* p, const Byte* stop,
                                                       const Byte* begin, const Byte* end,
-                                                      Byte*& out, const Tokens& t) {
+                                                      Byte*& out, const Tokens& t,
+                                                      bool& droppedAny) {
   const EncodeIndex& index = detail::gEncodeIndex;
   Byte* o = out;
+  bool dropped = false;
   // The word loads read bytes in memory order as the low bits first.
   constexpr bool kFast = std::endian::native == std::endian::little;
   // A window's vectors may read 32 bytes past it, its last character three.
@@ -339,26 +350,41 @@ template <class Path, CodeWidth K>
       if (ascii > 0) o = Path::template Expand<K>(p, ascii, special & LowBits(ascii), o, t);
       const auto last = static_cast<unsigned>(63 - std::countl_zero(m.other));
       const std::uint64_t starts = ~m.continuations & ~LowBits(ascii);
-      o = EncodeStarts<K>(p, starts & LowBits(last + 1), begin, end, o, index, t);
+      o = EncodeStarts<K>(p, starts & LowBits(last + 1), begin, end, o, index, t, dropped);
       const std::uint64_t after = starts & ~LowBits(last + 1);
-      p += after != 0 ? std::countr_zero(after) : static_cast<int>(kWindow);
+      if (after != 0) {
+        p += std::countr_zero(after);
+        continue;
+      }
+      // The window's last character may end past it: the next window starts after it, so
+      // that its continuation bytes are not taken for malformed ones there.
+      unsigned next = kWindow;
+      if (starts != 0) {
+        const auto lastStart = static_cast<unsigned>(63 - std::countl_zero(starts));
+        const unsigned lead = p[lastStart];
+        const unsigned bytes = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
+        if (mdot::utf8::DecodeAt(p + lastStart).wellFormed)
+          next = std::max(next, lastStart + bytes);
+      }
+      p += next;
     }
   }
   // What is left, from wherever the windows stopped, even inside a character.
-  while (p < stop) p = EncodeOne<K>(p, begin, end, o, index, t);
+  while (p < stop) p = EncodeOne<K>(p, begin, end, o, index, t, dropped);
   out = o;
+  droppedAny = droppedAny || dropped;
   return p;
 }
 
 using RangeFunction = const Byte* (*)(const Byte*, const Byte*, const Byte*, const Byte*, Byte*&,
-                                      const Tokens&);
+                                      const Tokens&, bool&);
 
 // The whole loop of each path is one function compiled for that path's instructions, so
 // that the path's steps are inlined into it.
 template <class Path, CodeWidth K>
 const Byte* RangeOn(const Byte* p, const Byte* stop, const Byte* begin, const Byte* end, Byte*& out,
-                    const Tokens& t) {
-  return EncodeRange<Path, K>(p, stop, begin, end, out, t);
+                    const Tokens& t, bool& dropped) {
+  return EncodeRange<Path, K>(p, stop, begin, end, out, t, dropped);
 }
 
 template <class Path>
@@ -374,8 +400,9 @@ RangeFunction RangeFor(CodeWidth width) {
 #ifdef MDOT_FORM_X86
 template <CodeWidth K>
 [[gnu::target("avx2")]] const Byte* RangeOnAvx2(const Byte* p, const Byte* stop, const Byte* begin,
-                                                const Byte* end, Byte*& out, const Tokens& t) {
-  return EncodeRange<Avx2Path, K>(p, stop, begin, end, out, t);
+                                                const Byte* end, Byte*& out, const Tokens& t,
+                                                bool& dropped) {
+  return EncodeRange<Avx2Path, K>(p, stop, begin, end, out, t, dropped);
 }
 
 RangeFunction RangeForAvx2(CodeWidth width) {
@@ -438,17 +465,19 @@ std::size_t FormBound(std::size_t utf8Bytes, const FormSpec& spec) {
 }
 
 std::size_t detail::U8toFormInto(std::string_view utf8, const FormSpec& spec, char* out,
-                                 AsciiPath path) {
+                                 AsciiPath path, bool* dropped) {
   const auto* const begin = reinterpret_cast<const Byte*>(utf8.data());
   const auto* const end = begin + utf8.size();
   auto* const first = reinterpret_cast<Byte*>(out);
   Byte* o = first;
-  Select(spec.width, path)(begin, end, begin, end, o, TokensOf(spec));
+  bool droppedAny = false;
+  Select(spec.width, path)(begin, end, begin, end, o, TokensOf(spec), droppedAny);
+  if (dropped != nullptr) *dropped = droppedAny;
   return static_cast<std::size_t>(o - first);
 }
 
-std::size_t U8toFormInto(std::string_view utf8, const FormSpec& spec, char* out) {
-  return detail::U8toFormInto(utf8, spec, out, detail::BestPath());
+std::size_t U8toFormInto(std::string_view utf8, const FormSpec& spec, char* out, bool* dropped) {
+  return detail::U8toFormInto(utf8, spec, out, detail::BestPath(), dropped);
 }
 
 void AppendU8toForm(std::string_view utf8, const FormSpec& spec, std::string& out) {
@@ -456,6 +485,7 @@ void AppendU8toForm(std::string_view utf8, const FormSpec& spec, std::string& ou
   const auto* const end = begin + utf8.size();
   const RangeFunction range = Select(spec.width, detail::BestPath());
   const Tokens tokens = TokensOf(spec);
+  bool dropped = false;
   // Block by block, so that only the pages the result uses are touched, and each block's
   // room is cleared while it is in the cache (std::string has no way to grow without
   // clearing before C++23).
@@ -468,7 +498,7 @@ void AppendU8toForm(std::string_view utf8, const FormSpec& spec, std::string& ou
     out.resize(base + FormBound(static_cast<std::size_t>(stop - p), spec) + kFormSlack);
     auto* const first = reinterpret_cast<Byte*>(out.data());
     Byte* o = first + base;
-    p = range(p, stop, begin, end, o, tokens);
+    p = range(p, stop, begin, end, o, tokens, dropped);
     out.resize(static_cast<std::size_t>(o - first));
   }
 }

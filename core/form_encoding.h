@@ -33,8 +33,11 @@ inline constexpr std::size_t kFormSlack = 128;
 // Writes the form of a text to out, which holds FormBound(text.size()) + kFormSlack
 // bytes, and returns how many it wrote. Line ends (CR LF, lone CR, lone LF) become
 // spec.lineEnd; characters the device cannot show and malformed pieces are dropped, as
-// U8toMDOT drops them. Reads only the module's tables (after MDOTModule::Init).
-std::size_t U8toFormInto(std::string_view utf8, const FormSpec& spec, char* out);
+// U8toMDOT drops them. Reads only the module's tables (after MDOTModule::Init). Where
+// dropped is given, it tells whether anything was dropped (a byte-order mark counts too),
+// so that a caller can leave the exact search for losses to the texts that have some.
+std::size_t U8toFormInto(std::string_view utf8, const FormSpec& spec, char* out,
+                         bool* dropped = nullptr);
 
 // The same, appended to out.
 void AppendU8toForm(std::string_view utf8, const FormSpec& spec, std::string& out);
@@ -48,7 +51,8 @@ bool PathAvailable(AsciiPath path);
 AsciiPath BestPath();
 // U8toFormInto along one path (which must be available), for the tests that hold every
 // path to the same bytes.
-std::size_t U8toFormInto(std::string_view utf8, const FormSpec& spec, char* out, AsciiPath path);
+std::size_t U8toFormInto(std::string_view utf8, const FormSpec& spec, char* out, AsciiPath path,
+                         bool* dropped = nullptr);
 }  // namespace detail
 
 }  // namespace MDOTModule

@@ -95,8 +95,8 @@ std::size_t FormEncoder::PieceBound(std::size_t pieceBytes) const {
   return MDOTModule::FormBound(pieceBytes, spec_) + MDOTModule::kFormSlack;
 }
 
-std::size_t FormEncoder::PieceInto(std::string_view piece, char* out) const {
-  return MDOTModule::U8toFormInto(piece, spec_, out);
+std::size_t FormEncoder::PieceInto(std::string_view piece, char* out, bool* dropped) const {
+  return MDOTModule::U8toFormInto(piece, spec_, out, dropped);
 }
 
 std::string FormBytes(const mdot::Utf8Text& text, const SaveOptions& options) {

@@ -46,8 +46,9 @@ class FormEncoder {
   // The piece's bytes written to out, which holds PieceBound(piece.size()) bytes; returns
   // how many were written. For callers that keep their own buffers and do not want them
   // cleared first.
+  // Where dropped is given, it tells whether the piece lost anything (see U8toFormInto).
   std::size_t PieceBound(std::size_t pieceBytes) const;
-  std::size_t PieceInto(std::string_view piece, char* out) const;
+  std::size_t PieceInto(std::string_view piece, char* out, bool* dropped = nullptr) const;
   const std::string& Tail() const { return tail_; }
 
  private:

@@ -1,10 +1,12 @@
 // U8toMDOT on any bytes: the display form it makes, the reference it must equal, and the
 // round trip through its own UTF-8 text; and every output form straight from the same
-// bytes, along every path this machine has, against the display form transformed.
+// bytes, along every path this machine has, against the display form transformed, with
+// whether it dropped anything.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "core/left_out.h"
 #include "core/mdot_module.h"
 #include "fuzz_check.h"
 
@@ -52,13 +54,19 @@ std::string ViaDisplayForm(const mdot::Utf16Text& form, const FormSpec& spec) {
 }
 
 void CheckForms(std::string_view text, const mdot::Utf16Text& form) {
+  // A drop is reported exactly where something is left out; a leading mark, which the
+  // search for losses passes over, is dropped all the same.
+  const bool drops = MDOTModule::FindLeftOut(text).count > 0 || text.starts_with("\xEF\xBB\xBF");
   for (const FormSpec& spec : kForms) {
     const std::string expected = ViaDisplayForm(form, spec);
     std::string out(MDOTModule::FormBound(text.size(), spec) + MDOTModule::kFormSlack, '\0');
     for (const AsciiPath path : {AsciiPath::kWords, AsciiPath::kSse2, AsciiPath::kAvx2}) {
       if (!MDOTModule::detail::PathAvailable(path)) continue;
-      const std::size_t n = MDOTModule::detail::U8toFormInto(text, spec, out.data(), path);
+      bool dropped = !drops;
+      const std::size_t n =
+          MDOTModule::detail::U8toFormInto(text, spec, out.data(), path, &dropped);
       FUZZ_CHECK(n <= MDOTModule::FormBound(text.size(), spec));
+      FUZZ_CHECK(dropped == drops);
       FUZZ_CHECK(std::string_view(out).substr(0, n) == expected);
     }
     std::string appended = "x";

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "core/left_out.h"
 #include "core_test_util.h"
 
 using namespace coretest;
@@ -55,19 +56,26 @@ std::vector<AsciiPath> Paths() {
   return paths;
 }
 
-std::string Direct(const std::string& text, const FormSpec& spec, AsciiPath path) {
+std::string Direct(const std::string& text, const FormSpec& spec, AsciiPath path,
+                   bool* dropped = nullptr) {
   std::string out(MDOTModule::FormBound(text.size(), spec) + MDOTModule::kFormSlack, '\x5A');
-  out.resize(MDOTModule::detail::U8toFormInto(text, spec, out.data(), path));
+  out.resize(MDOTModule::detail::U8toFormInto(text, spec, out.data(), path, dropped));
   return out;
 }
 
 // Each form, along each path, equals the display-form path on this text.
+// It reports a drop exactly where something is left out (a leading mark, which the
+// search for losses passes over, is dropped all the same).
 void ExpectSameAsDisplayForm(const std::string& text) {
+  const bool drops = MDOTModule::FindLeftOut(text).count > 0 || text.starts_with("\xEF\xBB\xBF");
   for (const NamedForm& form : kForms) {
     const std::string expected = ViaDisplayForm(text, form.spec);
     for (AsciiPath path : Paths()) {
-      ASSERT_EQ(Hex(Direct(text, form.spec, path)), Hex(expected))
+      bool dropped = !drops;
+      ASSERT_EQ(Hex(Direct(text, form.spec, path, &dropped)), Hex(expected))
           << form.name << ", path " << static_cast<int>(path) << ", text " << Hex(text);
+      ASSERT_EQ(dropped, drops) << form.name << ", path " << static_cast<int>(path) << ", text "
+                                << Hex(text);
     }
     std::string appended = "head";
     MDOTModule::AppendU8toForm(text, form.spec, appended);
