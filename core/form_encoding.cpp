@@ -1,6 +1,7 @@
 #include "form_encoding.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -29,6 +30,7 @@ struct Tokens {
   std::uint64_t space = 0;
   unsigned spaceLength = 0;
   bool asciiSpace = false;
+  bool crLf = false;  // the line end is CR LF
 };
 
 inline Byte* Put(Byte* o, std::uint64_t word, unsigned length) {
@@ -246,6 +248,24 @@ struct Sse2Path {
   }
 };
 
+// The byte form with CR LF line ends: eight bytes with the LF among them at the bits of
+// an index become these sixteen, a CR (byte 8) before each LF, and are this many.
+struct CrLfStep {
+  alignas(16) std::array<std::uint8_t, 16> shuffle{};
+  std::uint8_t length = 0;
+};
+constexpr std::array<CrLfStep, 256> kCrLfSteps = [] {
+  std::array<CrLfStep, 256> steps{};
+  for (unsigned lineEnds = 0; lineEnds < 256; ++lineEnds) {
+    CrLfStep& s = steps[lineEnds];
+    for (std::uint8_t i = 0; i < 8; ++i) {
+      if ((lineEnds >> i) & 1) s.shuffle[s.length++] = 8;
+      s.shuffle[s.length++] = i;
+    }
+  }
+  return steps;
+}();
+
 // Thirty-two bytes at a time, where the processor has AVX2 (chosen at run time; only
 // these functions are compiled for it).
 struct Avx2Path {
@@ -296,10 +316,28 @@ struct Avx2Path {
     }
     return o + n * (K == CodeWidth::kByte ? 1 : 2);
   }
+  // A run of the byte form with its LF as CR LF, eight bytes a step by a shuffle instead
+  // of a branch for each line, which short program lines would take at random.
+  [[gnu::target("avx2")]] static inline Byte* ExpandCrLf(const Byte* p, unsigned count,
+                                                         std::uint64_t lineEnds, Byte* o) {
+    const __m128i cr = _mm_set_epi64x(0x0D0D0D0D0D0D0D0D, 0);
+    for (unsigned i = 0; i < count; i += 8) {
+      const unsigned n = std::min(8u, count - i);
+      const CrLfStep& step = kCrLfSteps[(lineEnds >> i) & 0xFF & LowBits(n)];
+      const __m128i in = _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + i)), cr);
+      const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(step.shuffle.data()));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi8(in, order));
+      o += step.length - (8 - n);
+    }
+    return o;
+  }
   template <CodeWidth K>
   [[gnu::target("avx2")]] static inline Byte* Expand(const Byte* p, unsigned count,
                                                      std::uint64_t special, Byte* o,
                                                      const Tokens& t) {
+    if constexpr (K == CodeWidth::kByte) {
+      if (special != 0 && t.crLf) return ExpandCrLf(p, count, special, o);
+    }
     unsigned at = 0;
     for (; special != 0; special &= special - 1) {
       const auto j = static_cast<unsigned>(std::countr_zero(special));
@@ -430,6 +468,7 @@ Tokens TokensOf(const FormSpec& spec) {
   std::memcpy(&t.lineEnd, spec.lineEnd.data(), length);
   t.lineEndLength = static_cast<unsigned>(length);
   t.asciiSpace = spec.asciiSpace && spec.width != CodeWidth::kByte;
+  t.crLf = spec.lineEnd == "\r\n";
   t.space = 0x20;
   t.spaceLength = spec.width == CodeWidth::kUtf16 ? 2 : 1;
   return t;
