@@ -41,26 +41,32 @@ inline Byte* Put(Byte* o, std::uint64_t word, unsigned length) {
 inline std::uint64_t LowBits(unsigned n) { return n >= 64 ? ~0ull : (1ull << n) - 1; }
 
 // One entry of the encoder's index (the display-form units of a folded character, none,
-// one or two of them) in the form's width.
+// one or two of them) in the form's width: the bytes, low first, and how many they are.
+struct FormBytes {
+  std::uint64_t word;
+  unsigned length;
+};
 template <CodeWidth K>
-inline Byte* PutUnits(Byte* o, std::uint32_t units, unsigned length, bool asciiSpace) {
+inline FormBytes BytesOf(std::uint32_t units, unsigned length, bool asciiSpace) {
   if constexpr (K == CodeWidth::kByte) {
-    const auto bytes = static_cast<std::uint16_t>((units & 0xFF) | ((units >> 8) & 0xFF00));
-    std::memcpy(o, &bytes, 2);
-    return o + length / 2;
+    return {(units & 0xFF) | ((units >> 8) & 0xFF00), length / 2};
   } else if constexpr (K == CodeWidth::kUtf16) {
     if (asciiSpace && units == 0x0120) units = 0x0020;
-    std::memcpy(o, &units, 4);
-    return o + length;
+    return {units, length};
   } else {
     const std::uint32_t low = units & 0x00FF00FF;
     std::uint32_t bytes =
         (((low >> 6) & 0x00030003) + 0x00C400C4) | ((low & 0x003F003F) << 8) | 0x80008000;
     const bool space = asciiSpace && units == 0x0120;
     if (space) bytes = 0x20;
-    std::memcpy(o, &bytes, 4);
-    return o + (length - (space ? 1u : 0u));
+    return {bytes, length - (space ? 1u : 0u)};
   }
+}
+
+template <CodeWidth K>
+inline Byte* PutUnits(Byte* o, std::uint32_t units, unsigned length, bool asciiSpace) {
+  const FormBytes b = BytesOf<K>(units, length, asciiSpace);
+  return Put(o, b.word, b.length);
 }
 
 // One character at p, for any input and any state of the tables, as U8toMDOT's own
@@ -96,13 +102,21 @@ inline Byte* EncodeStarts(const Byte* p, std::uint64_t starts, const Byte* begin
   for (; starts != 0; starts &= starts - 1) {
     const Byte* q = p + std::countr_zero(starts);
     const auto [cp, wellFormed] = mdot::utf8::DecodeAt(q);
-    const unsigned length = index.length[cp] | (wellFormed ? 0u : detail::kLineEnd);
-    if (length == detail::kLineEnd) {
+    if (!wellFormed) {
       EncodeOne<K>(q, begin, end, o, index, t, dropped);
       continue;
     }
+    // Line ends without a branch, which lines of random length would mispredict: a CR
+    // always ends a line, an LF unless it follows a CR (at the very start the byte read
+    // is the LF itself).
+    const unsigned length = index.length[cp];
+    FormBytes b = BytesOf<K>(index.units[cp], length, t.asciiSpace);
+    const bool lineEnd = length == detail::kLineEnd;
+    const bool ends = cp == '\r' || q[-static_cast<std::ptrdiff_t>(q != begin)] != '\r';
+    b.word = lineEnd ? t.lineEnd : b.word;
+    b.length = lineEnd ? (ends ? t.lineEndLength : 0u) : b.length;
     none |= length == 0 ? 1u : 0u;
-    o = PutUnits<K>(o, index.units[cp], length, t.asciiSpace);
+    o = Put(o, b.word, b.length);
   }
   dropped = dropped || none != 0;
   return o;
