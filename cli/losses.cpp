@@ -8,6 +8,7 @@
 
 #include "core/text_cuts.h"
 #include "files/left_out_words.h"
+#include "piece_pool.h"
 
 namespace conv {
 namespace {
@@ -33,8 +34,8 @@ std::string Malformed(const files::Losses& losses, TextKind kind) {
 
 files::Losses FindLossesOf(std::string_view text) {
   constexpr std::size_t kLeast = 4u << 20;  // below this a thread costs more than it saves
-  const std::size_t parts = std::min<std::size_t>(
-      {std::max(1u, std::thread::hardware_concurrency()), 16, text.size() / kLeast + 1});
+  const std::size_t parts =
+      std::min<std::size_t>({UsableProcessors(), 16, text.size() / kLeast + 1});
   if (parts <= 1) return files::FindLosses(text);
   std::vector<std::size_t> bounds{0};
   for (std::size_t i = 1; i < parts; ++i) {

@@ -17,10 +17,6 @@ PieceBytes PieceBytes::Uninitialised(std::size_t capacity) {
   return piece;
 }
 
-namespace {
-
-// The processors this process may run on (taskset and cgroups narrow it), not all the
-// machine has: more workers than that only take turns.
 unsigned UsableProcessors() {
   cpu_set_t set;
   CPU_ZERO(&set);
@@ -29,8 +25,6 @@ unsigned UsableProcessors() {
   }
   return std::max(1u, std::thread::hardware_concurrency());
 }
-
-}  // namespace
 
 bool ForEachPiece(std::size_t size, std::size_t pieceBytes,
                   const std::function<std::size_t(std::size_t)>& cutAt,

@@ -43,4 +43,8 @@ bool ForEachPiece(std::size_t size, std::size_t pieceBytes,
 
 inline constexpr std::size_t kPieceBytes = 1u << 20;
 
+// The processors this process may run on (taskset and cgroups narrow it), not all the
+// machine has: more threads than that only take turns.
+unsigned UsableProcessors();
+
 }  // namespace conv
