@@ -1,6 +1,6 @@
 // encode: UTF-8 text, as the working field holds it, into the bytes the save step writes.
 #include <array>
-#include <atomic>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -69,9 +69,8 @@ int RunEncode(Args args) {
   if (!input.Open(in)) return kExitFileError;
   const std::string_view whole = input.bytes();
   // With --strict they are found before anything is written, so that OUT stays as it was.
-  // Otherwise the encoder tells whether it dropped anything, and only a text that lost
-  // something is searched for what: most programs lose nothing, and the search would
-  // cost them a second pass.
+  // Otherwise the encoder counts what it drops, and the text is searched only as far as
+  // the message needs: most programs lose nothing, and would pay a second pass for it.
   mamedot::files::Losses losses;
   if (policy.strict) {
     losses = FindLossesOf(whole);
@@ -81,7 +80,8 @@ int RunEncode(Args args) {
   if (!output.Open(out)) return kExitFileError;
 
   const mamedot::files::FormEncoder encoder(options);
-  std::atomic<bool> dropped = false;
+  std::mutex droppedLock;
+  MDOTModule::Dropped dropped;
   const bool written =
       output.Write(encoder.Head()) &&
       ForEachPiece(
@@ -89,14 +89,20 @@ int RunEncode(Args args) {
           [whole](std::size_t at) { return MDOTModule::NextCut(whole, at); },
           [&](std::size_t begin, std::size_t end) {
             PieceBytes bytes = PieceBytes::Uninitialised(encoder.PieceBound(end - begin));
-            bool lost = false;
+            MDOTModule::Dropped lost;
             bytes.SetSize(encoder.PieceInto(whole.substr(begin, end - begin), bytes.data(), &lost));
-            if (lost) dropped.store(true, std::memory_order_relaxed);
+            if (lost.any()) {
+              const std::lock_guard lock(droppedLock);
+              dropped.Add(lost);
+            }
             return bytes;
           },
           [&](std::string_view bytes) { return output.Write(bytes); }) &&
       output.Write(encoder.Tail());
-  if (written && !policy.strict && dropped.load()) losses = FindLossesOf(whole);
+  if (written && !policy.strict) {
+    losses =
+        dropped.malformed ? FindLossesOf(whole) : mamedot::files::LossesOfDropped(whole, dropped);
+  }
   const bool readWhole = input.Release();
   if (!(written && readWhole && output.Finish())) return kExitFileError;
   TellLosses(losses, TextKind::Utf8, policy);

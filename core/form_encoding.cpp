@@ -71,33 +71,35 @@ inline Byte* PutUnits(Byte* o, std::uint32_t units, unsigned length, bool asciiS
 
 // One character at p, for any input and any state of the tables, as U8toMDOT's own
 // one-by-one step decides it; the form's bytes instead of the display form's.
-// Sets dropped when it leaves the character out.
+// Counts in dropped what it leaves out.
 template <CodeWidth K>
 inline const Byte* EncodeOne(const Byte* p, const Byte* begin, const Byte* end, Byte*& o,
-                             const EncodeIndex& index, const Tokens& t, bool& dropped) {
+                             const EncodeIndex& index, const Tokens& t, Dropped& dropped) {
   const unsigned b = *p;
   if (b == '\n' || b == '\r') {
     if (b == '\r' || p == begin || p[-1] != '\r') o = Put(o, t.lineEnd, t.lineEndLength);
     return p + 1;
   }
   const mdot::utf8::Step step = mdot::utf8::Read(p, end);
-  if (step.valid && step.codePoint < index.units.size()) {
+  if (!step.valid) {
+    dropped.malformed = true;
+  } else if (step.codePoint < index.units.size()) {
     const unsigned length = index.length[step.codePoint];
-    dropped = dropped || length == 0;
+    dropped.characters += length == 0 ? 1 : 0;
     o = PutUnits<K>(o, index.units[step.codePoint], length, t.asciiSpace);
   } else {
-    dropped = true;
+    ++dropped.characters;
   }
   return p + step.length;
 }
 
 // The characters of a window that start where `starts` has a bit. Returns the new end of
 // the output (kept in a local: through a reference, every byte stored might alias it, and
-// it would go to memory and back for each character). Sets dropped when it leaves a
-// character out.
+// it would go to memory and back for each character). Counts in dropped what it leaves
+// out.
 template <CodeWidth K>
 inline Byte* EncodeStarts(const Byte* p, std::uint64_t starts, const Byte* begin, const Byte* end,
-                          Byte* o, const EncodeIndex& index, const Tokens& t, bool& dropped) {
+                          Byte* o, const EncodeIndex& index, const Tokens& t, Dropped& dropped) {
   unsigned none = 0;
   for (; starts != 0; starts &= starts - 1) {
     const Byte* q = p + std::countr_zero(starts);
@@ -112,13 +114,13 @@ inline Byte* EncodeStarts(const Byte* p, std::uint64_t starts, const Byte* begin
     const unsigned length = index.length[cp];
     FormBytes b = BytesOf<K>(index.units[cp], length, t.asciiSpace);
     const bool lineEnd = length == detail::kLineEnd;
-    const bool ends = cp == '\r' || q[-static_cast<std::ptrdiff_t>(q != begin)] != '\r';
+    const bool endsLine = cp == '\r' || q[-static_cast<std::ptrdiff_t>(q != begin)] != '\r';
     b.word = lineEnd ? t.lineEnd : b.word;
-    b.length = lineEnd ? (ends ? t.lineEndLength : 0u) : b.length;
-    none |= length == 0 ? 1u : 0u;
+    b.length = lineEnd ? (endsLine ? t.lineEndLength : 0u) : b.length;
+    none += length == 0 ? 1u : 0u;
     o = Put(o, b.word, b.length);
   }
-  dropped = dropped || none != 0;
+  dropped.characters += none;
   return o;
 }
 
@@ -164,6 +166,21 @@ struct WordPath {
       m.continuations |= Gather(x & ~(x << 1) & (kOnes * 0x80)) << (8 * k);
     }
     return m;
+  }
+  // The bytes that lead bytes claim as their continuation: one after each of 0xC0 and
+  // up, two after 0xE0 and up, three after 0xF0 and up (those that reach past the window
+  // are not in the mask).
+  static std::uint64_t Claimed(const Byte* p) {
+    std::uint64_t two = 0, three = 0, four = 0;
+    for (unsigned k = 0; k < kWindow / 8; ++k) {
+      const std::uint64_t x = Load(p + 8 * k);
+      const std::uint64_t c0 = x & (x << 1) & (kOnes * 0x80);
+      const std::uint64_t e0 = c0 & (x << 2);
+      two |= Gather(c0) << (8 * k);
+      three |= Gather(e0) << (8 * k);
+      four |= Gather(e0 & (x << 3)) << (8 * k);
+    }
+    return (two << 1) | (three << 2) | (four << 3);
   }
   // Four bytes of x into the low bytes of four 16-bit lanes.
   static std::uint64_t Spread(std::uint64_t x) {
@@ -226,6 +243,21 @@ struct Sse2Path {
           << (16 * k);
     }
     return m;
+  }
+  static std::uint64_t Claimed(const Byte* p) {
+    std::uint64_t two = 0, three = 0, four = 0;
+    for (unsigned k = 0; k < kWindow / 16; ++k) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+      auto atLeast = [x](int b) {
+        const __m128i bound = _mm_set1_epi8(static_cast<char>(b));
+        return std::uint64_t{
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(x, bound), x)))};
+      };
+      two |= atLeast(0xC0) << (16 * k);
+      three |= atLeast(0xE0) << (16 * k);
+      four |= atLeast(0xF0) << (16 * k);
+    }
+    return (two << 1) | (three << 2) | (four << 3);
   }
   template <CodeWidth K>
   static Byte* Copy(const Byte* p, unsigned n, Byte* o) {
@@ -304,6 +336,19 @@ struct Avx2Path {
     }
     return m;
   }
+  [[gnu::target("avx2")]] static inline std::uint64_t Claimed(const Byte* p) {
+    std::uint64_t two = 0, three = 0, four = 0;
+    for (unsigned k = 0; k < kWindow / 32; ++k) {
+      const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
+      const __m256i c0 = _mm256_cmpeq_epi8(_mm256_max_epu8(x, _mm256_set1_epi8(-64)), x);
+      const __m256i e0 = _mm256_cmpeq_epi8(_mm256_max_epu8(x, _mm256_set1_epi8(-32)), x);
+      const __m256i f0 = _mm256_cmpeq_epi8(_mm256_max_epu8(x, _mm256_set1_epi8(-16)), x);
+      two |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(c0))} << (32 * k);
+      three |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(e0))} << (32 * k);
+      four |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(f0))} << (32 * k);
+    }
+    return (two << 1) | (three << 2) | (four << 3);
+  }
   template <CodeWidth K>
   [[gnu::target("avx2"), gnu::always_inline]] static inline Byte* Copy(const Byte* p, unsigned n,
                                                                        Byte* o) {
@@ -374,10 +419,10 @@ template <class Path, CodeWidth K>
 [[gnu::always_inline]] inline const Byte* EncodeRange(const Byte* p, const Byte* stop,
                                                       const Byte* begin, const Byte* end,
                                                       Byte*& out, const Tokens& t,
-                                                      bool& droppedAny) {
+                                                      Dropped& droppedAll) {
   const EncodeIndex& index = detail::gEncodeIndex;
   Byte* o = out;
-  bool dropped = false;
+  Dropped dropped;
   // The word loads read bytes in memory order as the low bits first.
   constexpr bool kFast = std::endian::native == std::endian::little;
   // A window's vectors may read 32 bytes past it, its last character three.
@@ -403,20 +448,24 @@ template <class Path, CodeWidth K>
       const auto last = static_cast<unsigned>(63 - std::countl_zero(m.other));
       const std::uint64_t starts = ~m.continuations & ~LowBits(ascii);
       o = EncodeStarts<K>(p, starts & LowBits(last + 1), begin, end, o, index, t, dropped);
+      // A continuation byte that no lead byte before it claims starts nothing: a stray
+      // one, dropped unseen. (One that a malformed lead claims was counted with it.)
+      if ((m.continuations & ~Path::Claimed(p)) != 0) dropped.malformed = true;
       const std::uint64_t after = starts & ~LowBits(last + 1);
       if (after != 0) {
         p += std::countr_zero(after);
         continue;
       }
-      // The window's last character may end past it: the next window starts after it, so
-      // that its continuation bytes are not taken for malformed ones there.
+      // The window's last character may end past it: the next window then starts after
+      // the continuation bytes its lead claims, which are not stray ones there. (They
+      // give nothing either way.)
       unsigned next = kWindow;
       if (starts != 0) {
         const auto lastStart = static_cast<unsigned>(63 - std::countl_zero(starts));
         const unsigned lead = p[lastStart];
-        const unsigned bytes = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
-        if (mdot::utf8::DecodeAt(p + lastStart).wellFormed)
-          next = std::max(next, lastStart + bytes);
+        const unsigned claimed = lastStart + 1 + (lead >= 0xC0 ? 1 : 0) + (lead >= 0xE0 ? 1 : 0) +
+                                 (lead >= 0xF0 ? 1 : 0);
+        while (next < claimed && (p[next] & 0xC0) == 0x80) ++next;
       }
       p += next;
     }
@@ -424,18 +473,18 @@ template <class Path, CodeWidth K>
   // What is left, from wherever the windows stopped, even inside a character.
   while (p < stop) p = EncodeOne<K>(p, begin, end, o, index, t, dropped);
   out = o;
-  droppedAny = droppedAny || dropped;
+  droppedAll.Add(dropped);
   return p;
 }
 
 using RangeFunction = const Byte* (*)(const Byte*, const Byte*, const Byte*, const Byte*, Byte*&,
-                                      const Tokens&, bool&);
+                                      const Tokens&, Dropped&);
 
 // The whole loop of each path is one function compiled for that path's instructions, so
 // that the path's steps are inlined into it.
 template <class Path, CodeWidth K>
 const Byte* RangeOn(const Byte* p, const Byte* stop, const Byte* begin, const Byte* end, Byte*& out,
-                    const Tokens& t, bool& dropped) {
+                    const Tokens& t, Dropped& dropped) {
   return EncodeRange<Path, K>(p, stop, begin, end, out, t, dropped);
 }
 
@@ -453,7 +502,7 @@ RangeFunction RangeFor(CodeWidth width) {
 template <CodeWidth K>
 [[gnu::target("avx2")]] const Byte* RangeOnAvx2(const Byte* p, const Byte* stop, const Byte* begin,
                                                 const Byte* end, Byte*& out, const Tokens& t,
-                                                bool& dropped) {
+                                                Dropped& dropped) {
   return EncodeRange<Avx2Path, K>(p, stop, begin, end, out, t, dropped);
 }
 
@@ -518,18 +567,18 @@ std::size_t FormBound(std::size_t utf8Bytes, const FormSpec& spec) {
 }
 
 std::size_t detail::U8toFormInto(std::string_view utf8, const FormSpec& spec, char* out,
-                                 AsciiPath path, bool* dropped) {
+                                 AsciiPath path, Dropped* dropped) {
   const auto* const begin = reinterpret_cast<const Byte*>(utf8.data());
   const auto* const end = begin + utf8.size();
   auto* const first = reinterpret_cast<Byte*>(out);
   Byte* o = first;
-  bool droppedAny = false;
-  Select(spec.width, path)(begin, end, begin, end, o, TokensOf(spec), droppedAny);
-  if (dropped != nullptr) *dropped = droppedAny;
+  Dropped all;
+  Select(spec.width, path)(begin, end, begin, end, o, TokensOf(spec), all);
+  if (dropped != nullptr) *dropped = all;
   return static_cast<std::size_t>(o - first);
 }
 
-std::size_t U8toFormInto(std::string_view utf8, const FormSpec& spec, char* out, bool* dropped) {
+std::size_t U8toFormInto(std::string_view utf8, const FormSpec& spec, char* out, Dropped* dropped) {
   return detail::U8toFormInto(utf8, spec, out, detail::BestPath(), dropped);
 }
 
@@ -538,7 +587,7 @@ void AppendU8toForm(std::string_view utf8, const FormSpec& spec, std::string& ou
   const auto* const end = begin + utf8.size();
   const RangeFunction range = Select(spec.width, detail::BestPath());
   const Tokens tokens = TokensOf(spec);
-  bool dropped = false;
+  Dropped dropped;
   // Block by block, so that only the pages the result uses are touched, and each block's
   // room is cleared while it is in the cache (std::string has no way to grow without
   // clearing before C++23).

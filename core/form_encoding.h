@@ -25,6 +25,18 @@ struct FormSpec {
   std::string_view lineEnd = std::string_view("\x0A\x00", 2);  // 1 to 8 bytes
 };
 
+// What an encoding dropped.
+struct Dropped {
+  // Well-formed characters without a device code, a byte-order mark among them.
+  std::uint64_t characters = 0;
+  bool malformed = false;  // bytes that are no well-formed character
+  bool any() const { return characters > 0 || malformed; }
+  void Add(const Dropped& next) {
+    characters += next.characters;
+    malformed = malformed || next.malformed;
+  }
+};
+
 // The most bytes the form of utf8Bytes bytes of text can take.
 std::size_t FormBound(std::size_t utf8Bytes, const FormSpec& spec);
 // Bytes past the bound that U8toFormInto may scribble on.
@@ -34,10 +46,10 @@ inline constexpr std::size_t kFormSlack = 128;
 // bytes, and returns how many it wrote. Line ends (CR LF, lone CR, lone LF) become
 // spec.lineEnd; characters the device cannot show and malformed pieces are dropped, as
 // U8toMDOT drops them. Reads only the module's tables (after MDOTModule::Init). Where
-// dropped is given, it tells whether anything was dropped (a byte-order mark counts too),
-// so that a caller can leave the exact search for losses to the texts that have some.
+// dropped is given, it tells what was dropped, so that a caller need not search a text
+// that lost nothing.
 std::size_t U8toFormInto(std::string_view utf8, const FormSpec& spec, char* out,
-                         bool* dropped = nullptr);
+                         Dropped* dropped = nullptr);
 
 // The same, appended to out.
 void AppendU8toForm(std::string_view utf8, const FormSpec& spec, std::string& out);
@@ -52,7 +64,7 @@ AsciiPath BestPath();
 // U8toFormInto along one path (which must be available), for the tests that hold every
 // path to the same bytes.
 std::size_t U8toFormInto(std::string_view utf8, const FormSpec& spec, char* out, AsciiPath path,
-                         bool* dropped = nullptr);
+                         Dropped* dropped = nullptr);
 }  // namespace detail
 
 }  // namespace MDOTModule

@@ -1,5 +1,6 @@
 #include "save_forms.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -95,7 +96,8 @@ std::size_t FormEncoder::PieceBound(std::size_t pieceBytes) const {
   return MDOTModule::FormBound(pieceBytes, spec_) + MDOTModule::kFormSlack;
 }
 
-std::size_t FormEncoder::PieceInto(std::string_view piece, char* out, bool* dropped) const {
+std::size_t FormEncoder::PieceInto(std::string_view piece, char* out,
+                                   MDOTModule::Dropped* dropped) const {
   return MDOTModule::U8toFormInto(piece, spec_, out, dropped);
 }
 
@@ -145,6 +147,28 @@ Losses FindLosses(std::string_view text, std::size_t from, std::size_t to, std::
       ++result.leftOut.count;
       if (result.leftOut.first.size() < maxListed) result.leftOut.first.push_back(step.codePoint);
     }
+    p += step.length;
+  }
+  return result;
+}
+
+Losses LossesOfDropped(std::string_view text, const MDOTModule::Dropped& dropped,
+                       std::size_t maxListed) {
+  if (dropped.malformed) return FindLosses(text, maxListed);
+  Losses result;
+  if (dropped.characters == 0) return result;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = p + text.size();
+  result.leftOut.count = dropped.characters;
+  // The encoder drops a mark at the start too; a loss it is not.
+  if (text.starts_with("\xEF\xBB\xBF")) {
+    p += 3;
+    if (MDOTModule::DeviceCodesOf(0xFEFF).count == 0) --result.leftOut.count;
+  }
+  while (result.leftOut.first.size() < std::min<std::uint64_t>(maxListed, result.leftOut.count) &&
+         (p = MDOTModule::SkipShowable(p, end)) < end) {
+    const mdot::utf8::Step step = mdot::utf8::Read(p, end);
+    result.leftOut.first.push_back(step.codePoint);
     p += step.length;
   }
   return result;

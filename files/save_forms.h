@@ -46,9 +46,10 @@ class FormEncoder {
   // The piece's bytes written to out, which holds PieceBound(piece.size()) bytes; returns
   // how many were written. For callers that keep their own buffers and do not want them
   // cleared first.
-  // Where dropped is given, it tells whether the piece lost anything (see U8toFormInto).
+  // Where dropped is given, it tells what the piece lost (see U8toFormInto).
   std::size_t PieceBound(std::size_t pieceBytes) const;
-  std::size_t PieceInto(std::string_view piece, char* out, bool* dropped = nullptr) const;
+  std::size_t PieceInto(std::string_view piece, char* out,
+                        MDOTModule::Dropped* dropped = nullptr) const;
   const std::string& Tail() const { return tail_; }
 
  private:
@@ -83,6 +84,11 @@ Losses FindLosses(std::string_view utf8Text, std::size_t maxListed = MDOTModule:
 // may be searched on several threads; offsets still count from the text's start.
 Losses FindLosses(std::string_view utf8Text, std::size_t begin, std::size_t end,
                   std::size_t maxListed = MDOTModule::kLeftOutListed);
+// The losses of a whole text whose encoding dropped what `dropped` tells, without a
+// search where it needs none: nothing when nothing was dropped; when only characters
+// were, their count, and a search only as far as the first maxListed of them.
+Losses LossesOfDropped(std::string_view utf8Text, const MDOTModule::Dropped& dropped,
+                       std::size_t maxListed = MDOTModule::kLeftOutListed);
 // Adds what the next piece lost to what the pieces before it lost.
 void AddLosses(Losses& sum, const Losses& next, std::size_t maxListed = MDOTModule::kLeftOutListed);
 

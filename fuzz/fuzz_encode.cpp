@@ -1,13 +1,13 @@
 // U8toMDOT on any bytes: the display form it makes, the reference it must equal, and the
 // round trip through its own UTF-8 text; and every output form straight from the same
 // bytes, along every path this machine has, against the display form transformed, with
-// whether it dropped anything.
+// what it dropped.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "core/left_out.h"
 #include "core/mdot_module.h"
+#include "core/utf8.h"
 #include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -53,20 +53,34 @@ std::string ViaDisplayForm(const mdot::Utf16Text& form, const FormSpec& spec) {
   return out;
 }
 
+// What encoding drops, one character at a time.
+MDOTModule::Dropped DroppedOneByOne(std::string_view text) {
+  MDOTModule::Dropped d;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  for (const auto* const end = p + text.size(); p < end;) {
+    const mdot::utf8::Step step = mdot::utf8::Read(p, end);
+    if (!step.valid) d.malformed = true;
+    if (step.valid && step.codePoint != '\n' && step.codePoint != '\r' &&
+        MDOTModule::DeviceCodesOf(step.codePoint).count == 0) {
+      ++d.characters;
+    }
+    p += step.length;
+  }
+  return d;
+}
+
 void CheckForms(std::string_view text, const mdot::Utf16Text& form) {
-  // A drop is reported exactly where something is left out; a leading mark, which the
-  // search for losses passes over, is dropped all the same.
-  const bool drops = MDOTModule::FindLeftOut(text).count > 0 || text.starts_with("\xEF\xBB\xBF");
+  const MDOTModule::Dropped drops = DroppedOneByOne(text);
   for (const FormSpec& spec : kForms) {
     const std::string expected = ViaDisplayForm(form, spec);
     std::string out(MDOTModule::FormBound(text.size(), spec) + MDOTModule::kFormSlack, '\0');
     for (const AsciiPath path : {AsciiPath::kWords, AsciiPath::kSse2, AsciiPath::kAvx2}) {
       if (!MDOTModule::detail::PathAvailable(path)) continue;
-      bool dropped = !drops;
+      MDOTModule::Dropped dropped{3, !drops.malformed};
       const std::size_t n =
           MDOTModule::detail::U8toFormInto(text, spec, out.data(), path, &dropped);
       FUZZ_CHECK(n <= MDOTModule::FormBound(text.size(), spec));
-      FUZZ_CHECK(dropped == drops);
+      FUZZ_CHECK(dropped.characters == drops.characters && dropped.malformed == drops.malformed);
       FUZZ_CHECK(std::string_view(out).substr(0, n) == expected);
     }
     std::string appended = "x";

@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "core/left_out.h"
+#include "core/utf8.h"
 #include "core_test_util.h"
 
 using namespace coretest;
@@ -57,25 +57,44 @@ std::vector<AsciiPath> Paths() {
 }
 
 std::string Direct(const std::string& text, const FormSpec& spec, AsciiPath path,
-                   bool* dropped = nullptr) {
+                   MDOTModule::Dropped* dropped = nullptr) {
   std::string out(MDOTModule::FormBound(text.size(), spec) + MDOTModule::kFormSlack, '\x5A');
   out.resize(MDOTModule::detail::U8toFormInto(text, spec, out.data(), path, dropped));
   return out;
 }
 
 // Each form, along each path, equals the display-form path on this text.
-// It reports a drop exactly where something is left out (a leading mark, which the
-// search for losses passes over, is dropped all the same).
+// What it drops, counted one character at a time: every character without a device code
+// (line ends have one of their own), and whether any bytes were malformed.
+MDOTModule::Dropped DroppedOneByOne(std::string_view text) {
+  MDOTModule::Dropped d;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  for (const auto* const end = p + text.size(); p < end;) {
+    const mdot::utf8::Step step = mdot::utf8::Read(p, end);
+    if (!step.valid) d.malformed = true;
+    if (step.valid && step.codePoint != '\n' && step.codePoint != '\r' &&
+        MDOTModule::DeviceCodesOf(step.codePoint).count == 0) {
+      ++d.characters;
+    }
+    p += step.length;
+  }
+  return d;
+}
+
+// Each form, along each path, equals the display-form path on this text, and tells what
+// it dropped.
 void ExpectSameAsDisplayForm(const std::string& text) {
-  const bool drops = MDOTModule::FindLeftOut(text).count > 0 || text.starts_with("\xEF\xBB\xBF");
+  const MDOTModule::Dropped drops = DroppedOneByOne(text);
   for (const NamedForm& form : kForms) {
     const std::string expected = ViaDisplayForm(text, form.spec);
     for (AsciiPath path : Paths()) {
-      bool dropped = !drops;
+      MDOTModule::Dropped dropped{7, !drops.malformed};
       ASSERT_EQ(Hex(Direct(text, form.spec, path, &dropped)), Hex(expected))
           << form.name << ", path " << static_cast<int>(path) << ", text " << Hex(text);
-      ASSERT_EQ(dropped, drops) << form.name << ", path " << static_cast<int>(path) << ", text "
-                                << Hex(text);
+      ASSERT_EQ(dropped.characters, drops.characters)
+          << form.name << ", path " << static_cast<int>(path) << ", text " << Hex(text);
+      ASSERT_EQ(dropped.malformed, drops.malformed)
+          << form.name << ", path " << static_cast<int>(path) << ", text " << Hex(text);
     }
     std::string appended = "head";
     MDOTModule::AppendU8toForm(text, form.spec, appended);
@@ -119,6 +138,7 @@ TEST_F(FormEncoding, BreaksInAsciiRunsAtEveryOffset) {
                                 Bytes({0xE3, 0x81}),
                                 Bytes({0xF0, 0x9F, 0x98, 0x80}),
                                 Bytes({0x80}),
+                                Bytes({0xE3, 0x81, 0x82, 0x80, 0xBF}),
                                 Str(u8"Ġ")};
   for (const auto& piece : pieces) {
     for (std::size_t at = 0; at < 200; at += (at < 140 ? 1 : 7)) {
@@ -126,7 +146,7 @@ TEST_F(FormEncoding, BreaksInAsciiRunsAtEveryOffset) {
       for (std::size_t i = 0; i < at; ++i) {
         text += i % 23 == 22 ? '\n' : static_cast<char>('0' + i % 10);
       }
-      text += piece + "PRINT \"A\"\n" + std::string(150, 'y') + piece;
+      text += piece + "PRINT \"A\"\n" + std::string(150, 'y') + piece + std::string(100, 'z');
       ExpectSameAsDisplayForm(text);
     }
   }

@@ -17,6 +17,20 @@ namespace {
 
 class LossesTest : public FilesTest {};
 
+// What the losses come to from what the encoder counts as it drops them, against the
+// search.
+void ExpectSameFromDropped(const std::string& text, const Losses& found) {
+  const FormEncoder encoder({kFormBytesCrLf, false, 0});
+  std::string out(encoder.PieceBound(text.size()), '\0');
+  MDOTModule::Dropped dropped;
+  encoder.PieceInto(text, out.data(), &dropped);
+  const Losses fromDropped = LossesOfDropped(text, dropped);
+  ASSERT_EQ(fromDropped.leftOut.count, found.leftOut.count);
+  ASSERT_EQ(fromDropped.leftOut.first, found.leftOut.first);
+  ASSERT_EQ(fromDropped.malformedBytes, found.malformedBytes);
+  ASSERT_EQ(fromDropped.firstMalformed, found.firstMalformed);
+}
+
 TEST_F(LossesTest, EncodingLossesByKind) {
   struct Case {
     std::string text;
@@ -67,6 +81,7 @@ TEST_F(LossesTest, EncodingLossesByKind) {
     EXPECT_EQ(found.firstMalformed, c.firstMalformed);
     EXPECT_FALSE(found.cutShort);
     EXPECT_EQ(found.any(), c.leftOut + c.malformed > 0);
+    ExpectSameFromDropped(c.text, found);
   }
 }
 
@@ -130,6 +145,7 @@ TEST_F(LossesTest, WindowsFindWhatOneByOneFinds) {
     ASSERT_EQ(got.leftOut.first, want.leftOut.first) << round;
     ASSERT_EQ(got.malformedBytes, want.malformedBytes) << round;
     ASSERT_EQ(got.firstMalformed, want.firstMalformed) << round;
+    ExpectSameFromDropped(text, got);
     // The core's count takes a malformed piece as one character.
     std::uint64_t pieces = 0;
     for (const auto *p = reinterpret_cast<const unsigned char*>(text.data()),
