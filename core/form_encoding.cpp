@@ -6,6 +6,7 @@
 #include <cstring>
 
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 #define MDOT_FORM_X86 1
 #endif
@@ -537,6 +538,35 @@ Tokens TokensOf(const FormSpec& spec) {
   return t;
 }
 
+#ifdef MDOT_FORM_X86
+// AVX2 in the processor and its registers saved by the system. Asked only when a text is
+// long enough to gain from it: libgcc's own check asks the processor everything at every
+// start, which under a hypervisor costs a small run more than its whole text.
+bool HasAvx2() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (__get_cpuid(1, &a, &b, &c, &d) == 0) return false;
+  constexpr unsigned kOsXsave = 1u << 27, kAvx = 1u << 28;
+  if ((c & (kOsXsave | kAvx)) != (kOsXsave | kAvx)) return false;
+  unsigned low = 0, high = 0;
+  __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+  if ((low & 6u) != 6u) return false;  // the XMM and YMM state
+  if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) return false;
+  return (b & (1u << 5)) != 0;
+}
+#endif
+
+// Below this a text gains nothing measurable from the wider path.
+constexpr std::size_t kWideFrom = 64 * 1024;
+
+AsciiPath PathFor(std::size_t bytes) {
+#ifdef MDOT_FORM_X86
+  if (bytes < kWideFrom) return AsciiPath::kSse2;
+#else
+  (void)bytes;
+#endif
+  return detail::BestPath();
+}
+
 }  // namespace
 
 bool detail::PathAvailable(AsciiPath path) {
@@ -544,7 +574,10 @@ bool detail::PathAvailable(AsciiPath path) {
     case AsciiPath::kWords: return true;
 #ifdef MDOT_FORM_X86
     case AsciiPath::kSse2: return true;
-    case AsciiPath::kAvx2: return __builtin_cpu_supports("avx2");
+    case AsciiPath::kAvx2: {
+      static const bool has = HasAvx2();
+      return has;
+    }
 #else
     default: return false;
 #endif
@@ -579,13 +612,13 @@ std::size_t detail::U8toFormInto(std::string_view utf8, const FormSpec& spec, ch
 }
 
 std::size_t U8toFormInto(std::string_view utf8, const FormSpec& spec, char* out, Dropped* dropped) {
-  return detail::U8toFormInto(utf8, spec, out, detail::BestPath(), dropped);
+  return detail::U8toFormInto(utf8, spec, out, PathFor(utf8.size()), dropped);
 }
 
 void AppendU8toForm(std::string_view utf8, const FormSpec& spec, std::string& out) {
   const auto* const begin = reinterpret_cast<const Byte*>(utf8.data());
   const auto* const end = begin + utf8.size();
-  const RangeFunction range = Select(spec.width, detail::BestPath());
+  const RangeFunction range = Select(spec.width, PathFor(utf8.size()));
   const Tokens tokens = TokensOf(spec);
   Dropped dropped;
   // Block by block, so that only the pages the result uses are touched, and each block's
