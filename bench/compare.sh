@@ -6,7 +6,8 @@
 #   - a 4 KiB program: a whole encode process against a cat process;
 #   - every core, 64 MiB of the mixed text: encode against iconv and nkf;
 #   - with -o against standard output, where bench/write_back.sh is there to measure it.
-# Usage: bench/compare.sh [BUILD_DIR]   (default build/ci; builds it when missing)
+# Usage: bench/compare.sh [BUILD_DIR]   (default build/ci; builds it when missing). A build
+# without the GUI (-DMAMEDOT_BUILD_GUI=OFF) gives mamedot-conv as it is without Qt.
 # ROUNDS (default 11) and SMALL_ROUNDS (default 201) set the number of rounds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,9 +19,9 @@ if ! command -v nkf >/dev/null; then
   if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
   "${sudo[@]}" apt-get install -y -qq --no-install-recommends nkf
 fi
-if [ ! -x "$build/cli/mamedot-conv" ] || [ ! -x "$build/bench/mamedot-bench" ]; then
+if [ ! -x "$build/cli/mamedot-conv" ]; then
   cmake --preset ci >/dev/null
-  cmake --build "$build" -j4 --target mamedot-conv mamedot-bench
+  cmake --build "$build" -j4 --target mamedot-conv
 fi
 conv=$build/cli/mamedot-conv
 
