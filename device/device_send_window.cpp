@@ -74,14 +74,16 @@ void DeviceSendWindow::BuildControls() {
   AreaPM->addItem(tr("4 KiB"), static_cast<int>(ProgramArea::k4KiB));
   AreaPM->addItem(tr("1 KiB"), static_cast<int>(ProgramArea::k1KiB));
   PaceSB = Named(new QSpinBox(this), "PaceSB");
+  // 0 paces by the device's frame; a fixed pace below one frame is refused by the sender.
   PaceSB->setRange(0, 500);
   PaceSB->setValue(SendOptions{}.paceMs);
-  PaceSB->setSuffix(tr(" ms per character"));
+  PaceSB->setSpecialValueText(tr("by the device's frame"));
+  PaceSB->setSuffix(tr(" ms per key"));
   ResetCB = Named(new QCheckBox(tr("Stop the running program and clear it first (ESC, NEW)"), this),
                   "ResetCB");
   ResetCB->setChecked(true);
-  // Off for a device or adapter that echoes nothing: then only the pace keeps up.
-  EchoCB = Named(new QCheckBox(tr("Wait for the device to echo each line"), this), "EchoCB");
+  // The sender finds out by itself whether the device echoes; this forces it off.
+  EchoCB = Named(new QCheckBox(tr("Use the device's echo where it comes"), this), "EchoCB");
   EchoCB->setChecked(true);
   FindingsLB = Named(new QListWidget(this), "FindingsLB");
   SendPrB = Named(new QProgressBar(this), "SendPrB");
@@ -167,7 +169,8 @@ void DeviceSendWindow::SendPB_Action() {
   options.baud = BaudPM->currentData().toInt();
   options.paceMs = PaceSB->value();
   options.reset = ResetCB->isChecked();
-  options.waitForEcho = EchoCB->isChecked();
+  options.echo = EchoCB->isChecked() ? EchoMode::Auto : EchoMode::Off;
+  options.frameUs = frameUs_;
   EchoTA->clear();
   StatusLV->setText(tr("Sending to %1...").arg(port));
   ShowBusy(true);

@@ -33,6 +33,8 @@ class DeviceSendWindow : public QWidget {
   void DeviceSendShow(const QString& text);
 
   DeviceSender* Sender() { return &sender_; }
+  // The device's frame; shorter only for a simulated device.
+  void SetFrameUs(int frameUs) { frameUs_ = frameUs; }
   const std::vector<Finding>& Findings() const { return findings_; }
 
  protected:
@@ -52,6 +54,7 @@ class DeviceSendWindow : public QWidget {
   void ShowBusy(bool busy);
 
   DeviceSender sender_;
+  int frameUs_ = kDeviceFrameUs;
   QByteArray bytes_;
   std::vector<Finding> findings_;
 

@@ -9,7 +9,7 @@
 
 #include "device/device_send_window.h"
 #include "device_test_util.h"
-#include "pty_device.h"
+#include "sim_device.h"
 
 namespace {
 
@@ -54,8 +54,9 @@ TEST(DeviceSendWindow, ShowsTheFindingsOfItsText) {
 }
 
 TEST(DeviceSendWindow, SendsToTheDeviceAndShowsItsEcho) {
-  devicetest::PtyDevice device;
+  devicetest::SimDevice device({.uartMode = 6});
   DeviceSendWindow window;
+  window.SetFrameUs(1000);
   window.SetText(QStringLiteral("10 PRINT \"ガ\"\n20 END\n"));
   Child<QComboBox>(window, "PortPM")->setCurrentText(QString::fromStdString(device.SlavePath()));
   QSignalSpy finished(window.Sender(), &DeviceSender::finished);
