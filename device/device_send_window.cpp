@@ -71,8 +71,9 @@ void DeviceSendWindow::BuildControls() {
   BaudPM = Named(new QComboBox(this), "BaudPM");
   for (int baud : kBaudRates) BaudPM->addItem(QString::number(baud), baud);
   AreaPM = Named(new QComboBox(this), "AreaPM");
-  AreaPM->addItem(tr("4 KiB"), static_cast<int>(ProgramArea::k4KiB));
-  AreaPM->addItem(tr("1 KiB"), static_cast<int>(ProgramArea::k1KiB));
+  // The common boards have 1 KiB; a few have more.
+  AreaPM->addItem(tr("1 KiB"), static_cast<int>(kProgramAreaBytes));
+  AreaPM->addItem(tr("4 KiB"), 4096);
   PaceSB = Named(new QSpinBox(this), "PaceSB");
   // 0 paces by the device's frame; a fixed pace below one frame is refused by the sender.
   PaceSB->setRange(0, 500);
@@ -196,7 +197,7 @@ void DeviceSendWindow::Sender_Finished(SendStatus, const QString& message) {
 }
 
 void DeviceSendWindow::RunCheck() {
-  const auto area = static_cast<ProgramArea>(AreaPM->currentData().toInt());
+  const auto area = static_cast<std::size_t>(AreaPM->currentData().toInt());
   findings_ = CheckDeviceText(std::string_view(bytes_.constData(), static_cast<std::size_t>(bytes_.size())), area);
   FindingsLB->clear();
   for (const Finding& f : findings_) FindingsLB->addItem(QString::fromStdString(FindingText(f)));

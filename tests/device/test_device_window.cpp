@@ -45,12 +45,12 @@ TEST(DeviceSendWindow, ShowsTheFindingsOfItsText) {
   EXPECT_TRUE(findings->item(0)->text().startsWith(QLatin1String("Line 2: ")));
   EXPECT_EQ(Child<QPushButton>(window, "SendPB")->text(), "Send anyway");
 
-  // A 1.5 KiB program fits 4 KiB but not 1 KiB.
+  // A 1.5 KiB program fits 4 KiB but not the usual 1 KiB.
   window.SetText(QString::fromStdString(devicetest::KanaProgram(1500)));
-  EXPECT_TRUE(window.Findings().empty());
-  Child<QComboBox>(window, "AreaPM")->setCurrentIndex(1);
   ASSERT_EQ(window.Findings().size(), 1u);
   EXPECT_EQ(window.Findings()[0].kind, mamedot::device::FindingKind::ProgramTooLarge);
+  Child<QComboBox>(window, "AreaPM")->setCurrentIndex(1);
+  EXPECT_TRUE(window.Findings().empty());
 }
 
 TEST(DeviceSendWindow, SendsToTheDeviceAndShowsItsEcho) {
