@@ -33,9 +33,11 @@ constexpr MenuItemRow kEditItems[] = {
     {"EditSelectAll", "Select &All", QKeySequence::SelectAll, "Ctrl+A"},
 };
 
-// After the File and Edit menus: typing the working text into the device.
+// After the File and Edit menus: typing the working text into the device, and reading
+// the device's program back into it.
 constexpr MenuItemRow kDeviceItems[] = {
     {"DeviceSend", "&Send to device\u2026", QKeySequence::UnknownKey, ""},
+    {"DeviceReceive", "&Receive from device\u2026", QKeySequence::UnknownKey, ""},
 };
 
 void SetShortcut(QAction* item, const MenuItemRow& row) {

@@ -13,6 +13,7 @@
 #include "app/text_bridge.h"
 #include "app/text_edits.h"
 #include "core/mdot_module.h"
+#include "files/load_forms.h"
 #include "files/mdot_files.h"
 
 namespace files = mamedot::files;
@@ -92,18 +93,29 @@ void TestWin::PushButton4_Action() {
     return;
   }
 
-  const QString shown = ToQString(MDOTModule::U16toU8(loaded.text, /*asciiSpace=*/true));
+  ShowLoaded(ToQString(MDOTModule::U16toU8(loaded.text, /*asciiSpace=*/true)), Shown(loaded.path));
+}
+
+bool TestWin::ShowLoaded(const QString& shown, const QString& source) {
   if (const qsizetype longest = LongestLine(shown); longest > kLongestLoadLine) {
     ShowWarning(this, QStringLiteral("Could not load “%1”: it has a line of %2 characters, and the "
                                      "field cannot show lines longer than %3 characters without "
                                      "freezing. The field is unchanged.")
-                          .arg(Shown(loaded.path)).arg(longest).arg(kLongestLoadLine));
-    return;
+                          .arg(source).arg(longest).arg(kLongestLoadLine));
+    return false;
   }
   ReplaceAllText(*TextArea1, shown);
   QFont font = TextArea1->font();
   font.setFamily(QString::fromLatin1(kDisplayFamily));
   TextArea1->setFont(font);
+  return true;
+}
+
+// The device's program, the byte form LIST showed, read as the load button reads a file.
+void TestWin::DeviceWin_ProgramReceived(const QByteArray& bytes) {
+  const mdot::Utf16Text display =
+      files::DisplayFormOf(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  ShowLoaded(ToQString(MDOTModule::U16toU8(display, /*asciiSpace=*/true)), tr("the device"));
 }
 
 void TestWin::ReportSave(const files::SaveResult& result) {

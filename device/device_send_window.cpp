@@ -26,11 +26,11 @@ W* Named(W* widget, const char* name) {
   return widget;
 }
 
-QLabel* Caption(const char* text, const char* name, QWidget* parent) {
-  return Named(new QLabel(QString::fromUtf8(text), parent), name);
+QLabel* Caption(const QString& text, const char* name, QWidget* parent) {
+  return Named(new QLabel(text, parent), name);
 }
 
-// The device's echo for people: each code as its plain character where it has one
+// The device's answer for people: each code as its plain character where it has one
 // (ASCII, katakana), else as its display-form character.
 QString EchoText(const QByteArray& bytes) {
   QString text;
@@ -53,13 +53,14 @@ QString EchoText(const QByteArray& bytes) {
 
 DeviceSendWindow::DeviceSendWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("DeviceSendWindow"));
-  setWindowTitle(tr("Send to device"));
+  setWindowTitle(tr("Send to device"));  // or "Receive from device", by ShowMode
   if (!MDOTModule::gU8toU16) MDOTModule::Init();
   BuildControls();
   connect(&sender_, &DeviceSender::progress, this, &DeviceSendWindow::Sender_Progress);
   connect(&sender_, &DeviceSender::echoReceived, this, &DeviceSendWindow::Sender_Echo);
   connect(&sender_, &DeviceSender::finished, this, &DeviceSendWindow::Sender_Finished);
   RefreshPB_Action();
+  ShowMode(false);
   ShowBusy(false);
 }
 
@@ -86,6 +87,14 @@ void DeviceSendWindow::BuildControls() {
   // The sender finds out by itself whether the device echoes; this forces it off.
   EchoCB = Named(new QCheckBox(tr("Use the device's echo where it comes"), this), "EchoCB");
   EchoCB->setChecked(true);
+  VerifyCB = Named(new QCheckBox(tr("Compare the device's LIST with what was sent"), this),
+                   "VerifyCB");
+  VerifyCB->setChecked(true);
+  SaveSB = Named(new QSpinBox(this), "SaveSB");
+  SaveSB->setRange(-1, 99);
+  SaveSB->setValue(-1);
+  SaveSB->setSpecialValueText(tr("do not save"));
+  SaveSB->setPrefix(tr("slot "));
   FindingsLB = Named(new QListWidget(this), "FindingsLB");
   SendPrB = Named(new QProgressBar(this), "SendPrB");
   SendPrB->setFormat(tr("%v of %m lines"));
@@ -94,35 +103,41 @@ void DeviceSendWindow::BuildControls() {
   EchoTA = Named(new QPlainTextEdit(this), "EchoTA");
   EchoTA->setReadOnly(true);
   SendPB = Named(new QPushButton(tr("Send"), this), "SendPB");
+  ReceivePB = Named(new QPushButton(tr("Receive"), this), "ReceivePB");
   StopPB = Named(new QPushButton(tr("Stop"), this), "StopPB");
 
   auto* portRow = new QHBoxLayout;
   portRow->addWidget(PortPM, 1);
   portRow->addWidget(RefreshPB);
   auto* form = new QFormLayout;
-  form->addRow(Caption("Port", "PortLV", this), portRow);
-  form->addRow(Caption("Rate", "BaudLV", this), BaudPM);
-  form->addRow(Caption("Program area", "AreaLV", this), AreaPM);
-  form->addRow(Caption("Pace", "PaceLV", this), PaceSB);
+  form->addRow(Caption(tr("Port"), "PortLV", this), portRow);
+  form->addRow(Caption(tr("Rate"), "BaudLV", this), BaudPM);
+  form->addRow(Caption(tr("Program area"), "AreaLV", this), AreaPM);
+  form->addRow(Caption(tr("Pace"), "PaceLV", this), PaceSB);
+  form->addRow(Caption(tr("Save"), "SaveLV", this), SaveSB);
   form->addRow(ResetCB);
   form->addRow(EchoCB);
+  form->addRow(VerifyCB);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(StopPB);
+  buttons->addWidget(ReceivePB);
   buttons->addWidget(SendPB);
   auto* column = new QVBoxLayout(this);
   column->addLayout(form);
-  column->addWidget(Caption("Check", "FindingsLV", this));
+  FindingsLV = Caption(tr("Check"), "FindingsLV", this);
+  column->addWidget(FindingsLV);
   column->addWidget(FindingsLB, 1);
   column->addWidget(SendPrB);
   column->addWidget(StatusLV);
-  column->addWidget(Caption("Echo from the device", "EchoLV", this));
+  column->addWidget(Caption(tr("What the device answers"), "EchoLV", this));
   column->addWidget(EchoTA, 2);
   column->addLayout(buttons);
 
   connect(RefreshPB, &QPushButton::clicked, this, &DeviceSendWindow::RefreshPB_Action);
   connect(AreaPM, &QComboBox::currentIndexChanged, this, &DeviceSendWindow::AreaPM_Change);
   connect(SendPB, &QPushButton::clicked, this, &DeviceSendWindow::SendPB_Action);
+  connect(ReceivePB, &QPushButton::clicked, this, &DeviceSendWindow::ReceivePB_Action);
   connect(StopPB, &QPushButton::clicked, this, &DeviceSendWindow::StopPB_Action);
 }
 
@@ -133,10 +148,34 @@ void DeviceSendWindow::SetText(const QString& text) {
 }
 
 void DeviceSendWindow::DeviceSendShow(const QString& text) {
+  if (!sender_.IsBusy()) ShowMode(false);
   SetText(text);
   show();
   raise();
   activateWindow();
+}
+
+void DeviceSendWindow::DeviceReceiveShow() {
+  if (!sender_.IsBusy()) ShowMode(true);
+  show();
+  raise();
+  activateWindow();
+}
+
+// Receiving keeps the device's program: no NEW, nothing to check, pace or save.
+void DeviceSendWindow::ShowMode(bool receiving) {
+  receiving_ = receiving;
+  setWindowTitle(receiving ? tr("Receive from device") : tr("Send to device"));
+  for (QWidget* w : {static_cast<QWidget*>(AreaPM), static_cast<QWidget*>(PaceSB),
+                     static_cast<QWidget*>(SaveSB), static_cast<QWidget*>(ResetCB),
+                     static_cast<QWidget*>(VerifyCB), static_cast<QWidget*>(FindingsLB),
+                     static_cast<QWidget*>(FindingsLV), static_cast<QWidget*>(SendPB),
+                     static_cast<QWidget*>(SendPrB)})
+    w->setVisible(!receiving);
+  for (const char* name : {"AreaLV", "PaceLV", "SaveLV"})
+    findChild<QLabel*>(QString::fromLatin1(name))->setVisible(!receiving);
+  ReceivePB->setVisible(receiving);
+  StatusLV->clear();
 }
 
 void DeviceSendWindow::closeEvent(QCloseEvent* event) {
@@ -150,7 +189,7 @@ void DeviceSendWindow::RefreshPB_Action() {
   for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
     const QString label = info.description().isEmpty()
                               ? info.systemLocation()
-                              : info.systemLocation() + QStringLiteral(" (") + info.description() + ')';
+                              : info.systemLocation() + QStringLiteral(" (") + info.description() + QLatin1Char(')');
     PortPM->addItem(label, info.systemLocation());
   }
   if (!typed.isEmpty()) PortPM->setCurrentText(typed);
@@ -158,24 +197,43 @@ void DeviceSendWindow::RefreshPB_Action() {
 
 void DeviceSendWindow::AreaPM_Change() { RunCheck(); }
 
-void DeviceSendWindow::SendPB_Action() {
+bool DeviceSendWindow::ChosenPort(QString& port) {
   // A listed port carries its path as data; a typed one is the path itself.
   const int index = PortPM->findText(PortPM->currentText());
-  const QString port = index >= 0 ? PortPM->itemData(index).toString() : PortPM->currentText().trimmed();
-  if (port.isEmpty()) {
-    StatusLV->setText(tr("Choose a port first."));
-    return;
-  }
+  port = index >= 0 ? PortPM->itemData(index).toString() : PortPM->currentText().trimmed();
+  if (port.isEmpty()) StatusLV->setText(tr("Choose a port first."));
+  return !port.isEmpty();
+}
+
+SendOptions DeviceSendWindow::Options() const {
   SendOptions options;
   options.baud = BaudPM->currentData().toInt();
-  options.paceMs = PaceSB->value();
+  // Below one frame the sender refuses; the box starts at 0, pacing by the frame.
+  options.paceMs = PaceSB->value() == 0 ? 0 : std::max(PaceSB->value(), kShortestPaceMs);
   options.reset = ResetCB->isChecked();
+  options.verify = VerifyCB->isChecked();
+  options.saveSlot = options.verify ? SaveSB->value() : -1;
   options.echo = EchoCB->isChecked() ? EchoMode::Auto : EchoMode::Off;
   options.frameUs = frameUs_;
+  return options;
+}
+
+void DeviceSendWindow::SendPB_Action() {
+  QString port;
+  if (!ChosenPort(port)) return;
   EchoTA->clear();
   StatusLV->setText(tr("Sending to %1...").arg(port));
   ShowBusy(true);
-  sender_.Start(port, bytes_, options);
+  sender_.Start(port, bytes_, Options());
+}
+
+void DeviceSendWindow::ReceivePB_Action() {
+  QString port;
+  if (!ChosenPort(port)) return;
+  EchoTA->clear();
+  StatusLV->setText(tr("Receiving from %1...").arg(port));
+  ShowBusy(true);
+  sender_.StartReceive(port, Options());
 }
 
 void DeviceSendWindow::StopPB_Action() { sender_.Stop(); }
@@ -191,9 +249,10 @@ void DeviceSendWindow::Sender_Echo(const QByteArray& bytes) {
   EchoTA->ensureCursorVisible();
 }
 
-void DeviceSendWindow::Sender_Finished(SendStatus, const QString& message) {
+void DeviceSendWindow::Sender_Finished(SendStatus status, const QString& message) {
   StatusLV->setText(message);
   ShowBusy(false);
+  if (receiving_ && status == SendStatus::Done) emit programReceived(sender_.Program());
 }
 
 void DeviceSendWindow::RunCheck() {
@@ -211,11 +270,13 @@ void DeviceSendWindow::RunCheck() {
 
 void DeviceSendWindow::ShowBusy(bool busy) {
   SendPB->setEnabled(!busy);
+  ReceivePB->setEnabled(!busy);
   StopPB->setEnabled(busy);
   for (QWidget* w : {static_cast<QWidget*>(PortPM), static_cast<QWidget*>(RefreshPB),
                      static_cast<QWidget*>(BaudPM), static_cast<QWidget*>(AreaPM),
                      static_cast<QWidget*>(PaceSB), static_cast<QWidget*>(ResetCB),
-                     static_cast<QWidget*>(EchoCB)})
+                     static_cast<QWidget*>(EchoCB), static_cast<QWidget*>(VerifyCB),
+                     static_cast<QWidget*>(SaveSB)})
     w->setEnabled(!busy);
 }
 
