@@ -67,10 +67,11 @@ class DeviceSender : public QObject {
   Q_OBJECT
 
  public:
-  // Frames of work kept in the key buffer (a line end counts kLineEndFrames more): below
-  // its 126 keys by more than a line end.
+  // Frames of work kept in the key buffer (a line end counts kLineEndFrames more, for
+  // storing the line, which the device does within a frame): below its 126 keys by more
+  // than a line end.
   static constexpr double kFillFrames = 96;
-  static constexpr int kLineEndFrames = 3;
+  static constexpr int kLineEndFrames = 1;
   // The device's clock may run this much slower than its frame says.
   static constexpr double kClockMargin = 0.03;
   // Keys written ahead of the echo where the device echoes.
