@@ -55,7 +55,7 @@ TEST_P(BothModes, TwoKiBKanaProgramInTwoPartsArrivesAndVerifies) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, BothModes, ::testing::Values(2, 6),
-                         [](const auto& info) { return "Mode" + std::to_string(info.param); });
+                         [](const auto& p) { return "Mode" + std::to_string(p.param); });
 
 struct Case {
   const char* name;
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
              {"did not answer at its prompt"}, ""},
         Case{"PortVanishesMidSend", {.vanishAfter = 200}, KanaProgram(900), SendStatus::PortError,
              {"failed"}, "*"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(DeviceSender, RefusesWhatTheDeviceCannotFollow) {
   SimDevice device;
