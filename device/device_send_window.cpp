@@ -176,6 +176,7 @@ void DeviceSendWindow::ShowMode(bool receiving) {
     findChild<QLabel*>(QString::fromLatin1(name))->setVisible(!receiving);
   ReceivePB->setVisible(receiving);
   StatusLV->clear();
+  EchoTA->clear();
 }
 
 void DeviceSendWindow::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -32,7 +33,8 @@ TEST(DeviceSendWindow, EveryChildWidgetHasAName) {
     EXPECT_FALSE(w->objectName().isEmpty()) << w->metaObject()->className();
   }
   for (const char* name : {"PortPM", "RefreshPB", "BaudPM", "AreaPM", "PaceSB", "ResetCB", "EchoCB",
-                           "FindingsLB", "SendPrB", "StatusLV", "EchoTA", "SendPB", "StopPB"})
+                           "FindingsLB", "SendPrB", "StatusLV", "EchoTA", "SendPB", "StopPB",
+                           "VerifyCB", "SaveSB", "ReceivePB"})
     Child<QWidget>(window, name);
   EXPECT_EQ(Child<QComboBox>(window, "BaudPM")->currentText(), "115200");
 }
@@ -79,6 +81,26 @@ TEST(DeviceSendWindow, SendsToTheDeviceAndShowsItsEcho) {
   EXPECT_FALSE(window.Sender()->IsBusy());
   EXPECT_EQ(finished.last().at(0).value<mamedot::device::SendStatus>(),
             mamedot::device::SendStatus::Stopped);
+}
+
+// In the device's default mode nothing is echoed; what it answers still shows, and its
+// error ends the send with its message.
+TEST(DeviceSendWindow, ShowsTheDevicesRefusal) {
+  devicetest::SimDevice device({.programArea = 16});
+  DeviceSendWindow window;
+  window.SetFrameUs(1000);
+  window.SetText(QStringLiteral("10 PRINT \"ABC\"\n20 PRINT \"DEF\"\n"));
+  Child<QComboBox>(window, "PortPM")->setCurrentText(QString::fromStdString(device.SlavePath()));
+  QSignalSpy finished(window.Sender(), &DeviceSender::finished);
+  Child<QPushButton>(window, "SendPB")->click();
+  ASSERT_TRUE(finished.wait(5000));
+  EXPECT_EQ(finished.last().at(0).value<mamedot::device::SendStatus>(),
+            mamedot::device::SendStatus::DeviceError);
+  const QString status = Child<QLabel>(window, "StatusLV")->text();
+  EXPECT_TRUE(status.contains(QLatin1String("\"Out of memory\""))) << status.toStdString();
+  EXPECT_TRUE(status.contains(QLatin1String("line 2"))) << status.toStdString();
+  EXPECT_TRUE(Child<QPlainTextEdit>(window, "EchoTA")->toPlainText().contains(
+      QLatin1String("Out of memory")));
 }
 
 }  // namespace
