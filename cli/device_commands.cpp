@@ -230,8 +230,10 @@ int RunSend(Args args) {
         extra.insert(extra.end(), {"--save", std::string(value)});
     } else if (scan.Value("--program-size", value)) {
       const auto size = WholeNumber(value, 16, 1 << 20);
-      if (!size) scan.Fail("program size must be 16 to 1048576 bytes, not '" + std::string(value) + "'");
-      else area = static_cast<std::size_t>(*size);
+      if (!size)
+        scan.Fail("program size must be 16 to 1048576 bytes, not '" + std::string(value) + "'");
+      else
+        area = static_cast<std::size_t>(*size);
     } else if (scan.Flag("--no-reset")) {
       extra.push_back("--no-reset");
     } else if (scan.Flag("--no-verify")) {
@@ -293,8 +295,10 @@ int RunCheck(Args args) {
   while (scan.error().empty() && scan.Next()) {
     if (scan.Value("--program-size", value)) {
       const auto size = WholeNumber(value, 16, 1 << 20);
-      if (!size) scan.Fail("program size must be 16 to 1048576 bytes, not '" + std::string(value) + "'");
-      else area = static_cast<std::size_t>(*size);
+      if (!size)
+        scan.Fail("program size must be 16 to 1048576 bytes, not '" + std::string(value) + "'");
+      else
+        area = static_cast<std::size_t>(*size);
     } else if (!scan.Input(in)) {
       scan.Unexpected();
     }

@@ -29,12 +29,9 @@ int Usage(std::string_view problem) {
 
 int Status(SendStatus status) {
   switch (status) {
-    case SendStatus::Done:
-      return conv::kExitOk;
-    case SendStatus::BadOptions:
-      return conv::kExitUsage;
-    default:
-      return conv::kExitDevice;
+    case SendStatus::Done: return conv::kExitOk;
+    case SendStatus::BadOptions: return conv::kExitUsage;
+    default: return conv::kExitDevice;
   }
 }
 
@@ -60,14 +57,22 @@ int main(int argc, char** argv) {
     if (i + 1 == argc) return Usage("no value for " + std::string(name));
     const std::string value = argv[++i];
     try {
-      if (name == "--port") port = QString::fromStdString(value);
-      else if (name == "--baud") options.baud = std::stoi(value);
-      else if (name == "--frame-us") options.frameUs = std::stoi(value);
-      else if (name == "--pace-ms") options.paceMs = std::stoi(value);
-      else if (name == "--save") options.saveSlot = std::stoi(value);
+      if (name == "--port")
+        port = QString::fromStdString(value);
+      else if (name == "--baud")
+        options.baud = std::stoi(value);
+      else if (name == "--frame-us")
+        options.frameUs = std::stoi(value);
+      else if (name == "--pace-ms")
+        options.paceMs = std::stoi(value);
+      else if (name == "--save")
+        options.saveSlot = std::stoi(value);
       else if (name == "--echo")
-        options.echo = value == "on" ? EchoMode::On : value == "off" ? EchoMode::Off : EchoMode::Auto;
-      else return Usage("unknown option " + std::string(name));
+        options.echo = value == "on"    ? EchoMode::On
+                       : value == "off" ? EchoMode::Off
+                                        : EchoMode::Auto;
+      else
+        return Usage("unknown option " + std::string(name));
     } catch (const std::exception&) {
       return Usage("bad value for " + std::string(name));
     }

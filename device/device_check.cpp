@@ -39,8 +39,8 @@ void CheckControlCodes(std::string_view text, int lineNo, std::vector<Finding>& 
   }
   if (count == 0) return;
   const auto code = static_cast<unsigned char>(text[first]);
-  std::string detail = Hex2(code) + " " + EditingKey(code) + ", at column " +
-                       std::to_string(first + 1);
+  std::string detail =
+      Hex2(code) + " " + EditingKey(code) + ", at column " + std::to_string(first + 1);
   if (count > 1) detail += ", and " + std::to_string(count - 1) + " more";
   out.push_back({FindingKind::ControlCode, lineNo, detail});
 }
@@ -49,8 +49,9 @@ void CheckLineNumber(std::string_view text, int lineNo, std::vector<Finding>& ou
   if (text.empty() || text.front() == '\'') return;
   const LineNumber n = ReadLineNumber(text);
   if (!n.numbered) {
-    out.push_back({FindingKind::NoLineNumber, lineNo,
-                   "begins \"" + PlainText(text.substr(0, 16)) + (text.size() > 16 ? "...\"" : "\"")});
+    out.push_back(
+        {FindingKind::NoLineNumber, lineNo,
+         "begins \"" + PlainText(text.substr(0, 16)) + (text.size() > 16 ? "...\"" : "\"")});
     return;
   }
   const std::string written = std::to_string(n.written);
@@ -123,7 +124,10 @@ const char* EditingKey(unsigned char code) {
     case 0x17: return "(End) moves the cursor";
     case 0x18: return "deletes the line";
     case 0x1B: return "(ESC) is dropped and stops a program";
-    case 0x1C: case 0x1D: case 0x1E: case 0x1F: return "(an arrow key) moves the cursor";
+    case 0x1C:
+    case 0x1D:
+    case 0x1E:
+    case 0x1F: return "(an arrow key) moves the cursor";
     case 0x7F: return "(Delete) deletes the character under the cursor";
     default: return nullptr;  // 0x01-0x07, 0x0B, 0x16, 0x19, 0x1A: stored, drawn as glyphs
   }
@@ -141,17 +145,16 @@ std::vector<Finding> CheckDeviceText(std::string_view byteForm, std::size_t area
   }
   const std::size_t size = ProgramBytes(byteForm);
   if (size > areaBytes)
-    findings.push_back({FindingKind::ProgramTooLarge, 0,
-                        std::to_string(size) + " bytes, the program area holds " +
-                            std::to_string(areaBytes)});
+    findings.push_back(
+        {FindingKind::ProgramTooLarge, 0,
+         std::to_string(size) + " bytes, the program area holds " + std::to_string(areaBytes)});
   return findings;
 }
 
 std::string FindingText(const Finding& f) {
   std::string where = f.line > 0 ? "Line " + std::to_string(f.line) + ": " : "Program: ";
   switch (f.kind) {
-    case FindingKind::LongLine:
-      return where + "too long for the device (" + f.detail + ")";
+    case FindingKind::LongLine: return where + "too long for the device (" + f.detail + ")";
     case FindingKind::ControlCode:
       return where + "a control code the device's editor acts on (" + f.detail + ")";
     case FindingKind::ProgramTooLarge:

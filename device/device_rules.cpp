@@ -11,9 +11,9 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 constexpr std::string_view kErrors[] = {
-    "Syntax error",  "Out of memory",      "Stack overflow",     "Not match",
-    "Line error",    "Divide by 0",        "Index out of range", "File error",
-    "Segmentation Fault", "Complex expression", "Illegal argument", "Break",
+    "Syntax error",       "Out of memory",      "Stack overflow",     "Not match",
+    "Line error",         "Divide by 0",        "Index out of range", "File error",
+    "Segmentation Fault", "Complex expression", "Illegal argument",   "Break",
     "Too long",
 };
 

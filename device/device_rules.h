@@ -26,10 +26,10 @@ inline constexpr char kLocate = 0x15;
 // them; the value is kept in 16 bits, so 40000 reads as a negative number (refused) and
 // 70000 as 4464.
 struct LineNumber {
-  bool numbered = false;     // the line begins (after spaces) with a digit
-  long written = 0;          // the digits as written, spaces left out (capped)
-  int number = 0;            // what the device makes of them
-  std::string_view stored;   // the text the device keeps: after the digits and one space
+  bool numbered = false;    // the line begins (after spaces) with a digit
+  long written = 0;         // the digits as written, spaces left out (capped)
+  int number = 0;           // what the device makes of them
+  std::string_view stored;  // the text the device keeps: after the digits and one space
 };
 LineNumber ReadLineNumber(std::string_view line);
 

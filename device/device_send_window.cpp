@@ -42,7 +42,8 @@ QString EchoText(const QByteArray& bytes) {
       continue;
     } else {
       const std::string& plain = MDOTModule::gIJKana[code];
-      const std::string& shown = (code >= 0x20 && !plain.empty()) ? plain : MDOTModule::gMDOTU8[code];
+      const std::string& shown =
+          (code >= 0x20 && !plain.empty()) ? plain : MDOTModule::gMDOTU8[code];
       text += QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
     }
   }
@@ -87,8 +88,8 @@ void DeviceSendWindow::BuildControls() {
   // The sender finds out by itself whether the device echoes; this forces it off.
   EchoCB = Named(new QCheckBox(tr("Use the device's echo where it comes"), this), "EchoCB");
   EchoCB->setChecked(true);
-  VerifyCB = Named(new QCheckBox(tr("Compare the device's LIST with what was sent"), this),
-                   "VerifyCB");
+  VerifyCB =
+      Named(new QCheckBox(tr("Compare the device's LIST with what was sent"), this), "VerifyCB");
   VerifyCB->setChecked(true);
   SaveSB = Named(new QSpinBox(this), "SaveSB");
   SaveSB->setRange(-1, 99);
@@ -166,11 +167,11 @@ void DeviceSendWindow::DeviceReceiveShow() {
 void DeviceSendWindow::ShowMode(bool receiving) {
   receiving_ = receiving;
   setWindowTitle(receiving ? tr("Receive from device") : tr("Send to device"));
-  for (QWidget* w : {static_cast<QWidget*>(AreaPM), static_cast<QWidget*>(PaceSB),
-                     static_cast<QWidget*>(SaveSB), static_cast<QWidget*>(ResetCB),
-                     static_cast<QWidget*>(VerifyCB), static_cast<QWidget*>(FindingsLB),
-                     static_cast<QWidget*>(FindingsLV), static_cast<QWidget*>(SendPB),
-                     static_cast<QWidget*>(SendPrB)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(AreaPM), static_cast<QWidget*>(PaceSB), static_cast<QWidget*>(SaveSB),
+        static_cast<QWidget*>(ResetCB), static_cast<QWidget*>(VerifyCB),
+        static_cast<QWidget*>(FindingsLB), static_cast<QWidget*>(FindingsLV),
+        static_cast<QWidget*>(SendPB), static_cast<QWidget*>(SendPrB)})
     w->setVisible(!receiving);
   for (const char* name : {"AreaLV", "PaceLV", "SaveLV"})
     findChild<QLabel*>(QString::fromLatin1(name))->setVisible(!receiving);
@@ -188,9 +189,10 @@ void DeviceSendWindow::RefreshPB_Action() {
   const QString typed = PortPM->currentText();
   PortPM->clear();
   for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-    const QString label = info.description().isEmpty()
-                              ? info.systemLocation()
-                              : info.systemLocation() + QStringLiteral(" (") + info.description() + QLatin1Char(')');
+    const QString label =
+        info.description().isEmpty()
+            ? info.systemLocation()
+            : info.systemLocation() + QStringLiteral(" (") + info.description() + QLatin1Char(')');
     PortPM->addItem(label, info.systemLocation());
   }
   if (!typed.isEmpty()) PortPM->setCurrentText(typed);
@@ -258,14 +260,17 @@ void DeviceSendWindow::Sender_Finished(SendStatus status, const QString& message
 
 void DeviceSendWindow::RunCheck() {
   const auto area = static_cast<std::size_t>(AreaPM->currentData().toInt());
-  findings_ = CheckDeviceText(std::string_view(bytes_.constData(), static_cast<std::size_t>(bytes_.size())), area);
+  findings_ = CheckDeviceText(
+      std::string_view(bytes_.constData(), static_cast<std::size_t>(bytes_.size())), area);
   FindingsLB->clear();
   for (const Finding& f : findings_) FindingsLB->addItem(QString::fromStdString(FindingText(f)));
   if (findings_.empty()) FindingsLB->addItem(tr("Nothing found: the text can be sent as it is."));
   // Direct commands without a line number are sometimes meant; the user may still send.
   SendPB->setText(findings_.empty() ? tr("Send") : tr("Send anyway"));
   if (sender_.IsBusy()) return;  // the bar shows the text being sent
-  const int lines = static_cast<int>(DeviceLines(std::string_view(bytes_.constData(), static_cast<std::size_t>(bytes_.size()))).size());
+  const int lines = static_cast<int>(
+      DeviceLines(std::string_view(bytes_.constData(), static_cast<std::size_t>(bytes_.size())))
+          .size());
   Sender_Progress(0, lines);
 }
 
@@ -273,11 +278,11 @@ void DeviceSendWindow::ShowBusy(bool busy) {
   SendPB->setEnabled(!busy);
   ReceivePB->setEnabled(!busy);
   StopPB->setEnabled(busy);
-  for (QWidget* w : {static_cast<QWidget*>(PortPM), static_cast<QWidget*>(RefreshPB),
-                     static_cast<QWidget*>(BaudPM), static_cast<QWidget*>(AreaPM),
-                     static_cast<QWidget*>(PaceSB), static_cast<QWidget*>(ResetCB),
-                     static_cast<QWidget*>(EchoCB), static_cast<QWidget*>(VerifyCB),
-                     static_cast<QWidget*>(SaveSB)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(PortPM), static_cast<QWidget*>(RefreshPB),
+        static_cast<QWidget*>(BaudPM), static_cast<QWidget*>(AreaPM), static_cast<QWidget*>(PaceSB),
+        static_cast<QWidget*>(ResetCB), static_cast<QWidget*>(EchoCB),
+        static_cast<QWidget*>(VerifyCB), static_cast<QWidget*>(SaveSB)})
     w->setEnabled(!busy);
 }
 

@@ -78,6 +78,7 @@ void DeviceSender::Begin(const QString& portName, const SendOptions& options) {
   lineCount_ = static_cast<int>(lineEnds_.size());
   linesSent_ = 0;
   typed_.clear();
+  heardAny_ = false;
   linesBase_ = 0;
   echoed_ = 0;
   echo_ = options.echo == EchoMode::On;
@@ -93,8 +94,8 @@ void DeviceSender::Begin(const QString& portName, const SendOptions& options) {
 
   if (!IsSupportedBaud(options.baud)) {
     Finish(SendStatus::BadOptions, tr("The rate %1 is not one the device uses (115200, 57600, "
-                                     "38400, 19200, 9600).")
-                                      .arg(options.baud));
+                                      "38400, 19200, 9600).")
+                                       .arg(options.baud));
     return;
   }
   if (options.paceMs != 0 && options.paceMs < kShortestPaceMs) {
@@ -144,10 +145,9 @@ QByteArray DeviceSender::Program() const {
 }
 
 void DeviceSender::Stop() {
-  Finish(SendStatus::Stopped, receiving_ ? tr("Stopped.")
-                                         : tr("Stopped after %1 of %2 lines.")
-                                               .arg(linesSent_)
-                                               .arg(lineCount_));
+  Finish(SendStatus::Stopped,
+         receiving_ ? tr("Stopped.")
+                    : tr("Stopped after %1 of %2 lines.").arg(linesSent_).arg(lineCount_));
 }
 
 bool DeviceSender::OpenPort(const QString& portName, int baud) {
@@ -192,16 +192,14 @@ void DeviceSender::Enter(Phase phase) {
       linesWritten_ = 0;
       Type(text_);
       break;
-    case Phase::Confirm:
-      Type(QByteArray(kQuestion));
-      break;
+    case Phase::Confirm: Type(QByteArray(kQuestion)); break;
     case Phase::List: {
       listing_.clear();
       QByteArray keys("LIST\n");
       oksWanted_ = 1;
       // LIST alone stops at 16384; a receive cannot know, a send knows what it sent.
-      const std::vector<std::string> expected =
-          ExpectedListing(std::string_view(text_.constData(), static_cast<std::size_t>(text_.size())));
+      const std::vector<std::string> expected = ExpectedListing(
+          std::string_view(text_.constData(), static_cast<std::size_t>(text_.size())));
       if (receiving_ || (!expected.empty() && std::stoi(expected.back()) > kPlainListLast)) {
         keys += "LIST " + QByteArray::number(kPlainListLast + 1) + ",0\n";
         oksWanted_ = 2;
@@ -209,11 +207,8 @@ void DeviceSender::Enter(Phase phase) {
       Type(keys);
       break;
     }
-    case Phase::Save:
-      Type("SAVE " + QByteArray::number(options_.saveSlot) + "\n");
-      break;
-    case Phase::Idle:
-      break;
+    case Phase::Save: Type("SAVE " + QByteArray::number(options_.saveSlot) + "\n"); break;
+    case Phase::Idle: break;
   }
   Drain();
 }
@@ -239,8 +234,8 @@ void DeviceSender::Tick() {
   const qint64 nowUs = clock_.nsecsElapsed() / 1000;
   if (phase_ == Phase::Lines && !echo_) {
     const qsizetype taken = linesWritten_ - static_cast<qsizetype>(keysHeld_);
-    LinesTaken(static_cast<int>(
-        std::upper_bound(lineEnds_.begin(), lineEnds_.end(), taken - 1) - lineEnds_.begin()));
+    LinesTaken(static_cast<int>(std::upper_bound(lineEnds_.begin(), lineEnds_.end(), taken - 1) -
+                                lineEnds_.begin()));
   }
   if (phase_ == Phase::Break) {
     const qint64 frameUs = options_.frameUs;
@@ -259,7 +254,8 @@ int DeviceSender::WritableNow() {
   if (options_.paceMs > 0) {
     if (lastWriteUs_ < 0) return 1;
     qint64 gap = qint64{options_.paceMs} * 1000;
-    if (written_ > 0 && keys_[written_ - 1] == '\n') gap += qint64{kLineEndFrames} * options_.frameUs;
+    if (written_ > 0 && keys_[written_ - 1] == '\n')
+      gap += qint64{kLineEndFrames} * options_.frameUs;
     return nowUs - lastWriteUs_ >= gap ? 1 : 0;
   }
   if (echo_) {
@@ -313,6 +309,7 @@ void DeviceSender::ArmDeadline() {
 void DeviceSender::Port_ReadyRead() {
   const QByteArray bytes = port_.readAll();
   if (bytes.isEmpty()) return;
+  heardAny_ = true;
   emit echoReceived(bytes);
   if (!busy_) return;
   lastOutputUs_ = clock_.nsecsElapsed() / 1000;
@@ -355,7 +352,8 @@ int DeviceSender::LineAtError() const {
   const qsizetype taken =
       (echo_ ? echoed_ : typed_.size() - static_cast<qsizetype>(keysHeld_)) - linesBase_;
   if (taken > text_.size() && echo_) return 0;
-  const auto ended = std::upper_bound(lineEnds_.begin(), lineEnds_.end(), taken - 1) - lineEnds_.begin();
+  const auto ended =
+      std::upper_bound(lineEnds_.begin(), lineEnds_.end(), taken - 1) - lineEnds_.begin();
   return static_cast<int>(std::clamp<qsizetype>(ended, 1, lineCount_));
 }
 
@@ -379,8 +377,7 @@ bool DeviceSender::LineRefused(const std::string& message) {
 void DeviceSender::TakeLine(const std::string& line) {
   switch (phase_) {
     case Phase::Idle:
-    case Phase::Break:
-      return;  // a running program's last words, and the Break message
+    case Phase::Break: return;  // a running program's last words, and the Break message
     case Phase::Ask:
     case Phase::Confirm:
       if (line == kAnswer) {
@@ -415,8 +412,9 @@ void DeviceSender::TakeLine(const std::string& line) {
                                      .arg(options_.saveSlot)
                                      .arg(saveAnswer_));
       } else if (IsErrorMessage(line)) {
-        Finish(SendStatus::DeviceError,
-               tr("The device answered \"%1\" to SAVE %2.").arg(Shown(line)).arg(options_.saveSlot));
+        Finish(
+            SendStatus::DeviceError,
+            tr("The device answered \"%1\" to SAVE %2.").arg(Shown(line)).arg(options_.saveSlot));
       } else if (!line.empty() && line.rfind("SAVE", 0) != 0) {
         saveAnswer_ = QString::fromStdString(line);
       }
@@ -427,7 +425,8 @@ void DeviceSender::TakeLine(const std::string& line) {
 void DeviceSender::AfterAnswer() {
   if (phase_ == Phase::Ask) {
     // The question's own echo tells whether the device echoes keys.
-    if (options_.echo == EchoMode::Auto && !echo_ && raw_.contains(QByteArray(kQuestion).chopped(1))) {
+    if (options_.echo == EchoMode::Auto && !echo_ &&
+        raw_.contains(QByteArray(kQuestion).chopped(1))) {
       echo_ = true;
       echoed_ = typed_.size();
     }
@@ -505,26 +504,34 @@ void DeviceSender::Port_Error(QSerialPort::SerialPortError error) {
 
 void DeviceSender::Deadline_Timeout() {
   if (!busy_) return;
+  // A line that carries nothing back (a cable wired one way, UART 0): without LIST there
+  // is nothing to wait for, so the send goes on unconfirmed and says so.
+  if (!heardAny_ && !options_.verify && !receiving_) {
+    if (phase_ == Phase::Ask) {
+      Enter(Phase::Lines);
+      return;
+    }
+    if (phase_ == Phase::Confirm) {
+      LinesTaken(lineCount_);
+      Finish(SendStatus::Done, tr("Sent %1 lines, unconfirmed: nothing came back from the "
+                                  "device, so neither its prompt nor its answers were seen.")
+                                   .arg(lineCount_));
+      return;
+    }
+  }
   QString what;
   switch (phase_) {
     case Phase::Ask:
       what = tr("The device did not answer at its prompt (asked %1, expected %2).")
                  .arg(QString::fromLatin1(kQuestion).chopped(1), QString::fromLatin1(kAnswer));
       break;
-    case Phase::Confirm:
-      what = tr("The device did not answer after the last line.");
-      break;
-    case Phase::List:
-      what = tr("The device did not finish LIST.");
-      break;
-    case Phase::Save:
-      what = tr("The device did not answer SAVE %1.").arg(options_.saveSlot);
-      break;
-    default:
-      what = tr("The device stopped echoing at line %1.").arg(linesSent_ + 1);
-      break;
+    case Phase::Confirm: what = tr("The device did not answer after the last line."); break;
+    case Phase::List: what = tr("The device did not finish LIST."); break;
+    case Phase::Save: what = tr("The device did not answer SAVE %1.").arg(options_.saveSlot); break;
+    default: what = tr("The device stopped echoing at line %1.").arg(linesSent_ + 1); break;
   }
-  Finish(SendStatus::DeviceError, what + tr(" (no answer within %1 ms)").arg(options_.answerTimeoutMs));
+  Finish(SendStatus::DeviceError,
+         what + tr(" (no answer within %1 ms)").arg(options_.answerTimeoutMs));
 }
 
 void DeviceSender::Finish(SendStatus status, const QString& message) {

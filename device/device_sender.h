@@ -55,11 +55,11 @@ enum class EchoMode { Auto, On, Off };
 struct SendOptions {
   int baud = 115200;  // 8 data bits, no parity, one stop bit, no flow control
   int frameUs = kDeviceFrameUs;
-  int paceMs = 0;     // 0: by the frame; else one key per paceMs (at least kShortestPaceMs)
+  int paceMs = 0;  // 0: by the frame; else one key per paceMs (at least kShortestPaceMs)
   EchoMode echo = EchoMode::Auto;
   bool reset = true;  // Break, clear the screen, NEW before the lines
   bool verify = true;
-  int saveSlot = -1;  // SAVE into this slot after a verified send; -1: no SAVE
+  int saveSlot = -1;           // SAVE into this slot after a verified send; -1: no SAVE
   int answerTimeoutMs = 3000;  // silence after which a question or LIST counts as lost
 };
 
@@ -152,14 +152,15 @@ class DeviceSender : public QObject {
   qint64 lastWriteUs_ = -1;
   qint64 phaseStartUs_ = 0;
   qint64 lastOutputUs_ = 0;
-  qsizetype linesWritten_ = 0;       // text_ bytes typed in the Lines phase
-  qsizetype linesBase_ = 0;          // where the Lines phase began in typed_
+  qsizetype linesWritten_ = 0;  // text_ bytes typed in the Lines phase
+  qsizetype linesBase_ = 0;     // where the Lines phase began in typed_
 
-  QByteArray typed_;                 // every key typed, for matching the echo
+  QByteArray typed_;  // every key typed, for matching the echo
   qsizetype echoed_ = 0;
   bool echo_ = false;
+  bool heardAny_ = false;            // anything at all came back in this send
   int echoedLines_ = 0;
-  QByteArray raw_;                   // output in the current phase, for spotting the echo
+  QByteArray raw_;  // output in the current phase, for spotting the echo
   OutputLines output_;
 
   bool answered_ = false;

@@ -41,8 +41,8 @@ inline std::pair<QByteArray, QByteArray> KanaProgramParts(std::size_t area) {
     const qsizetype end = all.indexOf('\n', at) + 1;
     const QByteArray line = all.mid(at, end - at);
     const QByteArray grown = parts[part] + line;
-    if (mamedot::device::ExpectedProgramBytes(std::string_view(grown.constData(),
-                                                               static_cast<std::size_t>(grown.size()))) > area) {
+    if (mamedot::device::ExpectedProgramBytes(
+            std::string_view(grown.constData(), static_cast<std::size_t>(grown.size()))) > area) {
       ++part;
       continue;
     }
@@ -57,6 +57,8 @@ inline QByteArray DeviceBytes(const std::string& utf8) {
   return QByteArray(bytes.bytes().data(), static_cast<qsizetype>(bytes.size()));
 }
 
-inline std::string Str(const QByteArray& b) { return std::string(b.constData(), static_cast<std::size_t>(b.size())); }
+inline std::string Str(const QByteArray& b) {
+  return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
 
 }  // namespace devicetest

@@ -39,7 +39,8 @@ bool Sum(const std::string& text, int& value) {
   while (i < t.size()) {
     if (!Digit(t[i])) return false;
     std::uint16_t term = 0;
-    while (i < t.size() && Digit(t[i])) term = static_cast<std::uint16_t>(term * 10 + (t[i++] - '0'));
+    while (i < t.size() && Digit(t[i]))
+      term = static_cast<std::uint16_t>(term * 10 + (t[i++] - '0'));
     total = static_cast<std::int16_t>(total + term);
     if (i < t.size() && t[i++] != '+') return false;
     if (i == t.size() && t.back() == '+') return false;
@@ -166,10 +167,8 @@ void SimDevice::TakeKey(char c) {
   const int all = kW * kH;
   switch (c) {
     case 0x1B:
-    case '\r':
-      return;
-    case '\n':
-      return Enter();
+    case '\r': return;
+    case '\n': return Enter();
     case 0x13:  // page up: the cursor to the top left
       cursor_ = 0;
       return;
@@ -288,9 +287,12 @@ bool SimDevice::DirectCommand(const std::string& line) {
     return true;
   }
   std::string what;
-  if (word("PRINT")) what = line.substr(5);
-  else if (word("?")) what = line.substr(1);
-  else return Error("Syntax error"), false;
+  if (word("PRINT"))
+    what = line.substr(5);
+  else if (word("?"))
+    what = line.substr(1);
+  else
+    return Error("Syntax error"), false;
   what = Trim(what);
   int value = 0;
   if (what.size() >= 2 && what.front() == '"' && what.back() == '"')

@@ -29,9 +29,9 @@ class SimDevice {
     std::chrono::microseconds frame{1000};  // the device's is 16667
     int uartMode = 2;
     std::size_t programArea = 1024;
-    std::string program{};     // stored before the test starts, one numbered line per LF
-    bool running = false;      // and running (RUN typed before the test)
-    std::string screen{};      // old text under the cursor, on the cursor's line
+    std::string program{};        // stored before the test starts, one numbered line per LF
+    bool running = false;         // and running (RUN typed before the test)
+    std::string screen{};         // old text under the cursor, on the cursor's line
     std::size_t vanishAfter = 0;  // hang up after taking this many keys; 0: never
   };
 
@@ -42,8 +42,8 @@ class SimDevice {
   SimDevice& operator=(const SimDevice&) = delete;
 
   const std::string& SlavePath() const { return slavePath_; }
-  std::string Listing() const;     // the stored program as LIST shows it, LF line ends
-  std::string Typed() const;       // every key the main loop took, in order
+  std::string Listing() const;  // the stored program as LIST shows it, LF line ends
+  std::string Typed() const;    // every key the main loop took, in order
   std::size_t Dropped() const { return dropped_; }
   std::size_t MostKeysHeld() const { return mostHeld_; }
   std::vector<int> Saved() const;  // the slots SAVE wrote

@@ -30,7 +30,8 @@ std::string ProgramOf(std::size_t n) {
   std::string text;
   std::size_t size = 0;
   int no = 10;
-  for (; size + 100 <= n; no += 10, size += 100) text += std::to_string(no) + " '" + std::string(95, 'x') + "\n";
+  for (; size + 100 <= n; no += 10, size += 100)
+    text += std::to_string(no) + " '" + std::string(95, 'x') + "\n";
   if (size < n) text += std::to_string(no) + " '" + std::string(n - size - 5, 'y') + "\n";
   return text;
 }
@@ -64,11 +65,14 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"LineOf200BytesFits", k200 + "\n", k4KiB, ""},
         CheckCase{"LineOf201BytesDoesNot", "10 A\n" + k200 + "b\n", k4KiB, "long@2 "},
         // Kana count as one byte each: 66 three-byte kana are 66 device codes.
-        CheckCase{"KanaCountAsDeviceBytes", "10 '" + [] {
-                    std::string s;
-                    for (int i = 0; i < 66; ++i) s += "ｱ";
-                    return s;
-                  }(), k4KiB, ""},
+        CheckCase{"KanaCountAsDeviceBytes",
+                  "10 '" +
+                      [] {
+                        std::string s;
+                        for (int i = 0; i < 66; ++i) s += "ｱ";
+                        return s;
+                      }(),
+                  k4KiB, ""},
         CheckCase{"TabIsAnEditingKey", "10 PRINT\t1\n", k4KiB, "control@1 "},
         CheckCase{"DelIsAnEditingKey", "10 A\n20 B\x7F\n", k4KiB, "control@2 "},
         CheckCase{"DisplayFormCode13IsCr", "10 A\xC4\x8D\n", k4KiB, "control@1 "},
@@ -78,18 +82,17 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"StoredControlCodesAreFine", "10 ?\"\x01\x07\x0B\x16\x19\x1A\"\n", k4KiB, ""},
         CheckCase{"EscIsAnEditingKey", "10 ?\x1B\n", k4KiB, "control@1 "},
         CheckCase{"LeadingZerosAndTheLargestNumber", "0010 A\n32767 B\n", k4KiB, ""},
-        CheckCase{"NumbersTheDeviceRefusesOrReadsOtherwise",
-                  "0 A\n32768 B\n70000 C\n1 0 D\n", k4KiB, "number@1 number@2 number@3 number@4 "},
+        CheckCase{"NumbersTheDeviceRefusesOrReadsOtherwise", "0 A\n32768 B\n70000 C\n1 0 D\n",
+                  k4KiB, "number@1 number@2 number@3 number@4 "},
         CheckCase{"ProgramFitsItsArea", ProgramOf(1024), k1KiB, ""},
         CheckCase{"ProgramTooLarge", ProgramOf(1026), k1KiB, "large@0 "},
         CheckCase{"SameProgramFitsLargerArea", ProgramOf(1026), k4KiB, ""},
         // "10 A" costs 4 + 1 + 1: the text after the number and one space, rounded to even.
         CheckCase{"CountedByTheDevicesRule", "10 A\n20 B\n", 11, "large@0 "},
         CheckCase{"AReplacedLineCountsOnce", "10 A\n10 B\n", 6, ""},
-        CheckCase{"DirectCommandsTakeNoArea", ProgramOf(1024) + "RUN\n", k1KiB,
-                  "nonumber@12 "},
-        CheckCase{"SeveralOnOneLineInOrder", Repeat("\x08", 201, 'z', "\n"),
-                  k4KiB, "long@1 control@1 nonumber@1 "}),
+        CheckCase{"DirectCommandsTakeNoArea", ProgramOf(1024) + "RUN\n", k1KiB, "nonumber@12 "},
+        CheckCase{"SeveralOnOneLineInOrder", Repeat("\x08", 201, 'z', "\n"), k4KiB,
+                  "long@1 control@1 nonumber@1 "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DeviceCheck, FindingTextIsOneLineNamingTheLine) {

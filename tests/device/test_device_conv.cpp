@@ -49,8 +49,7 @@ TEST_F(ConvDevice, SendsAKanaProgramVerifiedAndReceivesItBackReadable) {
   EXPECT_EQ(device.Listing(), Str(DeviceBytes(program)));
 
   ASSERT_EQ(Run("receive" + port + "--readable -o " + (dir_ / "back.txt").string()), 0) << Err();
-  EXPECT_EQ(ReadAll(dir_ / "back.txt"),
-            "10 PRINT \"ｺﾝﾆﾁﾊ､ｲﾁｺﾞｼﾞｬﾑ\"\n20 ?\"ﾊﾞｲﾊﾞｲ\":GOTO 10\n");
+  EXPECT_EQ(ReadAll(dir_ / "back.txt"), "10 PRINT \"ｺﾝﾆﾁﾊ､ｲﾁｺﾞｼﾞｬﾑ\"\n20 ?\"ﾊﾞｲﾊﾞｲ\":GOTO 10\n");
   ASSERT_EQ(Run("receive" + port), 0) << Err();
   EXPECT_EQ(ReadAll(dir_ / "out"), Str(DeviceBytes(program)));
   EXPECT_EQ(device.Listing(), Str(DeviceBytes(program)));

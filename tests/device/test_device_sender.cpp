@@ -45,7 +45,8 @@ TEST_P(BothModes, TwoKiBKanaProgramInTwoPartsArrivesAndVerifies) {
     QString message;
     ASSERT_EQ(sender.Send(Port(device), part, Fast(), &message), SendStatus::Done)
         << message.toStdString();
-    EXPECT_TRUE(message.contains(QLatin1String("LIST shows them as sent"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QLatin1String("LIST shows them as sent")))
+        << message.toStdString();
     EXPECT_EQ(device.Listing(), Expected(part));
     EXPECT_EQ(sender.EchoSeen(), GetParam() == 6);
     EXPECT_EQ(progress.last().at(0).toInt(), sender.LineCount());
@@ -89,30 +90,69 @@ TEST_P(Cases, EndAsTheDeviceAnswers) {
 
 const std::string kLoopOK = "10 ?\"OK\":GOTO 10\n";
 
-INSTANTIATE_TEST_SUITE_P(
-    Device, Cases,
-    ::testing::Values(
-        Case{"RefusedLineStopsAtOnce", {.uartMode = 6}, "10 ?1\n0 ?2\n20 ?3\n30 ?4\n",
-             SendStatus::DeviceError, {"\"Syntax error\"", "line 2", "0 ?2"}, "10 ?1\n"},
-        Case{"RefusedLineWithoutEcho", {}, "10 ?1\n0 ?2\n20 ?3\n30 ?4\n", SendStatus::DeviceError,
-             {"\"Syntax error\"", "line 2"}, "10 ?1\n"},
-        Case{"FullProgramArea", {.programArea = 24}, "10 ?\"ABCDEFGH\"\n20 ?\"IJKLMNOP\"\n",
-             SendStatus::DeviceError, {"\"Out of memory\"", "line 2"}, "10 ?\"ABCDEFGH\"\n"},
-        Case{"OldProgramPrintingOKInALoop", {.program = kLoopOK, .running = true},
-             "10 ?\"ｱ\"\n20 END\n", SendStatus::Done, {"Sent 2 lines"}, "="},
-        Case{"OldProgramWaitingInInput", {.program = "10 INPUT A\n20 GOTO 10\n", .running = true},
-             "10 ?\"ｲ\"\n", SendStatus::Done, {"Sent 1 lines"}, "="},
-        Case{"OldTextOnTheScreen", {.screen = "?1/0 old text on the cursor's line"},
-             "10 ?\"ｳ\"\n20 ?2\n", SendStatus::Done, {"LIST shows"}, "="},
-        Case{"EditingKeysChangeTheLine", {}, "10 ?\"AB\b\"\n", SendStatus::DeviceError,
-             {"line 10 differs", "LIST shows \"10 ?\"A\"\""}, "10 ?\"A\"\n"},
-        Case{"LinesAbove16384AreListedToo", {}, "20000 ?1\n10 ?2\n32767 ?3\n", SendStatus::Done,
-             {"Sent 3 lines"}, "="},
-        Case{"DeviceThatPrintsNothing", {.uartMode = 0}, "10 ?1\n", SendStatus::DeviceError,
-             {"did not answer at its prompt"}, ""},
-        Case{"PortVanishesMidSend", {.vanishAfter = 200}, KanaProgram(900), SendStatus::PortError,
-             {"failed"}, "*"}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Device, Cases,
+                         ::testing::Values(Case{"RefusedLineStopsAtOnce",
+                                                {.uartMode = 6},
+                                                "10 ?1\n0 ?2\n20 ?3\n30 ?4\n",
+                                                SendStatus::DeviceError,
+                                                {"\"Syntax error\"", "line 2", "0 ?2"},
+                                                "10 ?1\n"},
+                                           Case{"RefusedLineWithoutEcho",
+                                                {},
+                                                "10 ?1\n0 ?2\n20 ?3\n30 ?4\n",
+                                                SendStatus::DeviceError,
+                                                {"\"Syntax error\"", "line 2"},
+                                                "10 ?1\n"},
+                                           Case{"FullProgramArea",
+                                                {.programArea = 24},
+                                                "10 ?\"ABCDEFGH\"\n20 ?\"IJKLMNOP\"\n",
+                                                SendStatus::DeviceError,
+                                                {"\"Out of memory\"", "line 2"},
+                                                "10 ?\"ABCDEFGH\"\n"},
+                                           Case{"OldProgramPrintingOKInALoop",
+                                                {.program = kLoopOK, .running = true},
+                                                "10 ?\"ｱ\"\n20 END\n",
+                                                SendStatus::Done,
+                                                {"Sent 2 lines"},
+                                                "="},
+                                           Case{"OldProgramWaitingInInput",
+                                                {.program = "10 INPUT A\n20 GOTO 10\n",
+                                                 .running = true},
+                                                "10 ?\"ｲ\"\n",
+                                                SendStatus::Done,
+                                                {"Sent 1 lines"},
+                                                "="},
+                                           Case{"OldTextOnTheScreen",
+                                                {.screen = "?1/0 old text on the cursor's line"},
+                                                "10 ?\"ｳ\"\n20 ?2\n",
+                                                SendStatus::Done,
+                                                {"LIST shows"},
+                                                "="},
+                                           Case{"EditingKeysChangeTheLine",
+                                                {},
+                                                "10 ?\"AB\b\"\n",
+                                                SendStatus::DeviceError,
+                                                {"line 10 differs", "LIST shows \"10 ?\"A\"\""},
+                                                "10 ?\"A\"\n"},
+                                           Case{"LinesAbove16384AreListedToo",
+                                                {},
+                                                "20000 ?1\n10 ?2\n32767 ?3\n",
+                                                SendStatus::Done,
+                                                {"Sent 3 lines"},
+                                                "="},
+                                           Case{"DeviceThatPrintsNothing",
+                                                {.uartMode = 0},
+                                                "10 ?1\n",
+                                                SendStatus::DeviceError,
+                                                {"did not answer at its prompt"},
+                                                ""},
+                                           Case{"PortVanishesMidSend",
+                                                {.vanishAfter = 200},
+                                                KanaProgram(900),
+                                                SendStatus::PortError,
+                                                {"failed"},
+                                                "*"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(DeviceSender, RefusesWhatTheDeviceCannotFollow) {
   SimDevice device;
@@ -143,6 +183,18 @@ TEST(DeviceSender, AFixedPaceAndNoResetStillVerify) {
   EXPECT_EQ(sender.Send(Port(device), "10 ?1\n20 ?2\n", options, &message), SendStatus::Done)
       << message.toStdString();
   EXPECT_EQ(device.Listing(), "5 ?0\n10 ?1\n20 ?2\n");
+}
+
+TEST(DeviceSender, ALineThatCarriesNothingBackSendsUnconfirmedWithoutVerify) {
+  SimDevice device({.uartMode = 0});
+  SendOptions options = Fast();
+  options.answerTimeoutMs = 300;
+  options.verify = false;
+  DeviceSender sender;
+  QString message;
+  EXPECT_EQ(sender.Send(Port(device), "10 ?1\n20 ?2\n", options, &message), SendStatus::Done);
+  EXPECT_TRUE(message.contains(QLatin1String("unconfirmed"))) << message.toStdString();
+  EXPECT_EQ(device.Listing(), "10 ?1\n20 ?2\n");
 }
 
 TEST(DeviceSender, SavesAfterAVerifiedSend) {

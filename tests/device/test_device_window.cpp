@@ -32,9 +32,9 @@ TEST(DeviceSendWindow, EveryChildWidgetHasAName) {
     if (w->parentWidget() != &window) continue;
     EXPECT_FALSE(w->objectName().isEmpty()) << w->metaObject()->className();
   }
-  for (const char* name : {"PortPM", "RefreshPB", "BaudPM", "AreaPM", "PaceSB", "ResetCB", "EchoCB",
-                           "FindingsLB", "SendPrB", "StatusLV", "EchoTA", "SendPB", "StopPB",
-                           "VerifyCB", "SaveSB", "ReceivePB"})
+  for (const char* name :
+       {"PortPM", "RefreshPB", "BaudPM", "AreaPM", "PaceSB", "ResetCB", "EchoCB", "FindingsLB",
+        "SendPrB", "StatusLV", "EchoTA", "SendPB", "StopPB", "VerifyCB", "SaveSB", "ReceivePB"})
     Child<QWidget>(window, name);
   EXPECT_EQ(Child<QComboBox>(window, "BaudPM")->currentText(), "115200");
 }
@@ -69,8 +69,9 @@ TEST(DeviceSendWindow, SendsToTheDeviceAndShowsItsEcho) {
   auto* bar = Child<QProgressBar>(window, "SendPrB");
   EXPECT_EQ(bar->value(), 2);
   EXPECT_EQ(bar->maximum(), 2);
-  EXPECT_TRUE(Child<QPlainTextEdit>(window, "EchoTA")->toPlainText().contains(
-      QString::fromUtf8("10 PRINT \"ｶﾞ\"")));
+  EXPECT_TRUE(Child<QPlainTextEdit>(window, "EchoTA")
+                  ->toPlainText()
+                  .contains(QString::fromUtf8("10 PRINT \"ｶﾞ\"")));
   EXPECT_TRUE(Child<QPushButton>(window, "SendPB")->isEnabled());
 
   // Closing the window while it sends stops the sending.
@@ -99,8 +100,9 @@ TEST(DeviceSendWindow, ShowsTheDevicesRefusal) {
   const QString status = Child<QLabel>(window, "StatusLV")->text();
   EXPECT_TRUE(status.contains(QLatin1String("\"Out of memory\""))) << status.toStdString();
   EXPECT_TRUE(status.contains(QLatin1String("line 2"))) << status.toStdString();
-  EXPECT_TRUE(Child<QPlainTextEdit>(window, "EchoTA")->toPlainText().contains(
-      QLatin1String("Out of memory")));
+  EXPECT_TRUE(Child<QPlainTextEdit>(window, "EchoTA")
+                  ->toPlainText()
+                  .contains(QLatin1String("Out of memory")));
 }
 
 }  // namespace
