@@ -186,15 +186,17 @@ void SimDevice::TakeKey(char c) {
   }
 }
 
-// The line end: the whole run of characters around the cursor is the line, however it
-// came onto the screen.
+// The line end: the cursor goes down past the rows the line runs on, then the line is
+// read back from the screen, from the start of its run of characters to the first empty
+// cell, however those came onto the screen.
 void SimDevice::Enter() {
-  int start = cursor_, end = cursor_;
-  while (start > 0 && vram_[start - 1]) --start;
-  while (end < kW * kH && vram_[end]) ++end;
-  const std::string line(vram_ + start, vram_ + end);
-  cursor_ = std::max(end - 1, start);
   NewScreenLine();
+  int p = cursor_ - kW;
+  if (p > 0 && !vram_[p] && vram_[p - 1]) p -= kW;  // the row above was full: start there
+  while (p >= 0 && vram_[p]) --p;
+  int end = p + 1;
+  while (end < kW * kH && vram_[end]) ++end;
+  const std::string line(vram_ + p + 1, vram_ + end);
   if (line.empty() || line[0] == '\'') return;
   if (line.size() > kLineBuffer) return Print("Too long\n");
   esc_ = false;
@@ -395,14 +397,27 @@ void SimDevice::PutScreen(char c) {
   }
 }
 
+// As the device's screen takes a line end: down over the rows a long line continues on
+// (a row whose last cell is taken), then to the start of the next row, scrolling at the
+// bottom. What is already on that row stays, and joins what is typed there.
 void SimDevice::NewScreenLine() {
-  int row = cursor_ / kW + 1;
-  if (row == kH) {
+  auto scroll = [this] {
     std::copy(vram_ + kW, vram_ + kW * kH, vram_);
     std::fill(vram_ + kW * (kH - 1), vram_ + kW * kH, '\0');
-    row = kH - 1;
+  };
+  int row = cursor_ / kW;
+  while (vram_[(row + 1) * kW - 1]) {
+    if (row == kH - 1) {
+      scroll();
+      break;
+    }
+    ++row;
   }
-  cursor_ = row * kW;  // what is already on that row stays, and joins what is typed there
+  if (row == kH - 1)
+    scroll();
+  else
+    ++row;
+  cursor_ = row * kW;
 }
 
 void SimDevice::Error(const std::string& message) {
