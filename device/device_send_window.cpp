@@ -77,9 +77,10 @@ void DeviceSendWindow::BuildControls() {
   AreaPM->addItem(tr("1 KiB"), static_cast<int>(kProgramAreaBytes));
   AreaPM->addItem(tr("4 KiB"), 4096);
   PaceSB = Named(new QSpinBox(this), "PaceSB");
-  // 0 paces by the device's frame; a fixed pace below one frame is refused by the sender.
-  PaceSB->setRange(0, 500);
-  PaceSB->setValue(SendOptions{}.paceMs);
+  // The lowest value stands for pacing by the device's frame; a fixed pace starts at one
+  // frame, since anything faster overflows the device's key buffer.
+  PaceSB->setRange(kShortestPaceMs - 1, 500);
+  PaceSB->setValue(kShortestPaceMs - 1);
   PaceSB->setSpecialValueText(tr("by the device's frame"));
   PaceSB->setSuffix(tr(" ms per key"));
   ResetCB = Named(new QCheckBox(tr("Stop the running program and clear it first (ESC, NEW)"), this),
@@ -211,8 +212,7 @@ bool DeviceSendWindow::ChosenPort(QString& port) {
 SendOptions DeviceSendWindow::Options() const {
   SendOptions options;
   options.baud = BaudPM->currentData().toInt();
-  // Below one frame the sender refuses; the box starts at 0, pacing by the frame.
-  options.paceMs = PaceSB->value() == 0 ? 0 : std::max(PaceSB->value(), kShortestPaceMs);
+  options.paceMs = PaceSB->value() < kShortestPaceMs ? 0 : PaceSB->value();
   options.reset = ResetCB->isChecked();
   options.verify = VerifyCB->isChecked();
   options.saveSlot = options.verify ? SaveSB->value() : -1;
