@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -244,6 +245,12 @@ int RunSend(Args args) {
     }
   }
   if (scan.error().empty() && serial.port.empty()) scan.Fail("send needs --port PORT");
+  // SAVE writes the device's flash: only once LIST has shown the program is the one sent.
+  const auto has = [&](const char* flag) {
+    return std::find(extra.begin(), extra.end(), flag) != extra.end();
+  };
+  if (scan.error().empty() && has("--save") && has("--no-verify"))
+    scan.Fail("--save stores only a verified program; leave out --no-verify");
   if (!scan.error().empty()) return UsageError(scan.error());
 
   std::string text;

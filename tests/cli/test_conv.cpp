@@ -189,6 +189,7 @@ TEST_F(Conv, CheckAndSendExitStatuses) {
       {Cat("send --port x --pace-ms 16 ", ok), 2, "faster than the device takes keys"},
       {Cat("send --port x --echo maybe ", ok), 2, "echo must be auto, on or off"},
       {"receive", 2, "receive needs --port"},
+      {Cat("send --port x --save 1 --no-verify ", ok), 2, "leave out --no-verify"},
       {Cat("receive --port ", Quoted(dir_ / "no-such-port")), 1, "mamedot-conv: Cannot open"},
       {Cat("check ", Quoted(dir_ / "missing.bas")), 1, "missing.bas"},
   };

@@ -176,6 +176,19 @@ TEST(DeviceSender, RefusesWhatTheDeviceCannotFollow) {
   EXPECT_EQ(device.Typed(), "");
 }
 
+TEST(DeviceSender, EchoForcedOnWhereNoneComesFailsClearly) {
+  SimDevice device;
+  SendOptions options = Fast();
+  options.echo = EchoMode::On;
+  options.answerTimeoutMs = 300;
+  DeviceSender sender;
+  QString message;
+  EXPECT_EQ(sender.Send(Port(device), DeviceBytes(KanaProgram(900)), options, &message),
+            SendStatus::DeviceError);
+  EXPECT_TRUE(message.contains(QLatin1String("stopped echoing"))) << message.toStdString();
+  EXPECT_EQ(device.Dropped(), 0u);
+}
+
 TEST(DeviceSender, AFixedPaceAndNoResetStillVerify) {
   SimDevice device({.program = "5 ?0\n"});
   SendOptions options = Fast();
