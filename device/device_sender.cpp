@@ -110,7 +110,9 @@ void DeviceSender::Begin(const QString& portName, const SendOptions& options) {
   clock_.start();
   lastTickUs_ = 0;
   const int frameMs = std::max(1, options.frameUs / 2000);
-  tick_.start(options.paceMs > 0 ? std::min(options.paceMs, frameMs * 2) : frameMs);
+  // A fixed pace is kept to within a few milliseconds; the frame estimate needs no more
+  // than half a frame.
+  tick_.start(options.paceMs > 0 ? std::max(1, options.paceMs / 8) : frameMs);
   Enter(options.reset ? Phase::Break : Phase::Ask);
 }
 
