@@ -197,16 +197,13 @@ void DeviceSender::Enter(Phase phase) {
     case Phase::Confirm: Type(QByteArray(kQuestion)); break;
     case Phase::List: {
       listing_.clear();
-      QByteArray keys("LIST\n");
-      oksWanted_ = 1;
-      // LIST alone stops at 16384; a receive cannot know, a send knows what it sent.
+      // LIST alone stops at 16384; a receive cannot know, a send knows what it sent. The
+      // second LIST goes only after the first has ended, so that where the device echoes,
+      // its echo never meets the first one's output.
       const std::vector<std::string> expected = ExpectedListing(
           std::string_view(text_.constData(), static_cast<std::size_t>(text_.size())));
-      if (receiving_ || (!expected.empty() && std::stoi(expected.back()) > kPlainListLast)) {
-        keys += "LIST " + QByteArray::number(kPlainListLast + 1) + ",0\n";
-        oksWanted_ = 2;
-      }
-      Type(keys);
+      listRest_ = receiving_ || (!expected.empty() && std::stoi(expected.back()) > kPlainListLast);
+      Type("LIST\n");
       break;
     }
     case Phase::Save: Type("SAVE " + QByteArray::number(options_.saveSlot) + "\n"); break;
@@ -401,7 +398,10 @@ void DeviceSender::TakeLine(const std::string& line) {
       if (!line.empty() && line[0] >= '0' && line[0] <= '9') {
         listing_.push_back(line);
       } else if (line == "OK") {
-        if (--oksWanted_ == 0) AfterListing();
+        if (!listRest_) return AfterListing();
+        listRest_ = false;
+        deadline_.stop();
+        Type("LIST " + QByteArray::number(kPlainListLast + 1) + ",0\n");
       } else if (IsErrorMessage(line) && !LineRefused(line)) {
         Finish(SendStatus::DeviceError, tr("The device answered \"%1\" to LIST.").arg(Shown(line)));
       }

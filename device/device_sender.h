@@ -164,7 +164,7 @@ class DeviceSender : public QObject {
   OutputLines output_;
 
   bool answered_ = false;
-  int oksWanted_ = 0;
+  bool listRest_ = false;  // LIST the lines above 16384 once the first LIST has ended
   std::vector<std::string> listing_;
   QString saveAnswer_;
 

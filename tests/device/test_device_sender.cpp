@@ -227,16 +227,17 @@ TEST(DeviceSender, SavesAfterAVerifiedSend) {
   EXPECT_EQ(device.Saved(), std::vector<int>{3});
 }
 
-TEST(DeviceSender, ReceiveListsTheProgramAndLeavesIt) {
+TEST_P(BothModes, ReceiveListsTheProgramAndLeavesIt) {
   const std::string program = "10 ?\"\xB6\xDE\"\n20000 ?2\n30 GOTO 10\n";
-  SimDevice device({.program = program, .running = true});
+  const std::string listed = "10 ?\"\xB6\xDE\"\n30 GOTO 10\n20000 ?2\n";
+  SimDevice device({.uartMode = GetParam(), .program = program, .running = true});
   DeviceSender sender;
   QByteArray received;
   QString message;
   EXPECT_EQ(sender.Receive(Port(device), Fast(), &received, &message), SendStatus::Done)
       << message.toStdString();
-  EXPECT_EQ(Str(received), "10 ?\"\xB6\xDE\"\n30 GOTO 10\n20000 ?2\n");
-  EXPECT_EQ(device.Listing(), "10 ?\"\xB6\xDE\"\n30 GOTO 10\n20000 ?2\n");
+  EXPECT_EQ(Str(received), listed);
+  EXPECT_EQ(device.Listing(), listed);
   EXPECT_TRUE(message.contains(QLatin1String("3 lines"))) << message.toStdString();
 }
 
