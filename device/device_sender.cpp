@@ -381,6 +381,10 @@ void DeviceSender::TakeLine(const std::string& line) {
     case Phase::Confirm:
       if (line == kAnswer) {
         answered_ = true;
+      } else if (phase_ == Phase::Ask && line.rfind("Break", 0) == 0) {
+        // A slow program's answer to our ESC, later than the pause: the Break cleared the
+        // key buffer, question and all, so ask again.
+        Enter(Phase::Ask);
       } else if (answered_ && line == "OK") {
         AfterAnswer();
       } else if (IsErrorMessage(line) && !LineRefused(line)) {
