@@ -23,9 +23,11 @@ std::string Hex2(unsigned char c) {
 
 void CheckLength(std::string_view text, int lineNo, std::vector<Finding>& out) {
   if (text.size() <= kLineBufferBytes) return;
-  out.push_back({FindingKind::LongLine, lineNo,
+  out.push_back({FindingKind::LongLine,
+                 lineNo,
                  std::to_string(text.size()) + " bytes, the device's line buffer holds " +
-                     std::to_string(kLineBufferBytes)});
+                     std::to_string(kLineBufferBytes),
+                 {static_cast<long>(text.size()), static_cast<long>(kLineBufferBytes), 0}});
 }
 
 // One finding per line, naming the first editing key and how many there are, so that a
@@ -42,7 +44,10 @@ void CheckControlCodes(std::string_view text, int lineNo, std::vector<Finding>& 
   std::string detail =
       Hex2(code) + " " + EditingKey(code) + ", at column " + std::to_string(first + 1);
   if (count > 1) detail += ", and " + std::to_string(count - 1) + " more";
-  out.push_back({FindingKind::ControlCode, lineNo, detail});
+  out.push_back({FindingKind::ControlCode,
+                 lineNo,
+                 detail,
+                 {code, static_cast<long>(first + 1), static_cast<long>(count)}});
 }
 
 void CheckLineNumber(std::string_view text, int lineNo, std::vector<Finding>& out) {
@@ -56,19 +61,25 @@ void CheckLineNumber(std::string_view text, int lineNo, std::vector<Finding>& ou
   }
   const std::string written = std::to_string(n.written);
   if (n.number <= 0) {
-    out.push_back({FindingKind::LineNumber, lineNo,
-                   written + ": the device takes 1 to " + std::to_string(kLargestLineNumber)});
+    out.push_back({FindingKind::LineNumber,
+                   lineNo,
+                   written + ": the device takes 1 to " + std::to_string(kLargestLineNumber),
+                   {n.written, n.number, 0}});
   } else if (n.written != n.number) {
-    out.push_back({FindingKind::LineNumber, lineNo,
-                   written + " is stored as line " + std::to_string(n.number)});
+    out.push_back({FindingKind::LineNumber,
+                   lineNo,
+                   written + " is stored as line " + std::to_string(n.number),
+                   {n.written, n.number, 1}});
   } else {
     // Spaces between the digits join them: "1 0 PRINT" is line 10.
     const std::size_t start = text.find_first_not_of(' ');
     const std::string_view digits = text.substr(start, text.size() - start - n.stored.size());
     const std::size_t last = digits.find_last_not_of(' ');
     if (digits.substr(0, last + 1).find(' ') != std::string_view::npos)
-      out.push_back({FindingKind::LineNumber, lineNo,
-                     "the digits with spaces between them are read as line " + written});
+      out.push_back({FindingKind::LineNumber,
+                     lineNo,
+                     "the digits with spaces between them are read as line " + written,
+                     {n.written, n.number, 2}});
   }
 }
 
@@ -146,8 +157,10 @@ std::vector<Finding> CheckDeviceText(std::string_view byteForm, std::size_t area
   const std::size_t size = ProgramBytes(byteForm);
   if (size > areaBytes)
     findings.push_back(
-        {FindingKind::ProgramTooLarge, 0,
-         std::to_string(size) + " bytes, the program area holds " + std::to_string(areaBytes)});
+        {FindingKind::ProgramTooLarge,
+         0,
+         std::to_string(size) + " bytes, the program area holds " + std::to_string(areaBytes),
+         {static_cast<long>(size), static_cast<long>(areaBytes), 0}});
   return findings;
 }
 

@@ -2,6 +2,7 @@
 // Standard C++ only; the sender and both fronts (window, command line) share it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -29,6 +30,10 @@ struct Finding {
   FindingKind kind;
   int line;            // 1-based; 0 for the text as a whole
   std::string detail;  // the numbers behind the finding, for people
+  // The same numbers, for a front that words them itself: LongLine {bytes, limit};
+  // ControlCode {code, column, how many}; ProgramTooLarge {bytes, area}; LineNumber
+  // {as written, as read, 0 refused | 1 stored as another | 2 digits with spaces}.
+  std::array<long, 3> values{};
   friend bool operator==(const Finding&, const Finding&) = default;
 };
 

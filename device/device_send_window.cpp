@@ -263,7 +263,7 @@ void DeviceSendWindow::RunCheck() {
   findings_ = CheckDeviceText(
       std::string_view(bytes_.constData(), static_cast<std::size_t>(bytes_.size())), area);
   FindingsLB->clear();
-  for (const Finding& f : findings_) FindingsLB->addItem(QString::fromStdString(FindingText(f)));
+  for (const Finding& f : findings_) FindingsLB->addItem(FindingLine(f));
   if (findings_.empty()) FindingsLB->addItem(tr("Nothing found: the text can be sent as it is."));
   // Direct commands without a line number are sometimes meant; the user may still send.
   SendPB->setText(findings_.empty() ? tr("Send") : tr("Send anyway"));
@@ -272,6 +272,43 @@ void DeviceSendWindow::RunCheck() {
       DeviceLines(std::string_view(bytes_.constData(), static_cast<std::size_t>(bytes_.size())))
           .size());
   Sender_Progress(0, lines);
+}
+
+// One finding in the window's words: the check's numbers, worded here for translation.
+QString DeviceSendWindow::FindingLine(const Finding& f) const {
+  const auto v = [&f](std::size_t i) { return static_cast<qlonglong>(f.values[i]); };
+  switch (f.kind) {
+    case FindingKind::LongLine:
+      return tr("Line %1: %2 bytes, longer than the device's line of %3.")
+          .arg(f.line)
+          .arg(v(0))
+          .arg(v(1));
+    case FindingKind::ControlCode:
+      return tr("Line %1: control code 0x%2 at column %3 acts as an editing key on the "
+                "device (%4 such codes in the line).")
+          .arg(f.line)
+          .arg(v(0), 2, 16, QLatin1Char('0'))
+          .arg(v(1))
+          .arg(v(2));
+    case FindingKind::ProgramTooLarge:
+      return tr("The program takes %1 bytes; the program area holds %2.").arg(v(0)).arg(v(1));
+    case FindingKind::NoLineNumber:
+      return tr("Line %1: no line number; the device would run it at once.").arg(f.line);
+    case FindingKind::LineNumber:
+      if (v(2) == 0)
+        return tr("Line %1: the device refuses the line number %2 (it takes 1 to 32767).")
+            .arg(f.line)
+            .arg(v(0));
+      if (v(2) == 1)
+        return tr("Line %1: the device stores line number %2 as line %3.")
+            .arg(f.line)
+            .arg(v(0))
+            .arg(v(1));
+      return tr("Line %1: the device reads the digits with spaces between them as line %2.")
+          .arg(f.line)
+          .arg(v(1));
+  }
+  return QString::fromStdString(FindingText(f));
 }
 
 void DeviceSendWindow::ShowBusy(bool busy) {

@@ -63,6 +63,7 @@ class DeviceSendWindow : public QWidget {
   void Sender_Echo(const QByteArray& bytes);
   void Sender_Finished(SendStatus status, const QString& message);
   void RunCheck();
+  QString FindingLine(const Finding& f) const;
   void ShowBusy(bool busy);
 
   DeviceSender sender_;

@@ -158,7 +158,7 @@ class DeviceSender : public QObject {
   QByteArray typed_;  // every key typed, for matching the echo
   qsizetype echoed_ = 0;
   bool echo_ = false;
-  bool heardAny_ = false;            // anything at all came back in this send
+  bool heardAny_ = false;  // anything at all came back in this send
   int echoedLines_ = 0;
   QByteArray raw_;  // output in the current phase, for spotting the echo
   OutputLines output_;

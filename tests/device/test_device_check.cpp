@@ -99,9 +99,11 @@ TEST(DeviceCheck, FindingTextIsOneLineNamingTheLine) {
   const auto bytes = DeviceBytesOf(mdot::Utf8Text("10 A\n20 B\x08\x1C\x1D\nPRINT 1\n"));
   const auto findings = CheckDeviceText(bytes.view(), k4KiB);
   ASSERT_EQ(findings.size(), 2u);
-  EXPECT_EQ(findings[0], (Finding{FindingKind::ControlCode, 2,
+  EXPECT_EQ(findings[0], (Finding{FindingKind::ControlCode,
+                                  2,
                                   "0x08 (Backspace) deletes the character before it, at column "
-                                  "5, and 2 more"}));
+                                  "5, and 2 more",
+                                  {0x08, 5, 3}}));
   const std::string text = mamedot::device::FindingText(findings[0]);
   EXPECT_EQ(text.rfind("Line 2: ", 0), 0u) << text;
   EXPECT_EQ(text.find('\n'), std::string::npos);
