@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"DirectCommandsTakeNoArea", ProgramOf(1024) + "RUN\n", k1KiB, "nonumber@12 "},
         CheckCase{"SeveralOnOneLineInOrder", Repeat("\x08", 201, 'z', "\n"), k4KiB,
                   "long@1 control@1 nonumber@1 "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(DeviceCheck, FindingTextIsOneLineNamingTheLine) {
   const auto bytes = DeviceBytesOf(mdot::Utf8Text("10 A\n20 B\x08\x1C\x1D\nPRINT 1\n"));
