@@ -5,7 +5,6 @@
 #include <QMenuBar>
 #include <QPointer>
 
-
 class App : public QApplication {
   Q_OBJECT
 

@@ -130,11 +130,13 @@ void EditCommands::Follow(QWidget* focused) {
   target_ = focused;
   clipboardHasText_ = IsTextControl(focused) && ClipboardHasText();
   if (auto* area = qobject_cast<QPlainTextEdit*>(focused)) {
-    targetSignals_ << connect(area, &QPlainTextEdit::selectionChanged, this, &EditCommands::UpdateEnabled)
-                   << connect(area, &QPlainTextEdit::undoAvailable, this, &EditCommands::UpdateEnabled)
-                   << connect(area, &QPlainTextEdit::textChanged, this, &EditCommands::UpdateEnabled);
+    targetSignals_
+        << connect(area, &QPlainTextEdit::selectionChanged, this, &EditCommands::UpdateEnabled)
+        << connect(area, &QPlainTextEdit::undoAvailable, this, &EditCommands::UpdateEnabled)
+        << connect(area, &QPlainTextEdit::textChanged, this, &EditCommands::UpdateEnabled);
   } else if (auto* field = qobject_cast<QLineEdit*>(focused)) {
-    targetSignals_ << connect(field, &QLineEdit::selectionChanged, this, &EditCommands::UpdateEnabled)
+    targetSignals_ << connect(field, &QLineEdit::selectionChanged, this,
+                              &EditCommands::UpdateEnabled)
                    << connect(field, &QLineEdit::textChanged, this, &EditCommands::UpdateEnabled);
   }
   UpdateEnabled();

@@ -29,8 +29,9 @@ class QuitOnFirstExpose : public QObject {
       // first frame is on the screen.
       QTimer::singleShot(0, qApp, [] {
         const auto now = std::chrono::system_clock::now().time_since_epoch();
-        std::printf("first frame %lld\n", static_cast<long long>(
-            std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+        std::printf("first frame %lld\n",
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
         std::fflush(stdout);
         QCoreApplication::quit();
       });

@@ -14,7 +14,8 @@ QUrl FontPageAddress(const QString& programDir) {
   const QString installed = dir.absoluteFilePath("../share/mamedot/ij/font/index.html");
   if (QFileInfo::exists(installed)) return QUrl::fromLocalFile(QDir::cleanPath(installed));
   // build/<preset>/app/mamedot: the page is under build/<preset>/fonts/web.
-  return QUrl::fromLocalFile(QDir::cleanPath(dir.absoluteFilePath("../fonts/web/ij/font/index.html")));
+  return QUrl::fromLocalFile(
+      QDir::cleanPath(dir.absoluteFilePath("../fonts/web/ij/font/index.html")));
 }
 
 QUrl FontPageAddress() { return FontPageAddress(QCoreApplication::applicationDirPath()); }

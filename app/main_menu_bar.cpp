@@ -85,8 +85,8 @@ MainMenuBar::MainMenuBar() {
   quit->setMenuRole(QAction::QuitRole);
   connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
 
-  editCommands_ = new EditCommands({Item(this, "EditUndo"), Item(this, "EditCut"),
-                                    Item(this, "EditCopy"), Item(this, "EditPaste"),
-                                    Item(this, "EditClear"), Item(this, "EditSelectAll")},
-                                   this);
+  editCommands_ = new EditCommands(
+      {Item(this, "EditUndo"), Item(this, "EditCut"), Item(this, "EditCopy"),
+       Item(this, "EditPaste"), Item(this, "EditClear"), Item(this, "EditSelectAll")},
+      this);
 }

@@ -128,7 +128,8 @@ void TestWin::PushButton1_Action() { DoReset(); }
 void TestWin::BevelButton1_Action() {
   const std::int32_t code = codeviewer::ReadHexCode(TextField1->text().toStdString());
   const std::u32string preview = codeviewer::PreviewOf(code);
-  TextArea6->setPlainText(QString::fromUcs4(preview.data(), static_cast<qsizetype>(preview.size())));
+  TextArea6->setPlainText(
+      QString::fromUcs4(preview.data(), static_cast<qsizetype>(preview.size())));
 }
 
 void TestWin::PushButton2_Action() { QDesktopServices::openUrl(FontPageAddress()); }
@@ -144,12 +145,16 @@ void TestWin::PushButton5_Action() { OpenCharacterWindow(this, TextArea1); }
 
 QMenu* TestWin::EditMenu() const { return Child<QMenu>(menuBar(), "EditMenu"); }
 QAction* TestWin::EditSelectAll() const { return menuBar()->findChild<QAction*>("EditSelectAll"); }
-QAction* TestWin::EditSeparator2() const { return menuBar()->findChild<QAction*>("EditSeparator2"); }
+QAction* TestWin::EditSeparator2() const {
+  return menuBar()->findChild<QAction*>("EditSeparator2");
+}
 QAction* TestWin::EditClear() const { return menuBar()->findChild<QAction*>("EditClear"); }
 QAction* TestWin::EditPaste() const { return menuBar()->findChild<QAction*>("EditPaste"); }
 QAction* TestWin::EditCopy() const { return menuBar()->findChild<QAction*>("EditCopy"); }
 QAction* TestWin::EditCut() const { return menuBar()->findChild<QAction*>("EditCut"); }
-QAction* TestWin::EditSeparator1() const { return menuBar()->findChild<QAction*>("EditSeparator1"); }
+QAction* TestWin::EditSeparator1() const {
+  return menuBar()->findChild<QAction*>("EditSeparator1");
+}
 QAction* TestWin::EditUndo() const { return menuBar()->findChild<QAction*>("EditUndo"); }
 QMenu* TestWin::FileMenu() const { return Child<QMenu>(menuBar(), "FileMenu"); }
 QAction* TestWin::FileQuit() const { return menuBar()->findChild<QAction*>("FileQuit"); }

@@ -1,10 +1,10 @@
 // The main window's file actions: the five save buttons and the load button, with what
 // the user is told about each outcome.
-#include <algorithm>
 #include <QComboBox>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <algorithm>
 
 #include "app/firmware_editions.h"
 #include "app/messages.h"
@@ -101,7 +101,9 @@ bool TestWin::ShowLoaded(const QString& shown, const QString& source) {
     ShowWarning(this, QStringLiteral("Could not load “%1”: it has a line of %2 characters, and the "
                                      "field cannot show lines longer than %3 characters without "
                                      "freezing. The field is unchanged.")
-                          .arg(source).arg(longest).arg(kLongestLoadLine));
+                          .arg(source)
+                          .arg(longest)
+                          .arg(kLongestLoadLine));
     return false;
   }
   ReplaceAllText(*TextArea1, shown);
@@ -128,7 +130,8 @@ void TestWin::ReportSave(const files::SaveResult& result) {
   if (result.leftOutCount > 0) {
     statusBar()->showMessage(LeftOutLine(result));
   } else {
-    statusBar()->showMessage(QStringLiteral("Saved %1: %2 bytes").arg(Shown(result.path)).arg(result.bytesWritten));
+    statusBar()->showMessage(
+        QStringLiteral("Saved %1: %2 bytes").arg(Shown(result.path)).arg(result.bytesWritten));
   }
 }
 

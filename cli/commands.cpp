@@ -1,6 +1,5 @@
 #include "command.h"
 
-
 namespace conv {
 
 // New subcommands (font, send, check, ...) add one row here and one file beside this one.
@@ -11,8 +10,7 @@ std::span<const Command> Commands() {
        "html, or 0 to 4; default bytes-crlf)",
        RunEncode},
       {"decode", "decode [-o OUT] [IN]",
-       "a saved file (byte form, UTF-16 or UTF-8 with a mark) into UTF-8 display text",
-       RunDecode},
+       "a saved file (byte form, UTF-16 or UTF-8 with a mark) into UTF-8 display text", RunDecode},
       {"font", "font [--edition N] [--format ttf|woff] [-o OUT] | font --web DIR",
        "one member of the display font family (edition 0 to 4, default 0; default ttf), or "
        "DIR/ij/font/ with every member as .ttf and .woff and the font information page",

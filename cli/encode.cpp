@@ -48,7 +48,8 @@ int RunEncode(Args args) {
       if (options.formType < 0) scan.Fail("unknown form '" + std::string(value) + "'");
     } else if (scan.Value("--edition", value)) {
       options.fontIndex = DigitUpTo(value, 4);
-      if (options.fontIndex < 0) scan.Fail("edition must be 0 to 4, not '" + std::string(value) + "'");
+      if (options.fontIndex < 0)
+        scan.Fail("edition must be 0 to 4, not '" + std::string(value) + "'");
     } else if (scan.Value("-o", value) || scan.Value("--output", value)) {
       out = value;
     } else if (scan.Flag("--ascii-space")) {
@@ -66,16 +67,15 @@ int RunEncode(Args args) {
 
   const mamedot::files::FormEncoder encoder(options);
   const std::string_view whole = input.bytes();
-  const bool written =
-      output.Write(encoder.Head()) &&
-      ForEachPiece(
-          whole.size(), kPieceBytes,
-          [whole](std::size_t at) { return mamedot::files::NextCut(whole, at); },
-          [&](std::size_t begin, std::size_t end) {
-            return encoder.Piece(whole.substr(begin, end - begin));
-          },
-          [&](std::string_view bytes) { return output.Write(bytes); }) &&
-      output.Write(encoder.Tail());
+  const bool written = output.Write(encoder.Head()) &&
+                       ForEachPiece(
+                           whole.size(), kPieceBytes,
+                           [whole](std::size_t at) { return mamedot::files::NextCut(whole, at); },
+                           [&](std::size_t begin, std::size_t end) {
+                             return encoder.Piece(whole.substr(begin, end - begin));
+                           },
+                           [&](std::string_view bytes) { return output.Write(bytes); }) &&
+                       output.Write(encoder.Tail());
   const bool readWhole = input.Release();
   return written && readWhole && output.Finish() ? kExitOk : kExitFileError;
 }

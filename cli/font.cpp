@@ -34,7 +34,8 @@ int WriteWebFolder(const fs::path& dir) {
   auto write = [&](const std::string& name, std::string_view bytes) {
     const mamedot::files::IoResult result = mamedot::files::WriteFileAtomically(dir / name, bytes);
     if (!result.ok()) {
-      std::cerr << "mamedot-conv: cannot write " << (dir / name).string() << ": " << result.reason << '\n';
+      std::cerr << "mamedot-conv: cannot write " << (dir / name).string() << ": " << result.reason
+                << '\n';
     }
     return result.ok();
   };
@@ -61,7 +62,8 @@ int RunFont(Args args) {
     } else if (scan.Value("--format", value)) {
       single = true;
       woff = value == "woff";
-      if (!woff && value != "ttf") scan.Fail("format must be ttf or woff, not '" + std::string(value) + "'");
+      if (!woff && value != "ttf")
+        scan.Fail("format must be ttf or woff, not '" + std::string(value) + "'");
     } else if (scan.Value("-o", value) || scan.Value("--output", value)) {
       single = true;
       out = value;

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <condition_variable>
+#include <cstring>
 #include <iostream>
 #include <mutex>
 #include <optional>
@@ -44,7 +44,8 @@ void OnBusError(int signal, siginfo_t* info, void*) {
   const std::size_t size = gMapSize.load();
   char* const at = static_cast<char*>(info->si_addr);
   if (start != nullptr && at >= start && at < start + size &&
-      ::mmap(start, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
+      ::mmap(start, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
+          MAP_FAILED) {
     gMapCutShort.store(true);
     return;
   }
@@ -179,9 +180,8 @@ bool ForEachPiece(std::size_t size, std::size_t pieceBytes,
   auto work = [&] {
     std::unique_lock lock(mutex);
     for (;;) {
-      changed.wait(lock, [&] {
-        return stop || nextPiece >= pieces || nextPiece < consumed + window;
-      });
+      changed.wait(lock,
+                   [&] { return stop || nextPiece >= pieces || nextPiece < consumed + window; });
       if (stop || nextPiece >= pieces) return;
       const std::size_t i = nextPiece++;
       lock.unlock();

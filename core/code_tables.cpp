@@ -77,7 +77,8 @@ std::optional<std::uint8_t> LookupChar(std::string_view utf8Character) {
   const auto& index = detail::gEncodeIndex;
   if (!cp || *cp >= index.units.size() || FindFoldPair(*cp) != nullptr) return std::nullopt;
   // Line ends are device codes 10 and 13 in the table; the index keeps them as line ends.
-  if (*cp == '\n' || *cp == '\r') return index.built ? std::optional<std::uint8_t>(*cp) : std::nullopt;
+  if (*cp == '\n' || *cp == '\r')
+    return index.built ? std::optional<std::uint8_t>(*cp) : std::nullopt;
   if (index.length[*cp] != 2) return std::nullopt;
   return static_cast<std::uint8_t>(index.units[*cp]);
 }

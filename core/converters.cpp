@@ -45,8 +45,8 @@ void detail::Utf16LeToUtf8(std::string_view utf16le, bool asciiSpace, bool norma
         } else {
           constexpr std::uint64_t L = mdot::swar::kLanes;
           const std::uint64_t low = x & (L * 0x00FF);
-          const std::uint64_t y = (((low >> 6) & (L * 0x03)) + L * 0xC4) |
-                                  ((low & (L * 0x3F)) << 8) | (L * 0x8000);
+          const std::uint64_t y =
+              (((low >> 6) & (L * 0x03)) + L * 0xC4) | ((low & (L * 0x3F)) << 8) | (L * 0x8000);
           if (asciiSpace && mdot::swar::HasUnit(x, 0x0120)) {
             // Spaces are common (the ideographic space folds to one): each lane in turn,
             // a space as one byte, without a branch per lane.
@@ -70,12 +70,16 @@ void detail::Utf16LeToUtf8(std::string_view utf16le, bool asciiSpace, bool norma
       if (u == 0x0120 && asciiSpace) u = 0x20;
       if (u == 0x0D && normaliseLineEnds) {
         *o++ = 0x0A;
-        if (i + 1 < units && UnitAt(p + 2) == 0x0A) { ++i; p += 2; }
+        if (i + 1 < units && UnitAt(p + 2) == 0x0A) {
+          ++i;
+          p += 2;
+        }
       } else if (u >= 0xD800 && u <= 0xDFFF) {
         const unsigned low = i + 1 < units ? UnitAt(p + 2) : 0;
         if (u <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) {
           o += mdot::utf8::Write(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00), o);
-          ++i; p += 2;
+          ++i;
+          p += 2;
         } else {
           o += mdot::utf8::Write(0xFFFD, o);  // a lone surrogate
         }

@@ -45,11 +45,11 @@ inline const unsigned char* EncodeOne(const unsigned char* p, const unsigned cha
 struct Lead {
   std::uint32_t continuationMask = 0;
   std::uint32_t continuationBits = 1;
-  std::uint16_t bits = 0;       // the lead's share of the code point
-  std::uint16_t smallest = 0;   // the code point minus this ...
-  std::uint16_t span = 0;       // ... is at most this
-  std::uint8_t c1Scale = 0;     // second byte's share: its six bits times this
-  std::uint8_t c2Mask = 0;      // third byte's share
+  std::uint16_t bits = 0;      // the lead's share of the code point
+  std::uint16_t smallest = 0;  // the code point minus this ...
+  std::uint16_t span = 0;      // ... is at most this
+  std::uint8_t c1Scale = 0;    // second byte's share: its six bits times this
+  std::uint8_t c2Mask = 0;     // third byte's share
 };
 static_assert(sizeof(Lead) == 16);
 
@@ -66,7 +66,7 @@ constexpr std::array<Lead, 256> kLeads = [] {
   }
   t[0xE0].smallest = 0x800;  // shorter forms are overlong
   t[0xE0].span = 0x7FF;
-  t[0xED].span = 0x7FF;      // 0xD800 and up are surrogates
+  t[0xED].span = 0x7FF;  // 0xD800 and up are surrogates
   return t;
 }();
 
@@ -102,8 +102,8 @@ inline void EncodeWindow(const unsigned char* p, const unsigned char* begin,
     const Lead& lead = kLeads[w & 0xFF];
     const std::uint32_t cp =
         lead.bits | (((w >> 8) & 0x3F) * lead.c1Scale) | ((w >> 16) & lead.c2Mask);
-    const bool wellFormed = ((w & lead.continuationMask) == lead.continuationBits) &
-                            (cp - lead.smallest <= lead.span);
+    const bool wellFormed =
+        ((w & lead.continuationMask) == lead.continuationBits) & (cp - lead.smallest <= lead.span);
     const unsigned units = index.length[cp] | (wellFormed ? 0u : detail::kLineEnd);
     if (units == detail::kLineEnd) {
       EncodeOne(q, begin, end, o, index);

@@ -10,7 +10,7 @@
 namespace MDOTModule {
 
 struct FoldPair {
-  char32_t search;               // always one character
+  char32_t search;                  // always one character
   std::u32string_view replacement;  // one or two characters
 };
 

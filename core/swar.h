@@ -24,8 +24,6 @@ inline bool HasUnit(std::uint64_t x, std::uint16_t unit) {
 }
 
 // True when all four units of x lie in 0x0100-0x01FF, the display-form characters.
-inline bool AllDeviceUnits(std::uint64_t x) {
-  return (x & (kLanes * 0xFF00)) == kLanes * 0x0100;
-}
+inline bool AllDeviceUnits(std::uint64_t x) { return (x & (kLanes * 0xFF00)) == kLanes * 0x0100; }
 
 }  // namespace mdot::swar

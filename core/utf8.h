@@ -7,7 +7,7 @@
 namespace mdot::utf8 {
 
 struct Step {
-  char32_t codePoint;  // meaningful only when valid
+  char32_t codePoint;    // meaningful only when valid
   std::uint32_t length;  // bytes consumed, at least 1
   bool valid;
 };
@@ -24,15 +24,22 @@ inline Step Read(const unsigned char* p, const unsigned char* end) {
   std::uint32_t need;
   char32_t cp;
   if (b0 >= 0xC2 && b0 <= 0xDF) {
-    need = 2; cp = b0 & 0x1F;
+    need = 2;
+    cp = b0 & 0x1F;
   } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    need = 3; cp = b0 & 0x0F;
-    if (b0 == 0xE0) lo = 0xA0;        // overlong
-    else if (b0 == 0xED) hi = 0x9F;   // surrogates
+    need = 3;
+    cp = b0 & 0x0F;
+    if (b0 == 0xE0)
+      lo = 0xA0;  // overlong
+    else if (b0 == 0xED)
+      hi = 0x9F;  // surrogates
   } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    need = 4; cp = b0 & 0x07;
-    if (b0 == 0xF0) lo = 0x90;        // overlong
-    else if (b0 == 0xF4) hi = 0x8F;   // above U+10FFFF
+    need = 4;
+    cp = b0 & 0x07;
+    if (b0 == 0xF0)
+      lo = 0x90;  // overlong
+    else if (b0 == 0xF4)
+      hi = 0x8F;  // above U+10FFFF
   } else {
     return {0, 1, false};  // stray continuation byte, C0, C1, F5..FF
   }
@@ -40,7 +47,8 @@ inline Step Read(const unsigned char* p, const unsigned char* end) {
     if (i >= static_cast<std::uint32_t>(avail)) return {0, i, false};
     const unsigned b = p[i];
     if (b < lo || b > hi) return {0, i, false};
-    lo = 0x80; hi = 0xBF;
+    lo = 0x80;
+    hi = 0xBF;
     cp = (cp << 6) | (b & 0x3F);
   }
   return {cp, need, true};
@@ -48,7 +56,10 @@ inline Step Read(const unsigned char* p, const unsigned char* end) {
 
 // Writes the UTF-8 form of a scalar value; returns the bytes written (1 to 4).
 inline std::size_t Write(char32_t cp, unsigned char* out) {
-  if (cp < 0x80) { out[0] = static_cast<unsigned char>(cp); return 1; }
+  if (cp < 0x80) {
+    out[0] = static_cast<unsigned char>(cp);
+    return 1;
+  }
   if (cp < 0x800) {
     out[0] = static_cast<unsigned char>(0xC0 | (cp >> 6));
     out[1] = static_cast<unsigned char>(0x80 | (cp & 0x3F));

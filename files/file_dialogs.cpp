@@ -43,7 +43,9 @@ void ForgetDialogState() {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
     return true;
   }();
-  if (redirected) QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog"));
+  if (redirected)
+    QSettings(QSettings::UserScope, QStringLiteral("QtProject"))
+        .remove(QStringLiteral("FileDialog"));
 }
 
 }  // namespace
@@ -60,8 +62,7 @@ FileDialogs StandardFileDialogs() {
   dialogs.openPath = [](const QString& fileTypeName) {
     ForgetDialogState();
     return Chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(),
-                                               QDir::currentPath(),
-                                               DialogFilterOf(fileTypeName)));
+                                               QDir::currentPath(), DialogFilterOf(fileTypeName)));
   };
   return dialogs;
 }

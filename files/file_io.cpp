@@ -14,14 +14,11 @@
 namespace mamedot::files {
 namespace {
 
-IoResult Failure(FileStatus status, int error) {
-  return {status, std::strerror(error)};
-}
+IoResult Failure(FileStatus status, int error) { return {status, std::strerror(error)}; }
 
 IoResult TooLarge(std::uint64_t size, std::uint64_t limit) {
   return {FileStatus::TooLarge, "the file is " + std::to_string(size) +
-                                    " bytes, more than the limit of " +
-                                    std::to_string(limit)};
+                                    " bytes, more than the limit of " + std::to_string(limit)};
 }
 
 // Creates a new, empty file beside the target whose name no one else uses. The kernel

@@ -30,8 +30,7 @@ std::string BuildTemplate(std::string_view font) {
       "",
       std::string("<a href=\"") + s::FontDownloadUrl + "\">Font download...</a><BR />",
       "--------------<BR />",
-      std::string("<a href=\"") + s::DeviceSiteUrl + "\" />" + s::DeviceCreditText +
-          "</a><BR />",
+      std::string("<a href=\"") + s::DeviceSiteUrl + "\" />" + s::DeviceCreditText + "</a><BR />",
       std::string("<a href=\"") + s::FontMakerSiteUrl + "\" />" + s::FontMakerCreditText +
           "</A><BR />",
       "",

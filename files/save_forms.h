@@ -17,8 +17,8 @@ enum OutputForm : int {
   kFormBytesCrLf = 0,  // one byte per device code, CR LF line ends
   kFormUtf16 = 1,      // the display form itself
   kFormUtf8 = 2,
-  kFormBytesLf = 3,    // one byte per device code, LF line ends
-  kFormWebPage = 4,    // sample web page in the display font
+  kFormBytesLf = 3,  // one byte per device code, LF line ends
+  kFormWebPage = 4,  // sample web page in the display font
 };
 
 struct SaveOptions {

@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
   }
   const std::string_view what = argv[1];
   const fs::path target = argv[2];
-  if (what == "icon") return Report(WriteWhole(target, mamedot::fonts::AppIconSvg()), target) ? 0 : 1;
+  if (what == "icon")
+    return Report(WriteWhole(target, mamedot::fonts::AppIconSvg()), target) ? 0 : 1;
   if (what != "web") {
     std::fprintf(stderr, "mamedot-build-assets: unknown output '%s'\n", argv[1]);
     return 2;

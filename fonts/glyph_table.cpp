@@ -226,18 +226,24 @@ GlyphTables MakeGlyphTables(const std::vector<InkGrid>& glyphs) {
     t.maxPoints = std::max(t.maxPoints, static_cast<unsigned>(outline.PointCount()));
     t.maxContours = std::max(t.maxContours, static_cast<unsigned>(outline.ContourCount()));
     if (!anyInk) {
-      t.xMin = b.xMin; t.yMin = b.yMin; t.xMax = b.xMax; t.yMax = b.yMax;
+      t.xMin = b.xMin;
+      t.yMin = b.yMin;
+      t.xMax = b.xMax;
+      t.yMax = b.yMax;
       anyInk = true;
     }
-    t.xMin = std::min(t.xMin, b.xMin); t.yMin = std::min(t.yMin, b.yMin);
-    t.xMax = std::max(t.xMax, b.xMax); t.yMax = std::max(t.yMax, b.yMax);
+    t.xMin = std::min(t.xMin, b.xMin);
+    t.yMin = std::min(t.yMin, b.yMin);
+    t.xMax = std::max(t.xMax, b.xMax);
+    t.yMax = std::max(t.yMax, b.yMax);
     t.minLeftSideBearing = std::min(t.minLeftSideBearing, b.xMin);
     t.minRightSideBearing = std::min(t.minRightSideBearing, static_cast<int>(advance) - b.xMax);
     t.xMaxExtent = std::max(t.xMaxExtent, b.xMax);
   }
   offsets.push_back(static_cast<std::uint32_t>(glyf.size()));
   if (!anyInk) t.minLeftSideBearing = t.minRightSideBearing = 0;
-  t.averageAdvance = glyphs.empty() ? 0 : static_cast<int>(advanceSum / static_cast<long>(glyphs.size()));
+  t.averageAdvance =
+      glyphs.empty() ? 0 : static_cast<int>(advanceSum / static_cast<long>(glyphs.size()));
   t.glyf = std::move(glyf);
 
   // Short offsets count words, so they reach 128 KiB of outlines.

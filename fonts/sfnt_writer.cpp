@@ -9,8 +9,8 @@ std::uint32_t TableChecksum(std::string_view data) {
   const std::size_t whole = data.size() / 4;
   std::uint32_t sum = 0;
   for (std::size_t w = 0; w < whole; ++w, b += 4) {
-    sum += (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) |
-           (std::uint32_t{b[2]} << 8) | b[3];
+    sum += (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) |
+           b[3];
   }
   std::uint32_t last = 0;  // the bytes after the whole words, padded with zeros
   for (std::size_t i = 4 * whole; i < 4 * whole + 4; ++i) {
@@ -21,7 +21,10 @@ std::uint32_t TableChecksum(std::string_view data) {
 
 SearchFields BinarySearchFields(unsigned n, unsigned entrySize) {
   unsigned power = 1, log = 0;
-  while (power * 2 <= n) { power *= 2; ++log; }
+  while (power * 2 <= n) {
+    power *= 2;
+    ++log;
+  }
   return {power * entrySize, log, n * entrySize - power * entrySize};
 }
 

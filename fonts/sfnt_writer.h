@@ -12,16 +12,24 @@ namespace mamedot::fonts {
 class ByteWriter {
  public:
   void U8(unsigned v) { bytes_.push_back(static_cast<char>(v & 0xFF)); }
-  void U16(unsigned v) { U8(v >> 8); U8(v); }
+  void U16(unsigned v) {
+    U8(v >> 8);
+    U8(v);
+  }
   void I16(int v) { U16(static_cast<unsigned>(v) & 0xFFFF); }
-  void U32(std::uint32_t v) { U16(v >> 16); U16(v & 0xFFFF); }
+  void U32(std::uint32_t v) {
+    U16(v >> 16);
+    U16(v & 0xFFFF);
+  }
   void I64(std::int64_t v) {
     U32(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v) >> 32));
     U32(static_cast<std::uint32_t>(v));
   }
   void Tag(std::string_view fourLetters) { bytes_.append(fourLetters.substr(0, 4)); }
   void Bytes(std::string_view b) { bytes_.append(b); }
-  void PadTo4() { while (bytes_.size() % 4 != 0) U8(0); }
+  void PadTo4() {
+    while (bytes_.size() % 4 != 0) U8(0);
+  }
   void Reserve(std::size_t n) { bytes_.reserve(n); }
   std::size_t size() const { return bytes_.size(); }
   std::string& bytes() { return bytes_; }

@@ -86,8 +86,9 @@ std::string Link(std::string_view url, std::string_view text) {
 std::string Credits() {
   using namespace mamedot::settings;
   return "<h2 id=\"credits\">Credits</h2>\n<p>" + Link(DeviceSiteUrl, DeviceCreditText) + "<br>\n" +
-         Link(FontMakerSiteUrl, FontMakerCreditText) + "</p>\n<h3>Licence of the glyphs</h3>\n<pre>" +
-         HtmlEscape(mamedot::data::GlyphLicence()) + "</pre>\n";
+         Link(FontMakerSiteUrl, FontMakerCreditText) +
+         "</p>\n<h3>Licence of the glyphs</h3>\n<pre>" + HtmlEscape(mamedot::data::GlyphLicence()) +
+         "</pre>\n";
 }
 
 }  // namespace
@@ -121,12 +122,13 @@ std::string FontInfoPage() {
       "<title>Mamedot display fonts</title>\n<style>\n";
   html += FontFaceRules();
   html += kPageStyle;
-  html += "</style>\n</head>\n<body>\n<h1>Mamedot display fonts</h1>\n"
-          "<p>One font per firmware edition of the IchigoJam. Each draws device code N at the "
-          "character U+0100 + N, so that a text saved as UTF-8 or as a sample web page shows "
-          "the device's own glyphs; the tables below give each code's glyph, the row heading "
-          "being the code's first hexadecimal digit and the column heading its second.</p>\n"
-          "<p>";
+  html +=
+      "</style>\n</head>\n<body>\n<h1>Mamedot display fonts</h1>\n"
+      "<p>One font per firmware edition of the IchigoJam. Each draws device code N at the "
+      "character U+0100 + N, so that a text saved as UTF-8 or as a sample web page shows "
+      "the device's own glyphs; the tables below give each code's glyph, the row heading "
+      "being the code's first hexadecimal digit and the column heading its second.</p>\n"
+      "<p>";
   for (std::size_t i = 0; i < FamilyMembers().size(); ++i) {
     const std::string name = HtmlEscape(FamilyMembers()[i].familyName);
     html += (i ? " | " : "") + ("<a href=\"#" + name + "\">" + name + "</a>");

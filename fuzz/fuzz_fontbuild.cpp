@@ -84,8 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string crlf;
     for (std::size_t i = 0; i < glyphText.size(); ++i) {
       if (glyphText[i] == '\r' && i + 1 < glyphText.size() && glyphText[i + 1] == '\n') ++i;
-      if (glyphText[i] == '\r' || glyphText[i] == '\n') crlf += "\r\n";
-      else crlf += glyphText[i];
+      if (glyphText[i] == '\r' || glyphText[i] == '\n')
+        crlf += "\r\n";
+      else
+        crlf += glyphText[i];
     }
     FUZZ_CHECK(mamedot::fonts::BuildTrueType(crlf, family) == ttf);
     CheckWoff(mamedot::fonts::TrueTypeToWoff(ttf), ttf);

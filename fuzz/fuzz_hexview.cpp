@@ -39,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::u32string preview = codeviewer::PreviewOf(n);
   const bool scalar = n >= 0 && n <= 0x10FFFF && !(n >= 0xD800 && n <= 0xDFFF);
-  if (scalar) FUZZ_CHECK(preview == std::u32string(1, static_cast<char32_t>(n)));
-  else FUZZ_CHECK(preview.empty());
+  if (scalar)
+    FUZZ_CHECK(preview == std::u32string(1, static_cast<char32_t>(n)));
+  else
+    FUZZ_CHECK(preview.empty());
   return 0;
 }

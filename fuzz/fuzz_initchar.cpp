@@ -85,8 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string crlf;
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      if (text[i] == '\r' || text[i] == '\n') crlf += "\r\n";
-      else crlf += text[i];
+      if (text[i] == '\r' || text[i] == '\n')
+        crlf += "\r\n";
+      else
+        crlf += text[i];
     }
     InitChar(crlf);
     FUZZ_CHECK(Glyphs() == before);

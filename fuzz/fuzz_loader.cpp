@@ -70,21 +70,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const mdot::Utf16Text whole = mamedot::files::DisplayFormOf(std::string(bytes));
   const std::string_view form = whole.view();
   switch (mamedot::files::KindOf(bytes)) {
-    case FileKind::ByteForm:
-      CheckByteForm(bytes, form);
-      break;
-    case FileKind::Utf16LE:
-      FUZZ_CHECK(form == bytes);
-      break;
+    case FileKind::ByteForm: CheckByteForm(bytes, form); break;
+    case FileKind::Utf16LE: FUZZ_CHECK(form == bytes); break;
     case FileKind::Utf16BE:
       FUZZ_CHECK(form.size() == bytes.size());
       for (std::size_t i = 0; i + 1 < size; i += 2)
         FUZZ_CHECK(form[i] == bytes[i + 1] && form[i + 1] == bytes[i]);
       if (size % 2 == 1) FUZZ_CHECK(form.back() == bytes.back());
       break;
-    case FileKind::Utf8:
-      FUZZ_CHECK(whole == MDOTModule::U8toMDOT(mdot::Utf8Text(bytes)));
-      break;
+    case FileKind::Utf8: FUZZ_CHECK(whole == MDOTModule::U8toMDOT(mdot::Utf8Text(bytes))); break;
   }
   CheckPieces(bytes, form, 1 + (size > 0 ? data[size - 1] % 17 : 0));
 

@@ -17,8 +17,10 @@ namespace {
 std::string Model(std::string_view in, bool crlf) {
   std::string out;
   for (std::size_t i = 2; i + 1 < in.size(); i += 2) {
-    if (crlf && fuzz::UnitAt(in, i) == 0x000A) out += "\r\n";
-    else out.push_back(in[i]);
+    if (crlf && fuzz::UnitAt(in, i) == 0x000A)
+      out += "\r\n";
+    else
+      out.push_back(in[i]);
   }
   return out;
 }

@@ -29,8 +29,8 @@ inline std::uint32_t Checksum(std::string_view bytes) {
   const std::size_t whole = bytes.size() / 4;
   std::uint32_t sum = 0;
   for (std::size_t w = 0; w < whole; ++w, b += 4)
-    sum += (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) |
-           (std::uint32_t{b[2]} << 8) | b[3];
+    sum += (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) |
+           b[3];
   std::uint32_t last = 0;
   for (std::size_t i = 4 * whole; i < 4 * whole + 4; ++i)
     last = (last << 8) | (i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0u);
@@ -88,7 +88,10 @@ inline Tables Directory(std::string_view font) {
   const std::uint32_t n = U16(font, 4);
   FUZZ_CHECK(n > 0);
   std::uint32_t power = 1, log2 = 0;
-  while (power * 2 <= n) { power *= 2; ++log2; }
+  while (power * 2 <= n) {
+    power *= 2;
+    ++log2;
+  }
   FUZZ_CHECK(U16(font, 6) == 16 * power);
   FUZZ_CHECK(U16(font, 8) == log2);
   FUZZ_CHECK(U16(font, 10) == 16 * n - 16 * power);

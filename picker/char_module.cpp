@@ -78,7 +78,8 @@ void InitChar(std::string_view glyphText) {
         static_assert(kGridScale == 2, "each glyph row fills two grid rows");
         const int top = origin.y() + y * kGridScale;
         std::memcpy(grids[mode].At(origin.x(), top), kGridRows[bits[mode]].data(), sizeof(GridRow));
-        std::memcpy(grids[mode].At(origin.x(), top + 1), kGridRows[bits[mode]].data(), sizeof(GridRow));
+        std::memcpy(grids[mode].At(origin.x(), top + 1), kGridRows[bits[mode]].data(),
+                    sizeof(GridRow));
       }
     }
   }

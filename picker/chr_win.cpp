@@ -23,9 +23,7 @@ ChrWin::ChrWin(QWidget* parent)
   show();
 }
 
-void ChrWin::ChrWinShow(QPlainTextEdit* target) {
-  mPanel->SetTarget(target);
-}
+void ChrWin::ChrWinShow(QPlainTextEdit* target) { mPanel->SetTarget(target); }
 
 // Reached by the close box and by the panel's Close button alike.
 void ChrWin::closeEvent(QCloseEvent* event) {

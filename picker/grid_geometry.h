@@ -8,7 +8,7 @@
 namespace CharModule {
 
 inline constexpr int kCodeCount = 256;
-inline constexpr int kGlyphSide = 8;    // glyph pixels per row and per column
+inline constexpr int kGlyphSide = 8;     // glyph pixels per row and per column
 inline constexpr int kGridColumns = 16;  // and as many rows
 inline constexpr int kGridScale = 2;     // picture pixels per glyph pixel in the grid
 inline constexpr int kGridGap = 2;       // width of the line before every cell and after the last

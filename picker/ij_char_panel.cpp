@@ -101,22 +101,16 @@ void IJCharPanel::BuildControls() {
                       QString::fromUtf8(mamedot::settings::GlyphAttribution), 8);
 }
 
-void IJCharPanel::SetHost(ChrWin* host) {
-  mCw = host;
-}
+void IJCharPanel::SetHost(ChrWin* host) { mCw = host; }
 
-ChrWin* IJCharPanel::Host() const {
-  return mCw;
-}
+ChrWin* IJCharPanel::Host() const { return mCw; }
 
 void IJCharPanel::Open() {
   ShowGrid();
   for (NumCV* ruler : mNumCV) NumCV_Open(ruler);
 }
 
-void IJCharPanel::NumCV_Open(NumCV* member) {
-  member->SetBackdrop(RulerPicture(member->Index()));
-}
+void IJCharPanel::NumCV_Open(NumCV* member) { member->SetBackdrop(RulerPicture(member->Index())); }
 
 void IJCharPanel::CharCV_MouseMove(QPoint position) {
   if (mCharCV->Backdrop().isNull()) return;

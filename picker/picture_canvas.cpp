@@ -15,9 +15,7 @@ QPoint PixelOf(const QMouseEvent* event) {
 
 }  // namespace
 
-PictureCanvas::PictureCanvas(QWidget* parent) : QWidget(parent) {
-  setFocusPolicy(Qt::NoFocus);
-}
+PictureCanvas::PictureCanvas(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
 
 void PictureCanvas::SetBackdrop(const QImage& picture) {
   mBackdrop = picture;
@@ -31,9 +29,7 @@ void PictureCanvas::paintEvent(QPaintEvent* event) {
   painter.drawImage(dirty.topLeft(), mBackdrop, dirty);
 }
 
-void PictureCanvas::mouseMoveEvent(QMouseEvent* event) {
-  emit MouseMove(PixelOf(event));
-}
+void PictureCanvas::mouseMoveEvent(QMouseEvent* event) { emit MouseMove(PixelOf(event)); }
 
 void PictureCanvas::mousePressEvent(QMouseEvent* event) {
   emit MouseDown(PixelOf(event));

@@ -7,9 +7,9 @@
 class ChrWin;
 
 struct PickerPref {
-  int mChrBW = 1;                       // colour mode of the picker: 1 normal, 0 inverted
+  int mChrBW = 1;                        // colour mode of the picker: 1 normal, 0 inverted
   QColor mChrSelFrm = QColor(0x0000FF);  // grid lines, and a cell's frame once the hover leaves
-  QPointer<ChrWin> gCw;                 // the one open character window, if any
+  QPointer<ChrWin> gCw;                  // the one open character window, if any
 };
 
 extern PickerPref gPref;

@@ -48,7 +48,8 @@ std::unique_ptr<TestWin> FreshWindow() {
 }
 
 double HandlerMillis(const QString& path, QString* finalText) {
-  mamedot::files::ScopedFileDialogs dialogs({{}, [&](const QString&) { return std::optional(path); }});
+  mamedot::files::ScopedFileDialogs dialogs(
+      {{}, [&](const QString&) { return std::optional(path); }});
   auto win = FreshWindow();
   QElapsedTimer timer;
   timer.start();
@@ -109,7 +110,8 @@ int main(int argc, char** argv) {
   std::printf("  ratio: %.3f (limit 1.2)\n", Median(handler) / Median(widget));
 
   std::fflush(stdout);
-  std::printf("load and show by file size, without the limit (where the window stays responsive):\n");
+  std::printf(
+      "load and show by file size, without the limit (where the window stays responsive):\n");
   for (int size : {8, 16, 24, 32}) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;

@@ -23,7 +23,8 @@ namespace {
 QByteArray CodeTableText() {
   QString text(QChar(0xFEFF));
   for (int r = 0; r < 16; ++r) {
-    for (int c = 0; c < 16; ++c) text += 16 * r + c == 0x20 ? QChar(' ') : QChar(0x100 + 16 * r + c);
+    for (int c = 0; c < 16; ++c)
+      text += 16 * r + c == 0x20 ? QChar(' ') : QChar(0x100 + 16 * r + c);
     text += '\n';
   }
   return text.toUtf8();
@@ -99,8 +100,8 @@ class DisplayTest : public QObject {
   }
 
   void revertAfterEditing() {
-    for (QPlainTextEdit* area : {win_->TextArea1, win_->TextArea2, win_->TextArea3, win_->TextArea4,
-                                 win_->TextArea5}) {
+    for (QPlainTextEdit* area :
+         {win_->TextArea1, win_->TextArea2, win_->TextArea3, win_->TextArea4, win_->TextArea5}) {
       area->setPlainText("typed");
     }
     QTest::mouseClick(win_->PushButton1, Qt::LeftButton);
@@ -153,16 +154,22 @@ class DisplayTest : public QObject {
     QTest::newRow("01F0") << "01F0" << QString(QChar(0x1F0));
     QTest::newRow("01f0") << "01f0" << QString(QChar(0x1F0));
     QTest::newRow("1F0 then letters beyond F") << "1F0GHZ" << QString(QChar(0x1F0));
-    QTest::newRow("41") << "41" << "A";
+    QTest::newRow("41") << "41"
+                        << "A";
     QTest::newRow("empty") << "" << QString(QChar(0));
     QTest::newRow("letter beyond F") << "G1" << QString(QChar(0));
     QTest::newRow("beyond the BMP") << "1F600" << U("😀");
     QTest::newRow("last scalar value") << "10FFFF" << QString::fromUcs4(U"\U0010FFFF");
-    QTest::newRow("surrogate") << "D800" << "";
-    QTest::newRow("above U+10FFFF") << "110000" << "";
-    QTest::newRow("negative") << "FFFFFFFF" << "";
-    QTest::newRow("beyond 32 bits") << "100000041" << "";
-    QTest::newRow("leading zeros") << "0000000041" << "A";
+    QTest::newRow("surrogate") << "D800"
+                               << "";
+    QTest::newRow("above U+10FFFF") << "110000"
+                                    << "";
+    QTest::newRow("negative") << "FFFFFFFF"
+                              << "";
+    QTest::newRow("beyond 32 bits") << "100000041"
+                                    << "";
+    QTest::newRow("leading zeros") << "0000000041"
+                                   << "A";
   }
 
   void codeViewer() {
@@ -184,7 +191,8 @@ class DisplayTest : public QObject {
       for (int k = 0; k < n; ++k) s += "0123456789abcdefABCDEFgG\xE3\x80 "[random.bounded(28)];
       const std::u32string preview = codeviewer::PreviewOf(codeviewer::ReadHexCode(s));
       QVERIFY(preview.size() <= 1);
-      if (!preview.empty()) QVERIFY(preview[0] <= 0x10FFFF && (preview[0] < 0xD800 || preview[0] > 0xDFFF));
+      if (!preview.empty())
+        QVERIFY(preview[0] <= 0x10FFFF && (preview[0] < 0xD800 || preview[0] > 0xDFFF));
     }
   }
 

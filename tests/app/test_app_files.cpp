@@ -10,11 +10,11 @@
 #include <memory>
 #include <optional>
 
-#include "tests/app/window_seams.h"
 #include "app/messages.h"
 #include "app_test_util.h"
 #include "core/mdot_module.h"
 #include "files/file_dialogs.h"
+#include "tests/app/window_seams.h"
 
 namespace files = mamedot::files;
 
@@ -35,7 +35,8 @@ using apptest::Write;
 
 QString FieldText(std::initializer_list<int> codes) {
   QString text(QChar(0xFEFF));
-  for (int code : codes) text += code == '\n' ? QChar('\n') : code == 0x20 ? QChar(' ') : QChar(0x100 + code);
+  for (int code : codes)
+    text += code == '\n' ? QChar('\n') : code == 0x20 ? QChar(' ') : QChar(0x100 + code);
   return text;
 }
 
@@ -101,13 +102,18 @@ class FilesTest : public QObject {
   void loadEachKind_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("byte form, CR+LF") << QByteArray("AB\r\n C") << FieldText({0x41, 0x42, '\n', 0x20, 0x43});
-    QTest::newRow("byte form, LF") << QByteArray("A\n\xB6\xDE") << FieldText({0x41, '\n', 0xB6, 0xDE});
+    QTest::newRow("byte form, CR+LF")
+        << QByteArray("AB\r\n C") << FieldText({0x41, 0x42, '\n', 0x20, 0x43});
+    QTest::newRow("byte form, LF")
+        << QByteArray("A\n\xB6\xDE") << FieldText({0x41, '\n', 0xB6, 0xDE});
     QTest::newRow("UTF-16, low byte first")
         << QByteArray("\xFF\xFE\x41\x01\x0A\x00\xF0\x01", 8) << FieldText({0x41, '\n', 0xF0});
     QTest::newRow("UTF-16, high byte first")
         << QByteArray("\xFE\xFF\x01\x41\x00\x0A\x01\xF0", 8) << FieldText({0x41, '\n', 0xF0});
-    QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF" "Aガ") << FieldText({0x41, 0xB6, 0xDE});
+    QTest::newRow("UTF-8 with its mark") << QByteArray(
+                                                "\xEF\xBB\xBF"
+                                                "Aガ")
+                                         << FieldText({0x41, 0xB6, 0xDE});
     QTest::newRow("empty file") << QByteArray() << FieldText({});
   }
 
@@ -163,8 +169,10 @@ class FilesTest : public QObject {
   void unreadableFile_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing") << "missing.TXT" << "No such file or directory";
-    QTest::newRow("a folder") << "folder.TXT" << "Is a directory";
+    QTest::newRow("missing") << "missing.TXT"
+                             << "No such file or directory";
+    QTest::newRow("a folder") << "folder.TXT"
+                              << "Is a directory";
   }
 
   void unreadableFile() {
@@ -178,7 +186,8 @@ class FilesTest : public QObject {
     QCOMPARE(seams_->win->TextArea1->toPlainText(), before);
     QCOMPARE(seams_->win->TextArea1->font().family(), QStringLiteral("Mamedot-VI-1.2"));
     QCOMPARE(seams_->messages.size(), 1);
-    QVERIFY2(seams_->messages[0].contains(*seams_->answer) && seams_->messages[0].contains(reason), qPrintable(seams_->messages[0]));
+    QVERIFY2(seams_->messages[0].contains(*seams_->answer) && seams_->messages[0].contains(reason),
+             qPrintable(seams_->messages[0]));
   }
 
   void tooLargeFileIsRefusedUnread() {
@@ -190,7 +199,9 @@ class FilesTest : public QObject {
     QTest::mouseClick(seams_->win->PushButton4, Qt::LeftButton);
     QCOMPARE(seams_->win->TextArea1->toPlainText(), before);
     QCOMPARE(seams_->messages.size(), 1);
-    QVERIFY2(seams_->messages[0].contains(*seams_->answer) && seams_->messages[0].contains("too large"), qPrintable(seams_->messages[0]));
+    QVERIFY2(
+        seams_->messages[0].contains(*seams_->answer) && seams_->messages[0].contains("too large"),
+        qPrintable(seams_->messages[0]));
   }
 
   void fileWithTooLongALineIsRefused() {
@@ -199,13 +210,15 @@ class FilesTest : public QObject {
     QTest::mouseClick(seams_->win->PushButton4, Qt::LeftButton);
     QCOMPARE(seams_->win->TextArea1->toPlainText(), before);
     QCOMPARE(seams_->messages.size(), 1);
-    QVERIFY2(seams_->messages[0].contains(*seams_->answer) && seams_->messages[0].contains("line of 65537 characters"),
+    QVERIFY2(seams_->messages[0].contains(*seams_->answer) &&
+                 seams_->messages[0].contains("line of 65537 characters"),
              qPrintable(seams_->messages[0]));
     // A line just at the limit loads.
     Write(*seams_->answer, QByteArray(TestWin::kLongestLoadLine, 'A'));
     QTest::mouseClick(seams_->win->PushButton4, Qt::LeftButton);
     QCOMPARE(seams_->messages.size(), 1);
-    QCOMPARE(seams_->win->TextArea1->toPlainText().size(), 1 + TestWin::kLongestLoadLine);  // behind the mark
+    QCOMPARE(seams_->win->TextArea1->toPlainText().size(),
+             1 + TestWin::kLongestLoadLine);  // behind the mark
   }
 
   void failedSaveKeepsTheOldFileAndSaysWhy() {
@@ -217,7 +230,8 @@ class FilesTest : public QObject {
     QTest::mouseClick(seams_->win->SaveBtb(3), Qt::LeftButton);
     QCOMPARE(Read(*seams_->answer), QByteArray("old content"));
     QCOMPARE(seams_->messages.size(), 1);
-    QVERIFY2(seams_->messages[0].contains(*seams_->answer) && seams_->messages[0].contains("File name too long"),
+    QVERIFY2(seams_->messages[0].contains(*seams_->answer) &&
+                 seams_->messages[0].contains("File name too long"),
              qPrintable(seams_->messages[0]));
     QCOMPARE(seams_->win->statusBar()->currentMessage(), QString());
   }
@@ -225,11 +239,15 @@ class FilesTest : public QObject {
   void statusLineNamesWhatWasLeftOut_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("line");
-    QTest::newRow("three") << apptest::U("A漢字😀") << "3 characters the device cannot show were left out: 漢 字 😀";
-    QTest::newRow("one") << apptest::U("ア漢") << "1 character the device cannot show was left out: 漢";
-    QTest::newRow("invisible") << apptest::U("A\u200B") << "1 character the device cannot show was left out: U+200B";
-    QTest::newRow("more than listed") << apptest::U("一二三四五六七八九十")
-                                      << "10 characters the device cannot show were left out: 一 二 三 四 五 六 七 八 …";
+    QTest::newRow("three") << apptest::U("A漢字😀")
+                           << "3 characters the device cannot show were left out: 漢 字 😀";
+    QTest::newRow("one") << apptest::U("ア漢")
+                         << "1 character the device cannot show was left out: 漢";
+    QTest::newRow("invisible") << apptest::U("A\u200B")
+                               << "1 character the device cannot show was left out: U+200B";
+    QTest::newRow("more than listed")
+        << apptest::U("一二三四五六七八九十")
+        << "10 characters the device cannot show were left out: 一 二 三 四 五 六 七 八 …";
   }
 
   void statusLineNamesWhatWasLeftOut() {
@@ -237,7 +255,8 @@ class FilesTest : public QObject {
     QFETCH(QString, line);
     seams_->win->TextArea1->setPlainText(text);
     QTest::mouseClick(seams_->win->SaveBtb(2), Qt::LeftButton);
-    QVERIFY2(seams_->win->statusBar()->currentMessage().startsWith(line + " (saved " + *seams_->answer + ", "),
+    QVERIFY2(seams_->win->statusBar()->currentMessage().startsWith(line + " (saved " +
+                                                                   *seams_->answer + ", "),
              qPrintable(seams_->win->statusBar()->currentMessage()));
   }
 

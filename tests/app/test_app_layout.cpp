@@ -39,8 +39,14 @@ class LayoutTest : public QObject {
     QTest::addColumn<int>("points");      // 0: the default size
     QTest::addColumn<bool>("underline");
     struct Row {
-      const char* name; int index; const char* kind; int x, y, w, h; const char* caption;
-      const char* family; int points; bool underline;
+      const char* name;
+      int index;
+      const char* kind;
+      int x, y, w, h;
+      const char* caption;
+      const char* family;
+      int points;
+      bool underline;
     };
     const Row rows[] = {
         {"PushButton1", -1, "QPushButton", 20, 54, 79, 20, "元に戻す", "", 0, false},
@@ -51,7 +57,8 @@ class LayoutTest : public QObject {
         {"TextArea2", -1, "QPlainTextEdit", 223, 336, 250, 240, "", "", 11, false},
         {"Label3", -1, "QLabel", 235, 315, 246, 20, "普通のフォントだと", "", 0, false},
         {"Label4", -1, "QLabel", 235, 33, 238, 20, "Mamedotフォント", "", 0, false},
-        {"Label5", -1, "QLabel", 235, 292, 246, 20, "Encode UTF16表示：&h0100-&h01FF", "", 0, false},
+        {"Label5", -1, "QLabel", 235, 292, 246, 20, "Encode UTF16表示：&h0100-&h01FF", "", 0,
+         false},
         {"Label6", -1, "QLabel", 532, 33, 238, 20, "Mamedotフォント", "", 0, false},
         {"TextArea4", -1, "QPlainTextEdit", 524, 336, 250, 230, "", "", 11, false},
         {"Label7", -1, "QLabel", 532, 296, 248, 20, "ASCII表示", "", 0, false},
@@ -80,10 +87,13 @@ class LayoutTest : public QObject {
         {"LangPM", -1, "QComboBox", 20, 16, 183, 20, "Japanese v1.1 firm", "", 11, false},
     };
     for (const Row& r : rows) {
-      const QByteArray tag = r.index < 0 ? QByteArray(r.name) : QByteArray(r.name) + "(" + QByteArray::number(r.index) + ")";
-      QTest::newRow(tag.constData()) << QString::fromLatin1(r.name) << r.index << QString::fromLatin1(r.kind)
-                                     << QRect(r.x, r.y, r.w, r.h) << U(r.caption) << QString::fromLatin1(r.family)
-                                     << r.points << r.underline;
+      const QByteArray tag = r.index < 0
+                                 ? QByteArray(r.name)
+                                 : QByteArray(r.name) + "(" + QByteArray::number(r.index) + ")";
+      QTest::newRow(tag.constData())
+          << QString::fromLatin1(r.name) << r.index << QString::fromLatin1(r.kind)
+          << QRect(r.x, r.y, r.w, r.h) << U(r.caption) << QString::fromLatin1(r.family) << r.points
+          << r.underline;
     }
   }
 
@@ -97,7 +107,8 @@ class LayoutTest : public QObject {
     QFETCH(int, points);
     QFETCH(bool, underline);
 
-    QWidget* control = index < 0 ? win_->centralWidget()->findChild<QWidget*>(name) : win_->SaveBtb(index);
+    QWidget* control =
+        index < 0 ? win_->centralWidget()->findChild<QWidget*>(name) : win_->SaveBtb(index);
     QVERIFY2(control != nullptr, qPrintable(name));
     QCOMPARE(control->objectName(), name);
     QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
@@ -153,10 +164,10 @@ class LayoutTest : public QObject {
   }
 
   void tabOrder() {
-    const QStringList expected = {"PushButton1", "TextArea1", "TextArea3", "TextArea2", "TextArea4",
-                                  "TextArea5", "TextArea6", "BevelButton1", "TextField1", "PushButton2",
-                                  "SaveBtb0", "SaveBtb1", "SaveBtb2", "PushButton4", "SaveBtb3",
-                                  "SaveBtb4", "PushButton5", "LangPM"};
+    const QStringList expected = {
+        "PushButton1", "TextArea1",    "TextArea3",  "TextArea2",   "TextArea4",   "TextArea5",
+        "TextArea6",   "BevelButton1", "TextField1", "PushButton2", "SaveBtb0",    "SaveBtb1",
+        "SaveBtb2",    "PushButton4",  "SaveBtb3",   "SaveBtb4",    "PushButton5", "LangPM"};
     QStringList order;
     QWidget* w = win_->PushButton1;
     do {

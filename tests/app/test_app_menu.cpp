@@ -1,8 +1,8 @@
 // The shared menu bar: its items, their shortcuts, and the Edit commands on the focused
 // text control, enabled only when they can act.
 #include <QApplication>
-#include <QComboBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,10 +12,10 @@
 #include <memory>
 
 #include "app/main_menu_bar.h"
-#include "device/device_send_window.h"
 #include "app_test_util.h"
 #include "core/mdot_module.h"
 #include "device/device_check.h"
+#include "device/device_send_window.h"
 #include "tests/device/sim_device.h"
 
 class MenuTest : public QObject {
@@ -41,8 +41,9 @@ class MenuTest : public QObject {
     QTest::addColumn<QStringList>("names");
     QTest::newRow("File") << "FileMenu" << QStringList{"FileQuit"};
     QTest::newRow("Edit") << "EditMenu"
-                          << QStringList{"EditUndo", "EditSeparator1", "EditCut", "EditCopy", "EditPaste",
-                                         "EditClear", "EditSeparator2", "EditSelectAll"};
+                          << QStringList{"EditUndo",       "EditSeparator1", "EditCut",
+                                         "EditCopy",       "EditPaste",      "EditClear",
+                                         "EditSeparator2", "EditSelectAll"};
     QTest::newRow("Device") << "DeviceMenu" << QStringList{"DeviceSend", "DeviceReceive"};
   }
 
@@ -94,15 +95,24 @@ class MenuTest : public QObject {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QKeySequence>("shortcut");
     QTest::addColumn<bool>("separator");
-    QTest::newRow("FileQuit") << "FileQuit" << "&Quit" << QKeySequence("Ctrl+Q") << false;
-    QTest::newRow("EditUndo") << "EditUndo" << "&Undo" << QKeySequence("Ctrl+Z") << false;
-    QTest::newRow("EditSeparator1") << "EditSeparator1" << "" << QKeySequence() << true;
-    QTest::newRow("EditCut") << "EditCut" << "Cu&t" << QKeySequence("Ctrl+X") << false;
-    QTest::newRow("EditCopy") << "EditCopy" << "&Copy" << QKeySequence("Ctrl+C") << false;
-    QTest::newRow("EditPaste") << "EditPaste" << "&Paste" << QKeySequence("Ctrl+V") << false;
-    QTest::newRow("EditClear") << "EditClear" << "&Delete" << QKeySequence() << false;
-    QTest::newRow("EditSeparator2") << "EditSeparator2" << "" << QKeySequence() << true;
-    QTest::newRow("EditSelectAll") << "EditSelectAll" << "Select &All" << QKeySequence("Ctrl+A") << false;
+    QTest::newRow("FileQuit") << "FileQuit"
+                              << "&Quit" << QKeySequence("Ctrl+Q") << false;
+    QTest::newRow("EditUndo") << "EditUndo"
+                              << "&Undo" << QKeySequence("Ctrl+Z") << false;
+    QTest::newRow("EditSeparator1") << "EditSeparator1"
+                                    << "" << QKeySequence() << true;
+    QTest::newRow("EditCut") << "EditCut"
+                             << "Cu&t" << QKeySequence("Ctrl+X") << false;
+    QTest::newRow("EditCopy") << "EditCopy"
+                              << "&Copy" << QKeySequence("Ctrl+C") << false;
+    QTest::newRow("EditPaste") << "EditPaste"
+                               << "&Paste" << QKeySequence("Ctrl+V") << false;
+    QTest::newRow("EditClear") << "EditClear"
+                               << "&Delete" << QKeySequence() << false;
+    QTest::newRow("EditSeparator2") << "EditSeparator2"
+                                    << "" << QKeySequence() << true;
+    QTest::newRow("EditSelectAll") << "EditSelectAll"
+                                   << "Select &All" << QKeySequence("Ctrl+A") << false;
   }
 
   void captionsAndShortcuts() {
@@ -133,7 +143,8 @@ class MenuTest : public QObject {
     QVERIFY(win_->EditSelectAll()->isEnabled());
 
     win_->EditSelectAll()->trigger();
-    QCOMPARE(win_->TextArea3->textCursor().selectedText().size(), win_->TextArea3->toPlainText().size());
+    QCOMPARE(win_->TextArea3->textCursor().selectedText().size(),
+             win_->TextArea3->toPlainText().size());
     QVERIFY(win_->EditCopy()->isEnabled());
     QVERIFY(win_->EditCut()->isEnabled());
     win_->EditCopy()->trigger();
@@ -151,7 +162,8 @@ class MenuTest : public QObject {
     QTRY_COMPARE(QApplication::focusWidget(), win_->menuBar());
     QVERIFY(win_->EditSelectAll()->isEnabled());
     win_->EditSelectAll()->trigger();
-    QCOMPARE(win_->TextArea1->textCursor().selectedText().size(), win_->TextArea1->toPlainText().size());
+    QCOMPARE(win_->TextArea1->textCursor().selectedText().size(),
+             win_->TextArea1->toPlainText().size());
   }
 
   void keysSelectAllAndCopy() {

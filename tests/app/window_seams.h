@@ -37,16 +37,15 @@ class SeamedWindow {
  public:
   SeamedWindow()
       : answer(dir.filePath("out")),
-        dialogs_(mamedot::files::FileDialogs{
-            [this](const QString& type, const QString& name) {
-              asked << type + "|" + name;
-              return answer;
-            },
-            [this](const QString& type) {
-              asked << type;
-              beforeOpen();
-              return answer;
-            }}),
+        dialogs_(mamedot::files::FileDialogs{[this](const QString& type, const QString& name) {
+                                               asked << type + "|" + name;
+                                               return answer;
+                                             },
+                                             [this](const QString& type) {
+                                               asked << type;
+                                               beforeOpen();
+                                               return answer;
+                                             }}),
         shower_([this](QWidget*, const QString& text) { messages << text; }),
         win(std::make_unique<TestWin>()) {}
 

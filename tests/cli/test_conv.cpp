@@ -5,10 +5,10 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <random>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 #include "core/mdot_module.h"
@@ -46,9 +46,9 @@ class Conv : public ::testing::Test {
 
   // Runs the tool with a shell argument string; standard output and error go to files.
   int Run(const std::string& args) {
-    const std::string command = Cat("'", MAMEDOT_CONV, "' ", args, " >'",
-                                    (dir_ / "stdout").string(), "' 2>'",
-                                    (dir_ / "stderr").string(), "'");
+    const std::string command =
+        Cat("'", MAMEDOT_CONV, "' ", args, " >'", (dir_ / "stdout").string(), "' 2>'",
+            (dir_ / "stderr").string(), "'");
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -60,9 +60,10 @@ class Conv : public ::testing::Test {
 };
 
 TEST_F(Conv, EncodeEveryFormMatchesTheGoldenFiles) {
-  const std::pair<const char*, const char*> forms[] = {
-      {"bytes-crlf", "sample.form0.bin"}, {"1", "sample.form1.bin"},
-      {"utf8", "sample.form2.bin"},       {"bytes-lf", "sample.form3.bin"}};
+  const std::pair<const char*, const char*> forms[] = {{"bytes-crlf", "sample.form0.bin"},
+                                                       {"1", "sample.form1.bin"},
+                                                       {"utf8", "sample.form2.bin"},
+                                                       {"bytes-lf", "sample.form3.bin"}};
   for (const auto& [form, golden] : forms) {
     SCOPED_TRACE(form);
     ASSERT_EQ(Run(std::string("encode --form ") + form + " " + Quoted(Fixture("sample.txt"))), 0)
@@ -85,8 +86,8 @@ TEST_F(Conv, EncodeOptionsReachTheForm) {
 }
 
 TEST_F(Conv, DecodeEverySavedForm) {
-  for (const char* golden : {"sample.form0.bin", "sample.form1.bin", "sample.form2.bin",
-                             "sample.form3.bin"}) {
+  for (const char* golden :
+       {"sample.form0.bin", "sample.form1.bin", "sample.form2.bin", "sample.form3.bin"}) {
     SCOPED_TRACE(golden);
     ASSERT_EQ(Run("decode " + Quoted(Fixture(golden))), 0) << Err();
     EXPECT_EQ(Out(), ReadAll(Fixture("sample.decoded.txt")));
@@ -97,8 +98,17 @@ TEST_F(Conv, DecodeEverySavedForm) {
 // whole-text form all the same.
 TEST_F(Conv, LargeInputInPiecesEqualsTheWholeText) {
   MDOTModule::Init();
-  const std::string pool[] = {"A", " ", "\r\n", "\n", "\r", "\xE3\x82\xAC", "\xEF\xBD\xB1",
-                              "\xE6\xBC\xA2", "\xF0\x9F\x98\x80", "\xC4\x80", "\xFF"};
+  const std::string pool[] = {"A",
+                              " ",
+                              "\r\n",
+                              "\n",
+                              "\r",
+                              "\xE3\x82\xAC",
+                              "\xEF\xBD\xB1",
+                              "\xE6\xBC\xA2",
+                              "\xF0\x9F\x98\x80",
+                              "\xC4\x80",
+                              "\xFF"};
   std::mt19937 rng(3);
   std::string text;
   while (text.size() < (7u << 19)) text += pool[rng() % std::size(pool)];
@@ -109,9 +119,8 @@ TEST_F(Conv, LargeInputInPiecesEqualsTheWholeText) {
     mamedot::files::SaveOptions options;
     options.formType = form;
     const std::string expected = mamedot::files::FormBytes(mdot::Utf8Text(text), options);
-    ASSERT_EQ(Run(Cat("encode --form ", std::to_string(form), " -o ", Quoted(out), " ",
-                      Quoted(in))),
-              0);
+    ASSERT_EQ(
+        Run(Cat("encode --form ", std::to_string(form), " -o ", Quoted(out), " ", Quoted(in))), 0);
     const std::string saved = ReadAll(out);
     ASSERT_TRUE(saved == expected);
     ASSERT_EQ(Run("decode " + Quoted(out)), 0);
@@ -134,19 +143,24 @@ TEST_F(Conv, OutputFileIsReplacedWhole) {
 TEST_F(Conv, FileErrorsExitOneAndNameTheFile) {
   const fs::path missing = dir_ / "missing.txt";
   EXPECT_EQ(Run("encode " + Quoted(missing)), 1);
-  EXPECT_EQ(Err(), "mamedot-conv: cannot read '" + missing.string() +
-                       "': No such file or directory\n");
+  EXPECT_EQ(Err(),
+            "mamedot-conv: cannot read '" + missing.string() + "': No such file or directory\n");
 
   const fs::path nowhere = dir_ / "no-folder" / "out.TXT";
   EXPECT_EQ(Run("decode -o " + Quoted(nowhere) + " " + Quoted(Fixture("sample.form1.bin"))), 1);
-  EXPECT_EQ(Err(), "mamedot-conv: cannot write '" + nowhere.string() +
-                       "': No such file or directory\n");
+  EXPECT_EQ(Err(),
+            "mamedot-conv: cannot write '" + nowhere.string() + "': No such file or directory\n");
   EXPECT_FALSE(fs::exists(dir_ / "no-folder"));
 }
 
 TEST_F(Conv, UsageErrorsExitTwoWithTheUsage) {
-  const char* wrong[] = {"", "frobnicate", "encode --form utf32", "encode --edition 5",
-                         "encode a b", "decode --form utf8", "encode -o"};
+  const char* wrong[] = {"",
+                         "frobnicate",
+                         "encode --form utf32",
+                         "encode --edition 5",
+                         "encode a b",
+                         "decode --form utf8",
+                         "encode -o"};
   for (const char* args : wrong) {
     SCOPED_TRACE(args);
     EXPECT_EQ(Run(args), 2);
@@ -168,7 +182,9 @@ TEST_F(Conv, HelpAndVersion) {
 // The device commands' exit statuses; the sending itself is tested against a simulated
 // device in tests/device.
 TEST_F(Conv, CheckAndSendExitStatuses) {
-  std::ofstream(dir_ / "ok.bas") << "10 PRINT \"" << "\xEF\xBD\xB2\xEF\xBE\x81" << "\"\n20 GOTO 10\n";
+  std::ofstream(dir_ / "ok.bas") << "10 PRINT \""
+                                 << "\xEF\xBD\xB2\xEF\xBE\x81"
+                                 << "\"\n20 GOTO 10\n";
   std::ofstream(dir_ / "bad.bas") << "10 PRINT 1\nPRINT 2\n";
   const auto ok = Quoted(dir_ / "ok.bas");
   const auto bad = Quoted(dir_ / "bad.bas");

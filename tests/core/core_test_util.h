@@ -89,9 +89,15 @@ inline std::string ReferenceEncode(const std::string& text) {
     const auto step = mdot::utf8::Read(p, end);
     const std::string ch(reinterpret_cast<const char*>(p), step.length);
     p += step.length;
-    if (ch == "\n") { out += Bytes({0x0A, 0x00}); continue; }
+    if (ch == "\n") {
+      out += Bytes({0x0A, 0x00});
+      continue;
+    }
     const int code = ReferenceLookup(ch);
-    if (code >= 0) { out += static_cast<char>(code); out += '\x01'; }
+    if (code >= 0) {
+      out += static_cast<char>(code);
+      out += '\x01';
+    }
   }
   return out;
 }
@@ -100,10 +106,10 @@ inline std::string ReferenceEncode(const std::string& text) {
 // throws in bytes that are not UTF-8 at all.
 inline std::string RandomText(std::mt19937& rng, std::size_t chars, bool malformed) {
   static const char32_t ranges[][2] = {
-      {0x20, 0x7E},     {0x0A, 0x0A},     {0x0D, 0x0D},     {0x00, 0x1F},
-      {0x3041, 0x3096}, {0x30A1, 0x30FC}, {0xFF01, 0xFF9F}, {0x3000, 0x3002},
+      {0x20, 0x7E},     {0x0A, 0x0A},     {0x0D, 0x0D},       {0x00, 0x1F},
+      {0x3041, 0x3096}, {0x30A1, 0x30FC}, {0xFF01, 0xFF9F},   {0x3000, 0x3002},
       {0x0100, 0x01FF}, {0x4E00, 0x4E20}, {0x1F600, 0x1F64F}, {0x00A0, 0x00FF},
-      {0x2018, 0x201D}, {0x309B, 0x309C}, {0xFEFF, 0xFEFF}, {0x301C, 0x301C},
+      {0x2018, 0x201D}, {0x309B, 0x309C}, {0xFEFF, 0xFEFF},   {0x301C, 0x301C},
   };
   std::uniform_int_distribution<std::size_t> pick(0, std::size(ranges) - 1 + (malformed ? 2 : 0));
   std::string out;

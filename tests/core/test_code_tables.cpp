@@ -33,10 +33,10 @@ struct LookupCase {
 
 TEST_F(CodeTables, LookupCases) {
   const LookupCase cases[] = {
-      {u8"A", 0x41},  {u8"a", 0x61},  {u8"\\", 0x5C}, {u8"¥", 0xA0},   {u8"￥", -1},
-      {u8"ｰ", 0xB0},  {u8"ﾟ", 0xDF},  {u8"ー", -1},   {u8"\t", 0x09},  {u8"\u0100", 0x00},
-      {u8"Ł", 0x41},  {u8"ǿ", 0xFF},  {u8"\u0080", -1}, {u8"\u00A0", -1}, {u8"\u0200", -1},
-      {u8"｡", 0xA1},  {u8"ｱ", 0xB1},  {u8"あ", -1},   {u8"", -1},      {u8"AB", -1},
+      {u8"A", 0x41}, {u8"a", 0x61}, {u8"\\", 0x5C},   {u8"¥", 0xA0},    {u8"￥", -1},
+      {u8"ｰ", 0xB0}, {u8"ﾟ", 0xDF}, {u8"ー", -1},     {u8"\t", 0x09},   {u8"\u0100", 0x00},
+      {u8"Ł", 0x41}, {u8"ǿ", 0xFF}, {u8"\u0080", -1}, {u8"\u00A0", -1}, {u8"\u0200", -1},
+      {u8"｡", 0xA1}, {u8"ｱ", 0xB1}, {u8"あ", -1},     {u8"", -1},       {u8"AB", -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Str(c.ch));
@@ -51,7 +51,8 @@ TEST_F(CodeTables, LookupEqualsLinearSearchForEveryBmpCharacter) {
     if (cp >= 0xD800 && cp <= 0xDFFF) continue;
     const std::string ch = Utf8Of(cp);
     const auto found = LookupChar(ch);
-    ASSERT_EQ(found ? int(*found) : -1, ReferenceLookup(ch)) << std::hex << static_cast<unsigned>(cp);
+    ASSERT_EQ(found ? int(*found) : -1, ReferenceLookup(ch))
+        << std::hex << static_cast<unsigned>(cp);
   }
 }
 

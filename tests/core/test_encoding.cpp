@@ -51,9 +51,9 @@ TEST_F(Encoding, Cases) {
 TEST_F(Encoding, MalformedUtf8IsDroppedWithoutSwallowingTheNextCharacter) {
   const std::string A = "A";
   const std::string cases[] = {
-      Bytes({0xE3, 0x81}) + A,              // truncated three-byte sequence
-      Bytes({0xF0, 0x9F, 0x98}) + A,        // truncated four-byte sequence
-      Bytes({0x80}) + A,                    // stray continuation byte
+      Bytes({0xE3, 0x81}) + A,        // truncated three-byte sequence
+      Bytes({0xF0, 0x9F, 0x98}) + A,  // truncated four-byte sequence
+      Bytes({0x80}) + A,              // stray continuation byte
       Bytes({0xBF, 0xBF}) + A,
       Bytes({0xC0, 0xAF}) + A,              // overlong '/'
       Bytes({0xC1, 0x81}) + A,              // overlong 'A'
@@ -64,7 +64,7 @@ TEST_F(Encoding, MalformedUtf8IsDroppedWithoutSwallowingTheNextCharacter) {
       Bytes({0xF4, 0x90, 0x80, 0x80}) + A,  // above U+10FFFF
       Bytes({0xF5, 0x80, 0x80, 0x80}) + A,
       Bytes({0xFF, 0xFE}) + A,
-      Bytes({0xC4}) + A,                    // display-form lead byte alone
+      Bytes({0xC4}) + A,  // display-form lead byte alone
   };
   for (const auto& in : cases) {
     EXPECT_EQ(Hex(U8toMDOT(mdot::Utf8Text(in)).bytes()), "FF FE 41 01") << Hex(in);
@@ -89,9 +89,14 @@ TEST_F(Encoding, WindowedPathEqualsOneByOne) {
         << Hex(text);
   }
   // Malformed pieces and CR LF pairs at every offset around the window edges.
-  const std::string pieces[] = {"\r\n", Bytes({0xE3, 0x81}), Bytes({0xF0, 0x9F, 0x98, 0x80}),
-                                Bytes({0xED, 0xA0, 0x80}), Bytes({0xE0, 0x80, 0xAF}),
-                                Str(u8"が"), Bytes({0x80}), "\r"};
+  const std::string pieces[] = {"\r\n",
+                                Bytes({0xE3, 0x81}),
+                                Bytes({0xF0, 0x9F, 0x98, 0x80}),
+                                Bytes({0xED, 0xA0, 0x80}),
+                                Bytes({0xE0, 0x80, 0xAF}),
+                                Str(u8"が"),
+                                Bytes({0x80}),
+                                "\r"};
   for (const auto& piece : pieces) {
     for (std::size_t at = 50; at < 140; ++at) {
       const mdot::Utf8Text t(std::string(at, 'x') + piece + "A" + std::string(80, 'y'));

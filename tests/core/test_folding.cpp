@@ -20,8 +20,9 @@ TEST_F(Folding, ListIsWellFormed) {
     ASSERT_GE(pair.replacement.size(), 1u);
     ASSERT_LE(pair.replacement.size(), 2u);
     for (char32_t c : pair.replacement) {
-      EXPECT_FALSE(searches.count(c));             // folding never folds its own output
-      EXPECT_TRUE(MDOTModule::LookupChar(Utf8Of(c)));  // and its output is always a device character
+      EXPECT_FALSE(searches.count(c));  // folding never folds its own output
+      EXPECT_TRUE(
+          MDOTModule::LookupChar(Utf8Of(c)));  // and its output is always a device character
     }
   }
 }

@@ -31,12 +31,14 @@ TEST_F(Transforms, U16toU8) {
   EXPECT_EQ(Hex(U16toU8(U16({0xFF, 0xFE, 0x41, 0x01}), false).bytes()), "EF BB BF C5 81");
   EXPECT_EQ(Hex(U16toU8(U16({0xFF, 0xFE, 0xFF, 0x01}), false).bytes()), "EF BB BF C7 BF");
   EXPECT_EQ(Hex(U16toU8(U16({0xFF, 0xFE, 0x0D, 0x00, 0x0A, 0x00}), false).bytes()), "EF BB BF 0A");
-  EXPECT_EQ(Hex(U16toU8(U16({0xFF, 0xFE, 0x0D, 0x00, 0x0D, 0x00}), false).bytes()), "EF BB BF 0A 0A");
+  EXPECT_EQ(Hex(U16toU8(U16({0xFF, 0xFE, 0x0D, 0x00, 0x0D, 0x00}), false).bytes()),
+            "EF BB BF 0A 0A");
   EXPECT_EQ(U16toU8(U16({}), true).bytes(), "");
   // Ordinary characters pass; a surrogate pair joins; lone surrogates become U+FFFD.
   EXPECT_EQ(U16toU8(U16({0xFF, 0xFE, 0x42, 0x30}), false).bytes(), Str(u8"\uFEFFあ"));
   EXPECT_EQ(U16toU8(U16({0xFF, 0xFE, 0x3D, 0xD8, 0x00, 0xDE}), false).bytes(), Str(u8"\uFEFF😀"));
-  EXPECT_EQ(U16toU8(U16({0xFF, 0xFE, 0x3D, 0xD8, 0x41, 0x01}), false).bytes(), Str(u8"\uFEFF\uFFFDŁ"));
+  EXPECT_EQ(U16toU8(U16({0xFF, 0xFE, 0x3D, 0xD8, 0x41, 0x01}), false).bytes(),
+            Str(u8"\uFEFF\uFFFDŁ"));
   EXPECT_EQ(U16toU8(U16({0xFF, 0xFE, 0x00, 0xDE}), false).bytes(), Str(u8"\uFEFF\uFFFD"));
   EXPECT_EQ(U16toU8(U16({0xFF, 0xFE, 0x3D, 0xD8}), false).bytes(), Str(u8"\uFEFF\uFFFD"));
   // Odd length: the lone last byte is ignored.

@@ -1,7 +1,7 @@
 // SaveMDOT and LoadMDOT through a replaced dialog seam: the path chosen or a cancel.
 #include <QApplication>
-#include <QWidget>
 #include <QTimer>
+#include <QWidget>
 
 #include "files/mdot_files.h"
 #include "files_test_util.h"
@@ -31,13 +31,15 @@ TEST_F(DialogSeam, SaveAsksWithTheFilterAndTheProposedName) {
 
 TEST_F(DialogSeam, CancelledDialogsTouchNothing) {
   int asked = 0;
-  const ScopedFileDialogs dialogs(
-      {[&](const QString&, const QString&) { ++asked; return std::optional<QString>(); },
-       [&](const QString& type) {
-         ++asked;
-         EXPECT_EQ(type, "TXT");
-         return std::optional<QString>();
-       }});
+  const ScopedFileDialogs dialogs({[&](const QString&, const QString&) {
+                                     ++asked;
+                                     return std::optional<QString>();
+                                   },
+                                   [&](const QString& type) {
+                                     ++asked;
+                                     EXPECT_EQ(type, "TXT");
+                                     return std::optional<QString>();
+                                   }});
   const SaveResult save = SaveMDOT(QString(), "A", "TXT", 1, false, 0);
   EXPECT_EQ(save.status, FileStatus::Cancelled);
   const LoadResult load = LoadMDOT();
@@ -80,8 +82,10 @@ TEST_F(DialogSeam, StandardDialogsKeepNothingInTheUsersSettings) {
   EXPECT_EQ(standard.openPath("TXT"), std::nullopt);
   EXPECT_EQ(standard.savePath("HTML", "SampleWeb.html"), std::nullopt);
   closer.stop();
-  if (saved.isNull()) qunsetenv("XDG_CONFIG_HOME");
-  else qputenv("XDG_CONFIG_HOME", saved);
+  if (saved.isNull())
+    qunsetenv("XDG_CONFIG_HOME");
+  else
+    qputenv("XDG_CONFIG_HOME", saved);
   EXPECT_TRUE(std::filesystem::is_empty(config));
 }
 

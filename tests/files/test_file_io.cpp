@@ -66,7 +66,7 @@ TEST_F(FileIo, SymbolicLinkIsWrittenThrough) {
 TEST_F(FileIo, FailedWriteLeavesTheOldFile) {
   const auto file = dir_ / "keep.TXT";
   WriteAll(file, "old content");
-  rlimit old {};
+  rlimit old{};
   ::getrlimit(RLIMIT_FSIZE, &old);
   rlimit small = old;
   small.rlim_cur = 4096;

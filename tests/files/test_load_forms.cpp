@@ -61,9 +61,17 @@ TEST_F(LoadForms, PiecesEqualTheWhole) {
   std::mt19937 rng(11);
   const std::string heads[] = {"", Bytes({0xEF, 0xBB, 0xBF}), Bytes({0xFF, 0xFE}),
                                Bytes({0xFE, 0xFF}), "\r\n"};
-  const std::string pool[] = {"A", "\r", "\n", "\r\n", Bytes({0x0D, 0x00}), Bytes({0x00, 0x0D}),
-                              Bytes({0x3D, 0xD8, 0x00, 0xDE}), Bytes({0xD8, 0x3D, 0xDE, 0x00}),
-                              Str(u8"ガ"), "\xFF", " "};
+  const std::string pool[] = {"A",
+                              "\r",
+                              "\n",
+                              "\r\n",
+                              Bytes({0x0D, 0x00}),
+                              Bytes({0x00, 0x0D}),
+                              Bytes({0x3D, 0xD8, 0x00, 0xDE}),
+                              Bytes({0xD8, 0x3D, 0xDE, 0x00}),
+                              Str(u8"ガ"),
+                              "\xFF",
+                              " "};
   for (int round = 0; round < 200; ++round) {
     std::string file = heads[round % std::size(heads)];
     const std::size_t n = rng() % 40;

@@ -34,9 +34,10 @@ std::string Reference(const std::string& text, const SaveOptions& o) {
 }
 
 std::string RandomText(std::mt19937& rng, std::size_t chars) {
-  static const std::string pool[] = {"A", " ", "\r", "\n", "\r\n", Str(u8"ガ"), Str(u8"ぱ"),
-                                     Str(u8"ｱ"), Str(u8"Ａ"), Str(u8"漢"), Str(u8"😀"),
-                                     Str(u8"Ā"), Str(u8"ǿ"), Str(u8"¥"), "\xE3\x81", "\xFF"};
+  static const std::string pool[] = {"A",         " ",         "\r",        "\n",
+                                     "\r\n",      Str(u8"ガ"), Str(u8"ぱ"), Str(u8"ｱ"),
+                                     Str(u8"Ａ"), Str(u8"漢"), Str(u8"😀"),  Str(u8"Ā"),
+                                     Str(u8"ǿ"),  Str(u8"¥"),  "\xE3\x81",  "\xFF"};
   std::string s;
   for (std::size_t i = 0; i < chars; ++i) s += pool[rng() % std::size(pool)];
   return s;
@@ -76,20 +77,25 @@ TEST_F(SaveForms, PageTemplatesLineByLine) {
     ASSERT_TRUE(page);
     const std::string f = font;
     const std::string server = s::FontServerUrl;
-    EXPECT_TRUE(page->starts_with("<html>\n<head>\n\t<meta http-equiv=\"Content-Type\" "
-                                  "content=\"text/html; charset=utf-8\" />\n"
-                                  "\t<style type=\"text/css\">  \n\t\t@font-face {\n"));
-    EXPECT_NE(page->find("\t\t\tfont-family: '" + f + "';\n\t\t\tsrc: url('" + server +
-                         "/ij/font/" + f + ".ttf') format('truetype'),\n\t\t\t\t url('" +
-                         server + "/ij/font/" + f + ".woff') format('woff')\n\t\t}\n"
-                         "\t\t.mdot {\n\t\t\tfont-family: " + f + ";\n\t\t}\n"
-                         "\t</style>  \n</head>\n\n<body>\n<--CONTENTS-->\n\n"),
-              std::string::npos);
-    EXPECT_TRUE(page->ends_with(
-        std::string("\n<a href=\"") + s::FontDownloadUrl + "\">Font download...</a><BR />\n"
-        "--------------<BR />\n<a href=\"" + s::DeviceSiteUrl + "\" />" + s::DeviceCreditText +
-        "</a><BR />\n<a href=\"" + s::FontMakerSiteUrl + "\" />" + s::FontMakerCreditText +
-        "</A><BR />\n\n</body>\n</html>"));
+    EXPECT_TRUE(
+        page->starts_with("<html>\n<head>\n\t<meta http-equiv=\"Content-Type\" "
+                          "content=\"text/html; charset=utf-8\" />\n"
+                          "\t<style type=\"text/css\">  \n\t\t@font-face {\n"));
+    EXPECT_NE(
+        page->find("\t\t\tfont-family: '" + f + "';\n\t\t\tsrc: url('" + server + "/ij/font/" + f +
+                   ".ttf') format('truetype'),\n\t\t\t\t url('" + server + "/ij/font/" + f +
+                   ".woff') format('woff')\n\t\t}\n"
+                   "\t\t.mdot {\n\t\t\tfont-family: " +
+                   f +
+                   ";\n\t\t}\n"
+                   "\t</style>  \n</head>\n\n<body>\n<--CONTENTS-->\n\n"),
+        std::string::npos);
+    EXPECT_TRUE(page->ends_with(std::string("\n<a href=\"") + s::FontDownloadUrl +
+                                "\">Font download...</a><BR />\n"
+                                "--------------<BR />\n<a href=\"" +
+                                s::DeviceSiteUrl + "\" />" + s::DeviceCreditText +
+                                "</a><BR />\n<a href=\"" + s::FontMakerSiteUrl + "\" />" +
+                                s::FontMakerCreditText + "</A><BR />\n\n</body>\n</html>"));
     EXPECT_EQ(std::count(page->begin(), page->end(), '\n'), 24);
   }
   for (int index : {-1, 2, 3, 4}) EXPECT_FALSE(PageTemplate(index));

@@ -30,7 +30,8 @@ class Sfnt {
     for (unsigned i = 0; i < n; ++i) {
       const std::size_t at = 12 + 16 * i;
       tags_.push_back(font_.substr(at, 4));
-      tables_[tags_.back()] = {ReadU32(font_, at + 4), ReadU32(font_, at + 8), ReadU32(font_, at + 12)};
+      tables_[tags_.back()] = {ReadU32(font_, at + 4), ReadU32(font_, at + 8),
+                               ReadU32(font_, at + 12)};
     }
   }
   const std::string& bytes() const { return font_; }
@@ -47,7 +48,8 @@ class Sfnt {
     const std::string_view cmap = Table("cmap");
     std::size_t sub = 0;
     for (unsigned i = 0; i < ReadU16(cmap, 2); ++i) {
-      if (ReadU16(cmap, 4 + 8 * i) == 3 && ReadU16(cmap, 6 + 8 * i) == 1) sub = ReadU32(cmap, 8 + 8 * i);
+      if (ReadU16(cmap, 4 + 8 * i) == 3 && ReadU16(cmap, 6 + 8 * i) == 1)
+        sub = ReadU32(cmap, 8 + 8 * i);
     }
     const std::string_view t = cmap.substr(sub);
     const unsigned segs = ReadU16(t, 6) / 2;
@@ -80,7 +82,8 @@ class Sfnt {
     const std::string_view loca = Table("loca");
     const bool longLoca = ReadI16(Table("head"), 50) == 1;
     const std::size_t from = longLoca ? ReadU32(loca, 4 * glyph) : 2 * ReadU16(loca, 2 * glyph);
-    const std::size_t to = longLoca ? ReadU32(loca, 4 * glyph + 4) : 2 * ReadU16(loca, 2 * glyph + 2);
+    const std::size_t to =
+        longLoca ? ReadU32(loca, 4 * glyph + 4) : 2 * ReadU16(loca, 2 * glyph + 2);
     if (from == to) return {};
     const std::string_view g = Table("glyf").substr(from, to - from);
     const int contours = ReadI16(g, 0);

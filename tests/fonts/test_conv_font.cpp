@@ -27,7 +27,8 @@ class ConvFont : public testing::Test {
  protected:
   void SetUp() override {
     work_ = fs::temp_directory_path() /
-            ("mamedot-conv-font-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("mamedot-conv-font-" +
+             std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(work_);
     fs::create_directories(work_);
   }
@@ -54,7 +55,8 @@ TEST_F(ConvFont, WebFolderHoldsExactlyTheFolderFiles) {
   std::map<std::string, std::string> written;
   for (const auto& entry : fs::recursive_directory_iterator(work_ / "site")) {
     if (entry.is_regular_file())
-      written[entry.path().lexically_relative(work_ / "site").generic_string()] = Contents(entry.path());
+      written[entry.path().lexically_relative(work_ / "site").generic_string()] =
+          Contents(entry.path());
   }
   EXPECT_EQ(written, expected);
   // A second run over the folder replaces each file with the same bytes.
@@ -90,9 +92,15 @@ TEST_F(ConvFont, OneMemberInEitherFormat) {
 
 TEST_F(ConvFont, WrongUsageExitsTwoAndWritesNothing) {
   const std::string cases[] = {
-      "--edition 5",          "--edition x",  "--edition",          "--format otf",
-      "--web " + In("site") + " -o " + In("out"), "--web " + In("site") + " --edition 1",
-      "--web ''",             "stray",        "-o " + In("out") + " extra",
+      "--edition 5",
+      "--edition x",
+      "--edition",
+      "--format otf",
+      "--web " + In("site") + " -o " + In("out"),
+      "--web " + In("site") + " --edition 1",
+      "--web ''",
+      "stray",
+      "-o " + In("out") + " extra",
   };
   for (const std::string& args : cases) {
     EXPECT_EQ(Conv(args), 2) << args;

@@ -33,7 +33,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CRLF", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9", {1, 2, 3, 4, 5, 6, 7, 8}, {9}},
         Case{"CR", "1\r2\r3\r4\r5\r6\r7\r8\r9", {1, 2, 3, 4, 5, 6, 7, 8}, {9}},
         Case{"MixedEnds", "1\r\n2\n3\r4\n\n6", {1, 2, 3, 4, 0, 6}, {}},
-        Case{"LowEightBits", "256\n257\n-1\n511\n99999999999999999999\n+7", {0, 1, 255, 255, 255, 7}, {}},
+        Case{"LowEightBits",
+             "256\n257\n-1\n511\n99999999999999999999\n+7",
+             {0, 1, 255, 255, 255, 7},
+             {}},
         Case{"UnreadableIsZero", "x\n\n 12abc\n1.9\n--3\n\t5", {0, 0, 12, 1, 0, 5}, {}},
         Case{"Empty", "", {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });

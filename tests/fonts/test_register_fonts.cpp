@@ -24,7 +24,8 @@ QString NameOf(const FamilyMember& m) {
 // What a text area of the program draws: the text in the family at a pixel size, black on
 // white, seen through the viewport. Margins and frame are off so that cell (column, row)
 // starts at (column, row) times the pixel size.
-QImage RenderInTextArea(const QString& family, int pixelSize, const QString& text, int columns, int rows) {
+QImage RenderInTextArea(const QString& family, int pixelSize, const QString& text, int columns,
+                        int rows) {
   QPlainTextEdit edit;
   QFont font(family);
   font.setPixelSize(pixelSize);
@@ -47,9 +48,10 @@ QImage RenderInTextArea(const QString& family, int pixelSize, const QString& tex
   image.fill(Qt::red);
   edit.viewport()->render(&image);
   if (const QByteArray dir = qgetenv("MAMEDOT_FONT_SHOTS"); !dir.isEmpty()) {
-    image.save(QStringLiteral("%1/%2-%3-%4.png")
-                   .arg(QString::fromUtf8(dir), QString::fromLatin1(QTest::currentTestFunction()), family)
-                   .arg(pixelSize));
+    image.save(
+        QStringLiteral("%1/%2-%3-%4.png")
+            .arg(QString::fromUtf8(dir), QString::fromLatin1(QTest::currentTestFunction()), family)
+            .arg(pixelSize));
   }
   return image;
 }
@@ -71,7 +73,10 @@ int Mismatches(const QImage& image, const mamedot::fonts::GlyphBitmaps& glyphs,
           if (got == want) continue;
           if (bad++ == 0) {
             first = QStringLiteral("code %1 pixel (%2, %3): %4")
-                        .arg(code).arg(x).arg(y).arg(got, 8, 16, QLatin1Char('0'));
+                        .arg(code)
+                        .arg(x)
+                        .arg(y)
+                        .arg(got, 8, 16, QLatin1Char('0'));
           }
         }
       }
@@ -99,11 +104,13 @@ class RegisterFontsTest : public QObject {
 void RegisterFontsTest::initTestCase() {
   MDOTModule::Init();
   for (const FamilyMember& m : FamilyMembers()) {
-    QVERIFY2(!QFontDatabase::families().contains(NameOf(m)), "the test machine has the family installed");
+    QVERIFY2(!QFontDatabase::families().contains(NameOf(m)),
+             "the test machine has the family installed");
   }
   const FamilyMember& present = FamilyMembers()[4];
   const std::string ttf = mamedot::fonts::BuildTrueType(present);
-  const int id = QFontDatabase::addApplicationFontFromData(QByteArray(ttf.data(), static_cast<qsizetype>(ttf.size())));
+  const int id = QFontDatabase::addApplicationFontFromData(
+      QByteArray(ttf.data(), static_cast<qsizetype>(ttf.size())));
   QCOMPARE(QFontDatabase::applicationFontFamilies(id), QStringList{NameOf(present)});
 
   const QStringList registered = mamedot::fonts::RegisterMissingFamilyMembers();
@@ -119,7 +126,8 @@ void RegisterFontsTest::everyCodeDrawsThePixelsOfItsGlyph_data() {
   QTest::addColumn<int>("pixelSize");
   for (int i = 0; i < static_cast<int>(FamilyMembers().size()); ++i) {
     for (int size : {16, 32}) {
-      QTest::newRow(qPrintable(NameOf(FamilyMembers()[i]) + " " + QString::number(size))) << i << size;
+      QTest::newRow(qPrintable(NameOf(FamilyMembers()[i]) + " " + QString::number(size)))
+          << i << size;
     }
   }
 }
@@ -140,8 +148,9 @@ void RegisterFontsTest::everyCodeDrawsThePixelsOfItsGlyph() {
   const QImage image = RenderInTextArea(NameOf(m), pixelSize, text, 16, 16);
   QVERIFY(!image.isNull());
   QString first;
-  const int bad = Mismatches(image, mamedot::fonts::ParseGlyphText(mamedot::data::GlyphDataText(m.table)),
-                             codes, pixelSize / 8, first);
+  const int bad =
+      Mismatches(image, mamedot::fonts::ParseGlyphText(mamedot::data::GlyphDataText(m.table)),
+                 codes, pixelSize / 8, first);
   QVERIFY2(bad == 0, qPrintable(QString::number(bad) + " pixels differ, first " + first));
 }
 
@@ -157,12 +166,14 @@ void RegisterFontsTest::foldedCharactersDrawWhatSavingWrites() {
   QFETCH(int, member);
   const FamilyMember& m = FamilyMembers()[member];
   const QString text = QString::fromUtf8("がパゔＡー。゛A");
-  const std::vector<std::vector<int>> codes = {{0xB6, 0xDE, 0xCA, 0xDF, 0xB3, 0xDE, 0x41, 0x2D, 0xA1, 0xDE, 0x41}};
+  const std::vector<std::vector<int>> codes = {
+      {0xB6, 0xDE, 0xCA, 0xDF, 0xB3, 0xDE, 0x41, 0x2D, 0xA1, 0xDE, 0x41}};
   const QImage image = RenderInTextArea(NameOf(m), 16, text, 11, 1);
   QVERIFY(!image.isNull());
   QString first;
-  const int bad = Mismatches(image, mamedot::fonts::ParseGlyphText(mamedot::data::GlyphDataText(m.table)),
-                             codes, 2, first);
+  const int bad =
+      Mismatches(image, mamedot::fonts::ParseGlyphText(mamedot::data::GlyphDataText(m.table)),
+                 codes, 2, first);
   QVERIFY2(bad == 0, qPrintable(QString::number(bad) + " pixels differ, first " + first));
 }
 

@@ -37,8 +37,10 @@ TEST(FamilyMembers, InEditionOrderWithTheirTables) {
   const auto members = FamilyMembers();
   ASSERT_EQ(members.size(), 5u);
   const std::pair<std::string_view, GlyphTable> expected[] = {
-      {"Mamedot", GlyphTable::Japanese},        {"Mamedot-MN", GlyphTable::Mongolian},
-      {"Mamedot-1.2", GlyphTable::Japanese},    {"Mamedot-MN-1.2", GlyphTable::Mongolian},
+      {"Mamedot", GlyphTable::Japanese},
+      {"Mamedot-MN", GlyphTable::Mongolian},
+      {"Mamedot-1.2", GlyphTable::Japanese},
+      {"Mamedot-MN-1.2", GlyphTable::Mongolian},
       {"Mamedot-VI-1.2", GlyphTable::Vietnamese}};
   for (std::size_t i = 0; i < 5; ++i) {
     EXPECT_EQ(members[i].familyName, expected[i].first);
@@ -68,7 +70,8 @@ TEST_P(MemberFont, TablesAndChecksumsAreSound) {
   for (const auto& [tag, size] : fixedSizes) EXPECT_EQ(font_.Table(tag).size(), size) << tag;
   EXPECT_EQ(fonttest::ReadU32(font_.Table("head"), 12), 0x5F0F3CF5u);
   EXPECT_EQ(fonttest::ReadU16(font_.Table("head"), 18), 1024u);  // unitsPerEm
-  EXPECT_EQ(fonttest::ReadI16(font_.Table("hhea"), 4) - fonttest::ReadI16(font_.Table("hhea"), 6), 1024);
+  EXPECT_EQ(fonttest::ReadI16(font_.Table("hhea"), 4) - fonttest::ReadI16(font_.Table("hhea"), 6),
+            1024);
   EXPECT_EQ(font_.bytes(), mamedot::fonts::BuildTrueType(GetParam()));  // reproducible
 }
 
@@ -91,9 +94,11 @@ TEST_P(MemberFont, EveryMappedCharacterDrawsItsDeviceCodes) {
     const int cells = ch.codes.count;
     EXPECT_EQ(font_.Advance(glyph), 1024u * static_cast<unsigned>(cells));
     bool onCurve = true;
-    const auto expected = cells == 1 ? fonttest::Expected(bitmaps, {ch.codes.code[0]})
-                                     : fonttest::Expected(bitmaps, {ch.codes.code[0], ch.codes.code[1]});
-    EXPECT_EQ(font_.Raster(glyph, cells, onCurve), expected) << std::hex << static_cast<unsigned>(ch.codePoint);
+    const auto expected = cells == 1
+                              ? fonttest::Expected(bitmaps, {ch.codes.code[0]})
+                              : fonttest::Expected(bitmaps, {ch.codes.code[0], ch.codes.code[1]});
+    EXPECT_EQ(font_.Raster(glyph, cells, onCurve), expected)
+        << std::hex << static_cast<unsigned>(ch.codePoint);
     EXPECT_TRUE(onCurve);
     mappedGlyphs.insert(glyph);
   }
@@ -103,7 +108,8 @@ TEST_P(MemberFont, EveryMappedCharacterDrawsItsDeviceCodes) {
 INSTANTIATE_TEST_SUITE_P(Family, MemberFont, testing::ValuesIn(FamilyMembers()),
                          [](const auto& info) {
                            std::string n(info.param.familyName);
-                           for (char& c : n) if (c == '-' || c == '.') c = '_';
+                           for (char& c : n)
+                             if (c == '-' || c == '.') c = '_';
                            return n;
                          });
 
@@ -113,13 +119,14 @@ TEST(CharacterMap, TellingCharacters) {
   const struct {
     char32_t cp;
     unsigned glyph;  // 1 + device code for one cell
-  } cases[] = {
-      {U'\u0141', 1 + 0x41}, {U'\uFF71', 1 + 0xB1}, {U'A', 1 + 0x41}, {U'\uFF21', 1 + 0x41},
-      {U'\u3042', 1 + 0xB1}, {U'\u30A2', 1 + 0xB1}, {U'\u30FC', 1 + 0x2D}, {U'\u3002', 1 + 0xA1},
-      {U'\u309B', 1 + 0xDE}, {U'\u309C', 1 + 0xDF}, {U'\u00A5', 1 + 0xA0}, {U'\u01FF', 1 + 0xFF},
-      {U'\u007F', 1 + 0x7F},
-      {U'\u0080', 0},        {U'\u6FC1', 0},        {U'\uFFE5', 0},        {U'\u0200', 0}};
-  for (const auto& c : cases) EXPECT_EQ(font.GlyphOf(c.cp), c.glyph) << std::hex << static_cast<unsigned>(c.cp);
+  } cases[] = {{U'\u0141', 1 + 0x41}, {U'\uFF71', 1 + 0xB1}, {U'A', 1 + 0x41},
+               {U'\uFF21', 1 + 0x41}, {U'\u3042', 1 + 0xB1}, {U'\u30A2', 1 + 0xB1},
+               {U'\u30FC', 1 + 0x2D}, {U'\u3002', 1 + 0xA1}, {U'\u309B', 1 + 0xDE},
+               {U'\u309C', 1 + 0xDF}, {U'\u00A5', 1 + 0xA0}, {U'\u01FF', 1 + 0xFF},
+               {U'\u007F', 1 + 0x7F}, {U'\u0080', 0},        {U'\u6FC1', 0},
+               {U'\uFFE5', 0},        {U'\u0200', 0}};
+  for (const auto& c : cases)
+    EXPECT_EQ(font.GlyphOf(c.cp), c.glyph) << std::hex << static_cast<unsigned>(c.cp);
 
   // The voiced kana: one glyph two cells wide, the base letter and the sound mark.
   const unsigned ga = font.GlyphOf(U'\u304C');
@@ -130,15 +137,19 @@ TEST(CharacterMap, TellingCharacters) {
   const auto bitmaps = BitmapsOf(FamilyMembers()[0]);
   EXPECT_EQ(font.Raster(ga, 2, onCurve), fonttest::Expected(bitmaps, {0xB6, 0xDE}));
   EXPECT_NE(font.GlyphOf(U'\u30D1'), ga);  // パ
-  EXPECT_EQ(font.Raster(font.GlyphOf(U'\u30D1'), 2, onCurve), fonttest::Expected(bitmaps, {0xCA, 0xDF}));
-  EXPECT_EQ(font.Raster(font.GlyphOf(U'\u3094'), 2, onCurve), fonttest::Expected(bitmaps, {0xB3, 0xDE}));
+  EXPECT_EQ(font.Raster(font.GlyphOf(U'\u30D1'), 2, onCurve),
+            fonttest::Expected(bitmaps, {0xCA, 0xDF}));
+  EXPECT_EQ(font.Raster(font.GlyphOf(U'\u3094'), 2, onCurve),
+            fonttest::Expected(bitmaps, {0xB3, 0xDE}));
 }
 
 TEST(BuildTrueType, AnyGlyphTextGivesAWholeFont) {
   MDOTModule::Init();
   // Two glyphs only: code 0 solid, code 1 a diagonal pair, which must stay two squares.
-  const fonttest::Sfnt font(mamedot::fonts::BuildTrueType("255\n255\n255\n255\n255\n255\n255\n255\n"
-                                                          "128\n64", "Odd name [x]"));
+  const fonttest::Sfnt font(
+      mamedot::fonts::BuildTrueType("255\n255\n255\n255\n255\n255\n255\n255\n"
+                                    "128\n64",
+                                    "Odd name [x]"));
   EXPECT_EQ(mamedot::fonts::TableChecksum(font.bytes()), 0xB1B0AFBAu);
   bool onCurve = true;
   const auto diagonal = font.Raster(2, 1, onCurve);
@@ -159,7 +170,8 @@ TEST(BuildTrueType, RealTablesGiveThePinnedBytes) {
     std::size_t member;
     std::size_t glyfSize;
     std::uint64_t hash;  // FNV-1a over every table but name, in tag order
-  } cases[] = {{0, 20488, 0xe47d2ed7cb3f4cea}, {1, 21752, 0x139a56b58d14e9dd},
+  } cases[] = {{0, 20488, 0xe47d2ed7cb3f4cea},
+               {1, 21752, 0x139a56b58d14e9dd},
                {4, 16420, 0x5e351d5104c80ad1}};
   for (const auto& c : cases) {
     const FamilyMember& member = FamilyMembers()[c.member];

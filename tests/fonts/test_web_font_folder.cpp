@@ -18,8 +18,8 @@ using mamedot::fonts::HtmlEscape;
 
 // The text between the first `before` at or after `at` and the next `after`; moves at past it.
 // Empty optional when there is no such pair left.
-std::optional<std::string> Between(const std::string& text, std::size_t& at, const std::string& before,
-                                   const std::string& after) {
+std::optional<std::string> Between(const std::string& text, std::size_t& at,
+                                   const std::string& before, const std::string& after) {
   const std::size_t start = text.find(before, at);
   if (start == std::string::npos) return std::nullopt;
   const std::size_t end = text.find(after, start + before.size());
@@ -36,7 +36,9 @@ std::size_t Count(const std::string& text, const std::string& what) {
 
 class WebFontFolder : public testing::Test {
  protected:
-  static void SetUpTestSuite() { files_ = new mamedot::fonts::WebFiles(mamedot::fonts::WebFontFolder()); }
+  static void SetUpTestSuite() {
+    files_ = new mamedot::fonts::WebFiles(mamedot::fonts::WebFontFolder());
+  }
   static void TearDownTestSuite() { delete files_; }
   static const std::string& Page() { return files_->at("ij/font/index.html"); }
   static mamedot::fonts::WebFiles* files_;
@@ -66,7 +68,9 @@ TEST_F(WebFontFolder, PageLoadsEachMemberFromTheFilesBesideIt) {
     const std::string name(FamilyMembers()[i].familyName);
     EXPECT_EQ(Count(Page(), "font-family: '" + name + "';\n  src: url('" + name +
                                 ".woff') format('woff'),\n       url('" + name +
-                                ".ttf') format('truetype');"), 1u) << name;
+                                ".ttf') format('truetype');"),
+              1u)
+        << name;
     EXPECT_EQ(Count(Page(), ".m" + std::to_string(i) + " td { font-family: '" + name + "'; }"), 1u);
     EXPECT_EQ(Count(Page(), "<table class=\"glyphs m" + std::to_string(i) + "\">"), 1u);
     EXPECT_EQ(Count(Page(), "<a href=\"" + name + ".woff\">"), 1u);
@@ -79,7 +83,8 @@ TEST_F(WebFontFolder, EachTableShowsTheCodesInOrder) {
   while (const auto cell = Between(Page(), at, "<td title=\"0x", "</td>")) {
     const unsigned code = static_cast<unsigned>(cells++ % 256);
     const char32_t cp = 0x100 + code;
-    const std::string utf8 = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+    const std::string utf8 = {static_cast<char>(0xC0 | (cp >> 6)),
+                              static_cast<char>(0x80 | (cp & 0x3F))};
     ASSERT_EQ(cell->size(), 6u);
     EXPECT_EQ(std::stoul(cell->substr(0, 2), nullptr, 16), code);
     EXPECT_EQ(cell->substr(2), "\">" + utf8) << code;
@@ -90,10 +95,13 @@ TEST_F(WebFontFolder, EachTableShowsTheCodesInOrder) {
 
 TEST_F(WebFontFolder, PageCarriesTheCreditsAndTheGlyphLicence) {
   using namespace mamedot::settings;
-  EXPECT_EQ(Count(Page(), "<a href=\"" + HtmlEscape(mamedot::fonts::FontPageLink(DeviceSiteUrl)) + "\">" +
-                              HtmlEscape(DeviceCreditText) + "</a>"), 1u);
-  EXPECT_EQ(Count(Page(), "<a href=\"" + HtmlEscape(mamedot::fonts::FontPageLink(FontMakerSiteUrl)) +
-                              "\">" + HtmlEscape(FontMakerCreditText) + "</a>"), 1u);
+  EXPECT_EQ(Count(Page(), "<a href=\"" + HtmlEscape(mamedot::fonts::FontPageLink(DeviceSiteUrl)) +
+                              "\">" + HtmlEscape(DeviceCreditText) + "</a>"),
+            1u);
+  EXPECT_EQ(
+      Count(Page(), "<a href=\"" + HtmlEscape(mamedot::fonts::FontPageLink(FontMakerSiteUrl)) +
+                        "\">" + HtmlEscape(FontMakerCreditText) + "</a>"),
+      1u);
   EXPECT_EQ(Count(Page(), "<pre>" + HtmlEscape(mamedot::data::GlyphLicence()) + "</pre>"), 1u);
 }
 

@@ -35,7 +35,8 @@ TEST(Woff, HoldsEveryTableOfTheTrueTypeFont) {
     if (compLength < origLength) {
       uLongf size = origLength;
       ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(table.data()), &size,
-                           reinterpret_cast<const Bytef*>(woff.data() + offset), compLength), Z_OK);
+                           reinterpret_cast<const Bytef*>(woff.data() + offset), compLength),
+                Z_OK);
       EXPECT_EQ(size, origLength);
     } else {
       EXPECT_EQ(compLength, origLength);

@@ -60,8 +60,8 @@ class BenchPickerHover : public QObject {
       Sweep(grid, paint);
       ++sweeps;
     }
-    const double perHover = static_cast<double>(timer.nsecsElapsed()) / 1000.0 /
-                            static_cast<double>(sweeps * 256);
+    const double perHover =
+        static_cast<double>(timer.nsecsElapsed()) / 1000.0 / static_cast<double>(sweeps * 256);
     qInfo("%s: %.2f microseconds per hover (%lld sweeps)", QTest::currentDataTag(), perHover,
           static_cast<long long>(sweeps));
     QCOMPARE(panel.HoveredCode(), 255);

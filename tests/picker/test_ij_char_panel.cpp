@@ -22,9 +22,7 @@ using namespace pickertest;
 namespace {
 
 // The middle of a cell's glyph area, in grid canvas coordinates.
-QPoint CellCentre(int code) {
-  return CharModule::GlyphOrigin(code) + QPoint(8, 8);
-}
+QPoint CellCentre(int code) { return CharModule::GlyphOrigin(code) + QPoint(8, 8); }
 
 // Counts the cells whose frame (the four lines around it) is entirely of a colour.
 int FramesOf(const QImage& grid, QRgb colour) {
@@ -34,8 +32,8 @@ int FramesOf(const QImage& grid, QRgb colour) {
     bool all = true;
     for (int y = r.top(); y <= r.bottom() && all; ++y)
       for (int x = r.left(); x <= r.right() && all; ++x) {
-        const bool onLine = x < r.left() + 2 || x > r.right() - 2 || y < r.top() + 2 ||
-                            y > r.bottom() - 2;
+        const bool onLine =
+            x < r.left() + 2 || x > r.right() - 2 || y < r.top() + 2 || y > r.bottom() - 2;
         if (onLine && grid.pixel(x, y) != colour) all = false;
       }
     if (all) ++frames;
@@ -53,9 +51,7 @@ int PixelsOf(const QImage& picture, QRgb colour) {
 
 constexpr int kFramePixels = 20 * 20 - 16 * 16;
 
-QString DisplayChar(int code) {
-  return QString(QChar(0x100 + code));
-}
+QString DisplayChar(int code) { return QString(QChar(0x100 + code)); }
 
 }  // namespace
 
@@ -82,7 +78,9 @@ class TestIJCharPanel : public QObject {
                       Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(grid, &press);
   }
-  QImage Enlarged() { return Label("CharIW")->pixmap().toImage().convertToFormat(QImage::Format_RGB32); }
+  QImage Enlarged() {
+    return Label("CharIW")->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+  }
 
  private slots:
   void initTestCase() { CharModule::InitChar(FixtureText()); }
@@ -149,8 +147,8 @@ class TestIJCharPanel : public QObject {
       QCOMPARE(picture.pixel(0, 0), 0xFFCCCCCCu);
       // Every one of the 16 slots holds some dark pixels of its digit.
       for (int i = 0; i < 16; ++i) {
-        const QRect slot = ruler->Index() == 0 ? QRect(i * 18 + 2, 0, 16, 20)
-                                               : QRect(0, i * 18 + 2, 20, 16);
+        const QRect slot =
+            ruler->Index() == 0 ? QRect(i * 18 + 2, 0, 16, 20) : QRect(0, i * 18 + 2, 20, 16);
         bool ink = false;
         for (int y = slot.top(); y <= slot.bottom(); ++y)
           for (int x = slot.left(); x <= slot.right(); ++x)
@@ -200,10 +198,14 @@ class TestIJCharPanel : public QObject {
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("decimal");
     QTest::addColumn<QString>("hex");
-    QTest::newRow("65") << 65 << "65" << "#41";
-    QTest::newRow("10") << 10 << "10" << "#A";
-    QTest::newRow("0") << 0 << "0" << "#0";
-    QTest::newRow("255") << 255 << "255" << "#FF";
+    QTest::newRow("65") << 65 << "65"
+                        << "#41";
+    QTest::newRow("10") << 10 << "10"
+                        << "#A";
+    QTest::newRow("0") << 0 << "0"
+                       << "#0";
+    QTest::newRow("255") << 255 << "255"
+                         << "#FF";
   }
   void codeLabels() {
     QFETCH(int, code);
@@ -326,9 +328,9 @@ class TestIJCharPanel : public QObject {
     for (int mode : {0, 1}) QCOMPARE(FramesOf(CharModule::gCSel(mode), kYellow), 0);
 
     IJCharPanel later;
-    QCOMPARE(FramesOf(later.findChild<PictureCanvas*>(QStringLiteral("CharCV"))->Backdrop(),
-                      kYellow),
-             0);
+    QCOMPARE(
+        FramesOf(later.findChild<PictureCanvas*>(QStringLiteral("CharCV"))->Backdrop(), kYellow),
+        0);
   }
 
   void colourSwitch() {

@@ -92,8 +92,7 @@ TEST_P(FailedWrite, FileSizeLimitPartWayKeepsTheOldFileAndGivesTheReason) {
   // The output of every case is larger than a MiB; the limit stops it after 256 KiB.
   robust::Child child(Conv(args), {.fileSizeLimit = 256 * 1024});
   EXPECT_EQ(child.Wait(), 1);
-  EXPECT_NE(child.stderrText().find(std::strerror(EFBIG)), std::string::npos)
-      << child.stderrText();
+  EXPECT_NE(child.stderrText().find(std::strerror(EFBIG)), std::string::npos) << child.stderrText();
   EXPECT_NE(child.stderrText().find(target_.string()), std::string::npos) << child.stderrText();
   EXPECT_EQ(ReadAll(target_), kOld);
   EXPECT_EQ(OtherFiles(dir_, {"target.TXT", "input.txt"}), std::vector<std::string>{});
@@ -113,19 +112,18 @@ TEST_F(ConvFaults, DecodeThatFailsPartWayKeepsTheOldFile) {
   robust::Child child(Conv({"decode", "-o", target_.string(), input.string()}),
                       {.fileSizeLimit = 256 * 1024});
   EXPECT_EQ(child.Wait(), 1);
-  EXPECT_NE(child.stderrText().find(std::strerror(EFBIG)), std::string::npos)
-      << child.stderrText();
+  EXPECT_NE(child.stderrText().find(std::strerror(EFBIG)), std::string::npos) << child.stderrText();
   EXPECT_EQ(ReadAll(target_), kOld);
   EXPECT_EQ(OtherFiles(dir_, {"target.TXT", "input.txt"}), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FailedWrite,
-    ::testing::Values(WriteCase{"Utf16", {"encode", "--form", "utf16"}},
-                      WriteCase{"ByteFormCrLf", {"encode", "--form", "bytes-crlf"}},
-                      WriteCase{"Utf8", {"encode", "--form", "utf8"}},
-                      WriteCase{"Page", {"encode", "--form", "html"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FailedWrite,
+                         ::testing::Values(WriteCase{"Utf16", {"encode", "--form", "utf16"}},
+                                           WriteCase{"ByteFormCrLf",
+                                                     {"encode", "--form", "bytes-crlf"}},
+                                           WriteCase{"Utf8", {"encode", "--form", "utf8"}},
+                                           WriteCase{"Page", {"encode", "--form", "html"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Waits until the temporary file of the child's save holds at least `bytes`.
 bool WaitForTemporary(const fs::path& dir, const std::string& prefix, std::uintmax_t bytes) {
@@ -215,12 +213,11 @@ TEST_P(FailedRead, ReportsAndTouchesNothing) {
   EXPECT_EQ(OtherFiles(dir_, {"target.TXT", "input.txt"}), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FailedRead,
-    ::testing::Values(ReadCase{"EncodeVanished", "encode", false, ENOENT},
-                      ReadCase{"DecodeVanished", "decode", false, ENOENT},
-                      ReadCase{"EncodeFolder", "encode", true, EISDIR},
-                      ReadCase{"DecodeFolder", "decode", true, EISDIR}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FailedRead,
+                         ::testing::Values(ReadCase{"EncodeVanished", "encode", false, ENOENT},
+                                           ReadCase{"DecodeVanished", "decode", false, ENOENT},
+                                           ReadCase{"EncodeFolder", "encode", true, EISDIR},
+                                           ReadCase{"DecodeFolder", "decode", true, EISDIR}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

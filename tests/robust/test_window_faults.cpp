@@ -18,16 +18,16 @@
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <future>
+#include <memory>
 #include <optional>
 #include <thread>
 
-#include "tests/app/window_seams.h"
 #include "app/messages.h"
 #include "app/test_win.h"
 #include "core/mdot_module.h"
 #include "files/file_dialogs.h"
+#include "tests/app/window_seams.h"
 
 namespace files = mamedot::files;
 
@@ -93,9 +93,11 @@ class WindowFaults : public QObject {
       QTest::mouseClick(seams_->win->SaveBtb(form), Qt::LeftButton);
     }
     QCOMPARE(Read(*seams_->answer), kOld);
-    QCOMPARE(QDir(seams_->dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"target.TXT"});
+    QCOMPARE(QDir(seams_->dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"target.TXT"});
     QCOMPARE(seams_->messages.size(), 1);
-    QVERIFY2(seams_->messages[0].contains(*seams_->answer) && seams_->messages[0].contains(std::strerror(EFBIG)),
+    QVERIFY2(seams_->messages[0].contains(*seams_->answer) &&
+                 seams_->messages[0].contains(std::strerror(EFBIG)),
              qPrintable(seams_->messages[0]));
   }
 
@@ -104,7 +106,8 @@ class WindowFaults : public QObject {
     QTest::mouseClick(seams_->win->SaveBtb(1), Qt::LeftButton);
     QVERIFY(!QDir(seams_->dir.filePath("no-folder")).exists());
     QCOMPARE(seams_->messages.size(), 1);
-    QVERIFY2(seams_->messages[0].contains(*seams_->answer) && seams_->messages[0].contains(std::strerror(ENOENT)),
+    QVERIFY2(seams_->messages[0].contains(*seams_->answer) &&
+                 seams_->messages[0].contains(std::strerror(ENOENT)),
              qPrintable(seams_->messages[0]));
   }
 
@@ -127,7 +130,8 @@ class WindowFaults : public QObject {
     QTest::mouseClick(seams_->win->PushButton4, Qt::LeftButton);
     QCOMPARE(seams_->win->TextArea1->toPlainText(), before);
     QCOMPARE(seams_->messages.size(), 1);
-    QVERIFY2(seams_->messages[0].contains(*seams_->answer) && seams_->messages[0].contains(std::strerror(error)),
+    QVERIFY2(seams_->messages[0].contains(*seams_->answer) &&
+                 seams_->messages[0].contains(std::strerror(error)),
              qPrintable(seams_->messages[0]));
   }
 
@@ -156,8 +160,9 @@ class WindowFaults : public QObject {
     ::close(holder);
     QCOMPARE(seams_->win->TextArea1->toPlainText(), before);
     QCOMPARE(seams_->messages.size(), 1);
-    QVERIFY2(seams_->messages[0].contains(*seams_->answer) && seams_->messages[0].contains("too large"),
-             qPrintable(seams_->messages[0]));
+    QVERIFY2(
+        seams_->messages[0].contains(*seams_->answer) && seams_->messages[0].contains("too large"),
+        qPrintable(seams_->messages[0]));
   }
 
  private:
