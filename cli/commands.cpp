@@ -35,16 +35,23 @@ std::span<const Command> Commands() {
        "  --format F     ttf or woff\n"
        "  -o OUT         the font file; without it standard output, never a terminal\n"
        "  --web DIR      writes DIR/ij/font/ for sample web pages saved into DIR\n"},
-#ifdef MAMEDOT_CONV_DEVICE
-      {"send", "send --port PORT [--baud N] [--pace-ms N] [--no-reset] [IN]",
-       "types the text into the device over its serial port, line by line as it echoes "
-       "(exit 0 sent, 1 port or device error, 3 check found problems and nothing was sent)",
+      {"send",
+       "send --port PORT [--baud N] [--pace-ms N] [--echo auto|on|off] [--no-reset] "
+       "[--no-verify] [--save N] [--program-size N] [IN]",
+       "types the text into the device over its serial port at the pace it takes keys, "
+       "after Break and NEW, then compares LIST with what was sent and, with --save, "
+       "stores it in slot N (exit 0 sent, 1 port or device error, 3 check found problems "
+       "and nothing was sent)",
        RunSend},
-      {"check", "check [IN]",
-       "what the device would not take: long lines, control codes, lines without a "
-       "number, a program too large (exit 3 when anything is found)",
+      {"receive", "receive --port PORT [--baud N] [--echo auto|on|off] [-o OUT] [--readable]",
+       "stops the device's program and writes what LIST shows as the LF byte form, or "
+       "with --readable as plain text with half-width katakana; the program stays",
+       RunReceive},
+      {"check", "check [--program-size N] [IN]",
+       "what the device would not take: long lines, editing keys, lines without a number "
+       "or with one it reads otherwise, a program too large for its area (1024 bytes "
+       "unless --program-size; exit 3 when anything is found)",
        RunCheck},
-#endif
   };
   return kCommands;
 }
