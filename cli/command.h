@@ -13,7 +13,7 @@ inline constexpr int kExitFileError = 1;  // a file could not be read or written
 inline constexpr int kExitDevice = 1;     // the port or the device failed (send, receive)
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitFindings = 3;  // check found problems; send sent nothing
-inline constexpr int kExitLeftOut = 4;  // --strict: something was left out, malformed or cut short
+inline constexpr int kExitLeftOut = 4;   // --strict: something was left out, malformed or cut short
 
 using Args = std::span<const std::string_view>;
 
