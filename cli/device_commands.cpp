@@ -21,7 +21,9 @@
 #include <vector>
 
 #include "command.h"
+#include "core/readable.h"
 #include "device/device_check.h"
+#include "files/load_forms.h"
 #include "options.h"
 #include "streams.h"
 
@@ -175,33 +177,9 @@ struct SerialOptions {
   }
 };
 
-// The byte form as people type and share it: ASCII as itself, the half-width katakana
-// codes as U+FF61 to U+FF9F, every other code in the display form U+0100+N, so that
-// encode gives the bytes back.
-std::string Readable(std::string_view bytes) {
-  std::string out;
-  auto put = [&](unsigned cp) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  };
-  for (char ch : bytes) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '\n' || (c >= 0x20 && c < 0x7F))
-      put(c);
-    else if (c >= 0xA1 && c <= 0xDF)
-      put(0xFF61u + (c - 0xA1u));
-    else
-      put(0x100u + c);
-  }
-  return out;
+// The program LIST showed, a byte form, as people type and share it (decode --readable).
+std::string ReadableOf(const std::string& program) {
+  return MDOTModule::U16toReadable(mamedot::files::DisplayFormOf(program)).bytes();
 }
 
 }  // namespace
@@ -288,7 +266,7 @@ int RunReceive(Args args) {
   const int status = RunSender(serial.Args("receive"), {}, &program);
   if (status != kExitOk) return status;
   Output output;
-  if (!output.Open(out) || !output.Write(readable ? Readable(program) : program) ||
+  if (!output.Open(out) || !output.Write(readable ? ReadableOf(program) : program) ||
       !output.Finish())
     return kExitFileError;
   return kExitOk;
