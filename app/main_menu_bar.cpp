@@ -35,10 +35,13 @@ constexpr MenuItemRow kEditItems[] = {
      "Ctrl+A"},
 };
 
-// After the File and Edit menus: typing the working text into the device.
+// After the File and Edit menus: typing the working text into the device, and reading
+// the device's program back into it.
 constexpr MenuItemRow kDeviceItems[] = {
     {"DeviceSend", QT_TRANSLATE_NOOP("MainMenuBar", "&Send to device…"), QKeySequence::UnknownKey,
      ""},
+    {"DeviceReceive", QT_TRANSLATE_NOOP("MainMenuBar", "&Receive from device…"),
+     QKeySequence::UnknownKey, ""},
 };
 
 void SetShortcut(QAction* item, const MenuItemRow& row) {

@@ -94,6 +94,7 @@ void TestWin::WireHandlers() {
   connect(PushButton5, &QPushButton::clicked, this, &TestWin::PushButton5_Action);
   connect(LangPM, &QComboBox::currentIndexChanged, this, &TestWin::LangPM_Change);
   connect(DeviceSend(), &QAction::triggered, this, &TestWin::DeviceSend_Action);
+  connect(DeviceReceive(), &QAction::triggered, this, &TestWin::DeviceReceive_Action);
 }
 
 QPushButton* TestWin::SaveBtb(int index) const {
@@ -157,7 +158,17 @@ QAction* TestWin::FileQuit() const { return Child<QAction>(menuBar(), "FileQuit"
 QMenu* TestWin::DeviceMenu() const { return Child<QMenu>(menuBar(), "DeviceMenu"); }
 QAction* TestWin::DeviceSend() const { return Child<QAction>(menuBar(), "DeviceSend"); }
 
-void TestWin::DeviceSend_Action() {
-  if (deviceWin_.isNull()) deviceWin_ = new mamedot::device::DeviceSendWindow(this);
-  deviceWin_->DeviceSendShow(TextArea1->toPlainText());
+QAction* TestWin::DeviceReceive() const { return Child<QAction>(menuBar(), "DeviceReceive"); }
+
+mamedot::device::DeviceSendWindow* TestWin::DeviceWindow() {
+  if (deviceWin_.isNull()) {
+    deviceWin_ = new mamedot::device::DeviceSendWindow(this);
+    connect(deviceWin_, &mamedot::device::DeviceSendWindow::programReceived, this,
+            &TestWin::DeviceWin_ProgramReceived);
+  }
+  return deviceWin_;
 }
+
+void TestWin::DeviceSend_Action() { DeviceWindow()->DeviceSendShow(TextArea1->toPlainText()); }
+
+void TestWin::DeviceReceive_Action() { DeviceWindow()->DeviceReceiveShow(); }

@@ -58,6 +58,10 @@ class TestWin : public QMainWindow {
   void LangPM_Change(int index);
   // Device > Send to device…: the sending window, one at a time, with TextArea1's text.
   void DeviceSend_Action();
+  // Device > Receive from device…: the same window, receiving; the program it brings
+  // replaces TextArea1's text as a load does.
+  void DeviceReceive_Action();
+  void DeviceWin_ProgramReceived(const QByteArray& bytes);
 
   // The items of the window's menu bar, found by name.
   QMenu* EditMenu() const;
@@ -73,6 +77,7 @@ class TestWin : public QMainWindow {
   QAction* FileQuit() const;
   QMenu* DeviceMenu() const;
   QAction* DeviceSend() const;
+  QAction* DeviceReceive() const;
 
   // Fills TextArea1 to TextArea5 with their opening texts.
   void DoReset();
@@ -97,6 +102,10 @@ class TestWin : public QMainWindow {
   void ReportSave(const mamedot::files::SaveResult& result);
   void ShowLoaded(const mamedot::files::LoadResult& loaded);
   void ReportLoadFailure(const mamedot::files::LoadResult& result);
+  // A loaded display form into TextArea1, in the display font; nothing but a warning
+  // naming source when a line is too long for the field.
+  void ShowDisplayForm(const mdot::Utf16Text& text, const QString& source);
+  mamedot::device::DeviceSendWindow* DeviceWindow();
 
   QWidget* content_ = nullptr;
   QButtonGroup* saveBtb_ = nullptr;

@@ -14,6 +14,7 @@
 #include "app/text_edits.h"
 #include "core/mdot_module.h"
 #include "files/left_out_words.h"
+#include "files/load_forms.h"
 #include "files/mdot_files.h"
 
 namespace files = mamedot::files;
@@ -76,13 +77,16 @@ void TestWin::ShowLoaded(const files::LoadResult& loaded) {
     return;
   }
 
-  const FieldText shown =
-      DisplayFormToQString(loaded.text, /*asciiSpace=*/true, /*lfLineEnds=*/true);
+  ShowDisplayForm(loaded.text, Shown(loaded.path));
+}
+
+void TestWin::ShowDisplayForm(const mdot::Utf16Text& text, const QString& source) {
+  const FieldText shown = DisplayFormToQString(text, /*asciiSpace=*/true, /*lfLineEnds=*/true);
   if (const qsizetype longest = shown.longestLine; longest > kLongestLoadLine) {
     ShowWarning(this, tr("Could not load “%1”: it has a line of %2 characters, and the field "
                          "cannot show lines longer than %3 characters without freezing. The "
                          "field is unchanged.")
-                          .arg(Shown(loaded.path))
+                          .arg(source)
                           .arg(longest)
                           .arg(kLongestLoadLine));
     return;
@@ -91,6 +95,13 @@ void TestWin::ShowLoaded(const files::LoadResult& loaded) {
   QFont font = TextArea1->font();
   font.setFamily(DisplayFamily());
   TextArea1->setFont(font);
+}
+
+// The device's program, the byte form LIST showed, read as the load button reads a file.
+void TestWin::DeviceWin_ProgramReceived(const QByteArray& bytes) {
+  ShowDisplayForm(
+      files::DisplayFormOf(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()))),
+      tr("the device"));
 }
 
 void TestWin::ReportSave(const files::SaveResult& result) {

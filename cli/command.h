@@ -10,8 +10,10 @@ namespace conv {
 // Exit statuses shared by every subcommand.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFileError = 1;  // a file could not be read or written
+inline constexpr int kExitDevice = 1;     // the port or the device failed (send, receive)
 inline constexpr int kExitUsage = 2;
-inline constexpr int kExitLeftOut = 4;  // --strict: something was left out, malformed or cut short
+inline constexpr int kExitFindings = 3;  // check found problems; send sent nothing
+inline constexpr int kExitLeftOut = 4;   // --strict: something was left out, malformed or cut short
 
 using Args = std::span<const std::string_view>;
 
@@ -31,8 +33,9 @@ int UsageError(std::string_view problem);
 int RunEncode(Args args);
 int RunDecode(Args args);
 int RunFont(Args args);
-// Built with the device library (Qt SerialPort) only.
+// send and receive run the serial side, mamedot-send; check needs neither.
 int RunSend(Args args);
+int RunReceive(Args args);
 int RunCheck(Args args);
 
 }  // namespace conv

@@ -35,16 +35,38 @@ std::span<const Command> Commands() {
        "  --format F     ttf or woff\n"
        "  -o OUT         the font file; without it standard output, never a terminal\n"
        "  --web DIR      writes DIR/ij/font/ for sample web pages saved into DIR\n"},
-#ifdef MAMEDOT_CONV_DEVICE
-      {"send", "send --port PORT [--baud N] [--pace-ms N] [--no-reset] [IN]",
-       "types the text into the device over its serial port, line by line as it echoes "
-       "(exit 0 sent, 1 port or device error, 3 check found problems and nothing was sent)",
-       RunSend},
-      {"check", "check [IN]",
-       "what the device would not take: long lines, control codes, lines without a "
-       "number, a program too large (exit 3 when anything is found)",
-       RunCheck},
-#endif
+      {"send",
+       "send --port PORT [--baud N] [--pace-ms N] [--echo auto|on|off] [--no-reset] "
+       "[--no-verify] [--save N] [--program-size N] [IN]",
+       "types the text into the device over its serial port at the pace it takes keys, "
+       "after Break and NEW, then compares LIST with what was sent and, with --save, "
+       "stores it in slot N (exit 0 sent, 1 port or device error, 3 check found problems "
+       "and nothing was sent)",
+       RunSend,
+       "  --port PORT       the serial port, such as /dev/ttyUSB0\n"
+       "  --baud N          115200 (default, 8N1), 57600, 38400, 19200 or 9600\n"
+       "  --pace-ms N       a fixed pace of one key every N ms (17 or more) instead of the\n"
+       "                    device's frame\n"
+       "  --echo MODE       auto (default) uses the echo where the device sends one; on\n"
+       "                    or off forces it\n"
+       "  --no-reset        types into the program the device holds, without Break and NEW\n"
+       "  --no-verify       does not compare LIST with what was sent\n"
+       "  --save N          after a verified send, SAVE N on the device\n"
+       "  --program-size N  the device's program area in bytes (default 1024)\n"},
+      {"receive", "receive --port PORT [--baud N] [--echo auto|on|off] [-o OUT] [--readable]",
+       "stops the device's program and writes what LIST shows as the LF byte form, or "
+       "with --readable as plain text with half-width katakana; the program stays",
+       RunReceive,
+       "  --port PORT       the serial port, such as /dev/ttyUSB0\n"
+       "  --baud N          115200 (default, 8N1), 57600, 38400, 19200 or 9600\n"
+       "  --echo MODE       auto (default), on or off\n"
+       "  --readable        ASCII and half-width katakana, as decode --readable writes\n"
+       "  -o OUT            replaces OUT only once everything is written\n"},
+      {"check", "check [--program-size N] [IN]",
+       "what the device would not take: long lines, editing keys, lines without a number "
+       "or with one it reads otherwise, a program too large for its area (1024 bytes "
+       "unless --program-size; exit 3 when anything is found)",
+       RunCheck, "  --program-size N  the device's program area in bytes (default 1024)\n"},
   };
   return kCommands;
 }

@@ -1,28 +1,51 @@
-// send and check: the working text typed into the device over its serial port, and the
-// check that runs before it.
+// send, receive and check: the device over its serial port, and the check that runs
+// before a send. mamedot-conv itself needs no Qt: the serial side is the small program
+// mamedot-send, which it runs for send and receive, handing it the byte form on its
+// standard input (send) or taking the program from its standard output (receive).
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "command.h"
-#include "device/device_cli.h"
+#include "core/readable.h"
+#include "device/device_check.h"
+#include "files/load_forms.h"
 #include "options.h"
 #include "streams.h"
+
+extern char** environ;
 
 namespace conv {
 namespace {
 
-std::optional<int> WholeNumber(std::string_view text, int largest) {
-  int value = 0;
+namespace fs = std::filesystem;
+
+constexpr int kShortestPaceMs = 17;  // one key a frame: anything faster overflows the device
+
+std::optional<long> WholeNumber(std::string_view text, long smallest, long largest) {
+  long value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > largest)
+  if (error != std::errc() || end != text.data() + text.size() || value < smallest ||
+      value > largest)
     return std::nullopt;
   return value;
 }
 
-// IN, or standard input, as the UTF-8 text to send; false after a message.
+// IN, or standard input, as the UTF-8 text to send or check; false after a message.
 bool ReadText(const std::string& in, std::string& text) {
   Input input;
   if (!input.Open(in)) return false;
@@ -30,54 +53,253 @@ bool ReadText(const std::string& in, std::string& text) {
   return input.Release();
 }
 
-}  // namespace
+// Prints the findings; true when there were any.
+bool ReportFindings(const std::vector<mamedot::device::Finding>& findings, std::ostream& out) {
+  for (const auto& f : findings) out << "mamedot-conv: " << FindingText(f) << '\n';
+  return !findings.empty();
+}
 
-int RunSend(Args args) {
-  std::string port, in = "-";
-  mamedot::device::SendOptions options;
-  OptionScanner scan(args);
-  std::string_view value;
-  while (scan.error().empty() && scan.Next()) {
+// mamedot-send beside this program (a build tree, or an install that keeps both in one
+// folder), else in the install's libexec folder.
+std::optional<fs::path> SenderProgram(std::string& looked) {
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (error) {
+    looked = "/proc/self/exe: " + error.message();
+    return std::nullopt;
+  }
+  const fs::path candidates[] = {
+      self.parent_path() / "mamedot-send",
+      (self.parent_path() / MAMEDOT_SEND_FROM_BIN / "mamedot-send").lexically_normal(),
+  };
+  for (const fs::path& p : candidates) {
+    if (::access(p.c_str(), X_OK) == 0) return p;
+    looked += (looked.empty() ? "" : " nor ") + p.string();
+  }
+  return std::nullopt;
+}
+
+// Runs mamedot-send with args; feeds it input on standard input, collects its standard
+// output into output (when given). Its messages go straight to our standard error. Returns
+// its exit status.
+int RunSender(const std::vector<std::string>& args, std::string_view input, std::string* output) {
+  std::string looked;
+  const auto program = SenderProgram(looked);
+  if (!program) {
+    std::cerr << "mamedot-conv: the serial side, mamedot-send, is not installed (looked for "
+              << looked << ")\n";
+    return kExitDevice;
+  }
+  int toChild[2], fromChild[2];
+  if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0) {
+    std::cerr << "mamedot-conv: cannot start mamedot-send: " << std::strerror(errno) << '\n';
+    return kExitDevice;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
+  std::vector<std::string> argv{program->string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> cargv;
+  for (std::string& a : argv) cargv.push_back(a.data());
+  cargv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, program->c_str(), &actions, nullptr, cargv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(toChild[0]);
+  ::close(fromChild[1]);
+  if (spawned != 0) {
+    ::close(toChild[1]);
+    ::close(fromChild[0]);
+    std::cerr << "mamedot-conv: cannot start " << program->string() << ": "
+              << std::strerror(spawned) << '\n';
+    return kExitDevice;
+  }
+  // The sender reads all of its input before it opens the port, so writing it whole first
+  // cannot deadlock; a sender that ends early only closes the pipe.
+  ::signal(SIGPIPE, SIG_IGN);
+  while (!input.empty()) {
+    const ssize_t n = ::write(toChild[1], input.data(), input.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    input.remove_prefix(static_cast<std::size_t>(n));
+  }
+  ::close(toChild[1]);
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = ::read(fromChild[0], buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    if (output) output->append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fromChild[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  std::cerr << "mamedot-conv: mamedot-send ended by signal " << WTERMSIG(status) << '\n';
+  return kExitDevice;
+}
+
+// The serial options send and receive share; true when the scanner's argument was one.
+struct SerialOptions {
+  std::string port;
+  std::string baud = "115200";
+  std::string frameUs = "16667";
+  std::string echo = "auto";
+
+  bool Scan(OptionScanner& scan) {
+    std::string_view value;
     if (scan.Value("--port", value)) {
       port = value;
     } else if (scan.Value("--baud", value)) {
-      const auto baud = WholeNumber(value, 4'000'000);
-      if (!baud || !mamedot::device::IsSupportedBaud(*baud))
+      const auto b = WholeNumber(value, 1, 4'000'000);
+      if (!b || (*b != 115200 && *b != 57600 && *b != 38400 && *b != 19200 && *b != 9600))
         scan.Fail("baud must be 115200, 57600, 38400, 19200 or 9600, not '" + std::string(value) +
                   "'");
-      else
-        options.baud = *baud;
+      baud = value;
+    } else if (scan.Value("--frame-us", value)) {
+      if (!WholeNumber(value, 100, 1'000'000))
+        scan.Fail("frame must be 100 to 1000000 microseconds, not '" + std::string(value) + "'");
+      frameUs = value;
+    } else if (scan.Value("--echo", value)) {
+      if (value != "auto" && value != "on" && value != "off")
+        scan.Fail("echo must be auto, on or off, not '" + std::string(value) + "'");
+      echo = value;
+    } else {
+      return false;
+    }
+    return true;
+  }
+  std::vector<std::string> Args(const char* command) const {
+    return {command, "--port", port, "--baud", baud, "--frame-us", frameUs, "--echo", echo};
+  }
+};
+
+// The program LIST showed, a byte form, as people type and share it (decode --readable).
+std::string ReadableOf(const std::string& program) {
+  return MDOTModule::U16toReadable(mamedot::files::DisplayFormOf(program)).bytes();
+}
+
+}  // namespace
+
+int RunSend(Args args) {
+  std::string in = "-";
+  SerialOptions serial;
+  std::vector<std::string> extra;
+  std::size_t area = mamedot::device::kProgramAreaBytes;
+  OptionScanner scan(args);
+  std::string_view value;
+  while (scan.error().empty() && scan.Next()) {
+    if (serial.Scan(scan)) {
     } else if (scan.Value("--pace-ms", value)) {
-      const auto pace = WholeNumber(value, 10'000);
+      const auto pace = WholeNumber(value, 0, 10'000);
       if (!pace)
-        scan.Fail("pace must be 0 to 10000 milliseconds, not '" + std::string(value) + "'");
+        scan.Fail("pace must be 17 to 10000 milliseconds, not '" + std::string(value) + "'");
+      else if (*pace < kShortestPaceMs)
+        scan.Fail("a pace of " + std::string(value) +
+                  " ms is faster than the device takes keys (one a frame, 17 ms or more)");
       else
-        options.paceMs = *pace;
+        extra.insert(extra.end(), {"--pace-ms", std::string(value)});
+    } else if (scan.Value("--save", value)) {
+      if (!WholeNumber(value, 0, 99))
+        scan.Fail("save needs a program slot 0 to 99, not '" + std::string(value) + "'");
+      else
+        extra.insert(extra.end(), {"--save", std::string(value)});
+    } else if (scan.Value("--program-size", value)) {
+      const auto size = WholeNumber(value, 16, 1 << 20);
+      if (!size)
+        scan.Fail("program size must be 16 to 1048576 bytes, not '" + std::string(value) + "'");
+      else
+        area = static_cast<std::size_t>(*size);
     } else if (scan.Flag("--no-reset")) {
-      options.reset = false;
+      extra.push_back("--no-reset");
+    } else if (scan.Flag("--no-verify")) {
+      extra.push_back("--no-verify");
+    } else if (scan.Flag("--verify")) {
     } else if (!scan.Input(in)) {
       scan.Unexpected();
     }
   }
-  if (scan.error().empty() && port.empty()) scan.Fail("send needs --port PORT");
+  if (scan.error().empty() && serial.port.empty()) scan.Fail("send needs --port PORT");
+  // SAVE writes the device's flash: only once LIST has shown the program is the one sent.
+  const auto has = [&](const char* flag) {
+    return std::find(extra.begin(), extra.end(), flag) != extra.end();
+  };
+  if (scan.error().empty() && has("--save") && has("--no-verify"))
+    scan.Fail("--save stores only a verified program; leave out --no-verify");
   if (!scan.error().empty()) return UsageError(scan.error());
 
   std::string text;
-  if (!ReadText(in, text)) return mamedot::device::kExitDevice;
-  return mamedot::device::RunSend(port, options, text, std::cerr);
+  if (!ReadText(in, text)) return kExitFileError;
+  const mdot::AsciiText bytes = mamedot::device::DeviceBytesOf(mdot::Utf8Text(text));
+  if (ReportFindings(mamedot::device::CheckDeviceText(bytes.view(), area), std::cerr)) {
+    std::cerr << "mamedot-conv: nothing was sent\n";
+    return kExitFindings;
+  }
+  std::vector<std::string> sendArgs = serial.Args("send");
+  sendArgs.insert(sendArgs.end(), extra.begin(), extra.end());
+  return RunSender(sendArgs, bytes.view(), nullptr);
+}
+
+int RunReceive(Args args) {
+  std::string out = "-";
+  SerialOptions serial;
+  bool readable = false;
+  OptionScanner scan(args);
+  std::string_view value;
+  while (scan.error().empty() && scan.Next()) {
+    if (serial.Scan(scan)) {
+    } else if (scan.Value("-o", value) || scan.Value("--output", value)) {
+      out = value;
+    } else if (scan.Flag("--readable")) {
+      readable = true;
+    } else {
+      scan.Unexpected();
+    }
+  }
+  if (scan.error().empty() && serial.port.empty()) scan.Fail("receive needs --port PORT");
+  if (!scan.error().empty()) return UsageError(scan.error());
+
+  std::string program;
+  const int status = RunSender(serial.Args("receive"), {}, &program);
+  if (status != kExitOk) return status;
+  Output output;
+  if (!output.Open(out) || !output.Write(readable ? ReadableOf(program) : program) ||
+      !output.Finish())
+    return kExitFileError;
+  return kExitOk;
 }
 
 int RunCheck(Args args) {
   std::string in = "-";
+  std::size_t area = mamedot::device::kProgramAreaBytes;
   OptionScanner scan(args);
+  std::string_view value;
   while (scan.error().empty() && scan.Next()) {
-    if (!scan.Input(in)) scan.Unexpected();
+    if (scan.Value("--program-size", value)) {
+      const auto size = WholeNumber(value, 16, 1 << 20);
+      if (!size)
+        scan.Fail("program size must be 16 to 1048576 bytes, not '" + std::string(value) + "'");
+      else
+        area = static_cast<std::size_t>(*size);
+    } else if (!scan.Input(in)) {
+      scan.Unexpected();
+    }
   }
   if (!scan.error().empty()) return UsageError(scan.error());
 
   std::string text;
   if (!ReadText(in, text)) return kExitFileError;
-  return mamedot::device::RunCheck(text, std::cout);
+  const mdot::AsciiText bytes = mamedot::device::DeviceBytesOf(mdot::Utf8Text(text));
+  if (ReportFindings(mamedot::device::CheckDeviceText(bytes.view(), area), std::cout))
+    return kExitFindings;
+  const std::size_t lines = mamedot::device::DeviceLines(bytes.view()).size();
+  std::cout << "mamedot-conv: fit to send: " << lines << (lines == 1 ? " line, " : " lines, ")
+            << mamedot::device::ProgramBytes(bytes.view()) << " of " << area
+            << " bytes of program area\n";
+  return kExitOk;
 }
 
 }  // namespace conv

@@ -11,10 +11,11 @@ namespace {
 
 // Symbols and full-width forms (1-94), wo and the small kana (95-114), plain hiragana
 // (115-159), the spacing sound marks (160-161), plain katakana (162-206), then the
-// voiced and semi-voiced hiragana and katakana (207-257). There is no pair for katakana vu.
+// voiced and semi-voiced hiragana and katakana (207-257), and katakana vu (258), which
+// the device writes as ｳ and the sound mark, as it does hiragana vu.
 // Laid out as a table, four pairs a line with their indexes and glyphs.
 // clang-format off
-constexpr std::array<FoldPair, 257> kFoldingList = {{
+constexpr std::array<FoldPair, 258> kFoldingList = {{
     {0x3000, U" "}, {0xFF01, U"!"}, {0x201D, U"\""}, {0xFF03, U"#"},  // 1-4 　 ！ ” ＃
     {0xFF04, U"$"}, {0xFF05, U"%"}, {0xFF06, U"&"}, {0x2019, U"'"},  // 5-8 ＄ ％ ＆ ’
     {0xFF08, U"("}, {0xFF09, U")"}, {0xFF0A, U"*"}, {0xFF0B, U"+"},  // 9-12 （ ） ＊ ＋
@@ -79,7 +80,7 @@ constexpr std::array<FoldPair, 257> kFoldingList = {{
     {0x30C5, U"ﾂﾞ"}, {0x30C7, U"ﾃﾞ"}, {0x30C9, U"ﾄﾞ"}, {0x30D0, U"ﾊﾞ"},  // 245-248 ヅ デ ド バ
     {0x30D3, U"ﾋﾞ"}, {0x30D6, U"ﾌﾞ"}, {0x30D9, U"ﾍﾞ"}, {0x30DC, U"ﾎﾞ"},  // 249-252 ビ ブ ベ ボ
     {0x30D1, U"ﾊﾟ"}, {0x30D4, U"ﾋﾟ"}, {0x30D7, U"ﾌﾟ"}, {0x30DA, U"ﾍﾟ"},  // 253-256 パ ピ プ ペ
-    {0x30DD, U"ﾎﾟ"},  // 257-257 ポ
+    {0x30DD, U"ﾎﾟ"}, {0x30F4, U"ｳﾞ"},  // 257-258 ポ ヴ
 }};
 // clang-format on
 

@@ -14,7 +14,7 @@ struct FoldPair {
   std::u32string_view replacement;  // one or two characters
 };
 
-// The folding list, all 257 pairs in their fixed order.
+// The folding list, all 258 pairs in their fixed order.
 std::span<const FoldPair> FoldingList();
 
 // The pair whose search text is cp, or nullptr.

@@ -2,6 +2,7 @@
 // katakana wherever a device code has one, the display form only where it has none.
 #pragma once
 
+#include "code_tables.h"
 #include "labelled_text.h"
 
 namespace MDOTModule {
@@ -17,7 +18,7 @@ mdot::Utf8Text U16toReadable(const mdot::Utf16Text& text);
 constexpr char16_t ReadableUnit(unsigned code) {
   if (code >= 0x20 && code <= 0x7E) return static_cast<char16_t>(code);
   if (code >= 0xA1 && code <= 0xDF) return static_cast<char16_t>(0xFEC0 + code);
-  return static_cast<char16_t>(0x0100 + code);
+  return static_cast<char16_t>(kDisplayFormBase + code);
 }
 
 }  // namespace MDOTModule

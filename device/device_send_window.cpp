@@ -14,7 +14,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "app/text_bridge.h"
 #include "core/mdot_module.h"
 
 namespace mamedot::device {
@@ -31,7 +30,7 @@ QLabel* Caption(const QString& text, const char* name, QWidget* parent) {
   return Named(new QLabel(text, parent), name);
 }
 
-// The device's echo for people: each code as its plain character where it has one
+// The device's answer for people: each code as its plain character where it has one
 // (ASCII, katakana), else as its display-form character.
 QString EchoText(const QByteArray& bytes) {
   QString text;
@@ -45,7 +44,7 @@ QString EchoText(const QByteArray& bytes) {
       const std::string& plain = MDOTModule::gIJKana[code];
       const std::string& shown =
           (code >= 0x20 && !plain.empty()) ? plain : MDOTModule::gMDOTU8[code];
-      text += ToQString(mdot::Utf8Text(shown));
+      text += QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
     }
   }
   return text;
@@ -55,12 +54,14 @@ QString EchoText(const QByteArray& bytes) {
 
 DeviceSendWindow::DeviceSendWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("DeviceSendWindow"));
-  setWindowTitle(tr("Send to device"));
+  setWindowTitle(tr("Send to device"));  // or "Receive from device", by ShowMode
+  if (!MDOTModule::gU8toU16) MDOTModule::Init();
   BuildControls();
   connect(&sender_, &DeviceSender::progress, this, &DeviceSendWindow::Sender_Progress);
   connect(&sender_, &DeviceSender::echoReceived, this, &DeviceSendWindow::Sender_Echo);
   connect(&sender_, &DeviceSender::finished, this, &DeviceSendWindow::Sender_Finished);
   RefreshPB_Action();
+  ShowMode(false);
   ShowBusy(false);
 }
 
@@ -72,18 +73,30 @@ void DeviceSendWindow::BuildControls() {
   BaudPM = Named(new QComboBox(this), "BaudPM");
   for (int baud : kBaudRates) BaudPM->addItem(QString::number(baud), baud);
   AreaPM = Named(new QComboBox(this), "AreaPM");
-  AreaPM->addItem(tr("4 KiB"), static_cast<int>(ProgramArea::k4KiB));
-  AreaPM->addItem(tr("1 KiB"), static_cast<int>(ProgramArea::k1KiB));
+  // The common boards have 1 KiB; a few have more.
+  AreaPM->addItem(tr("1 KiB"), static_cast<int>(kProgramAreaBytes));
+  AreaPM->addItem(tr("4 KiB"), 4096);
   PaceSB = Named(new QSpinBox(this), "PaceSB");
-  PaceSB->setRange(0, 500);
-  PaceSB->setValue(SendOptions{}.paceMs);
-  PaceSB->setSuffix(tr(" ms per character"));
+  // The lowest value stands for pacing by the device's frame; a fixed pace starts at one
+  // frame, since anything faster overflows the device's key buffer.
+  PaceSB->setRange(kShortestPaceMs - 1, 500);
+  PaceSB->setValue(kShortestPaceMs - 1);
+  PaceSB->setSpecialValueText(tr("by the device's frame"));
+  PaceSB->setSuffix(tr(" ms per key"));
   ResetCB = Named(new QCheckBox(tr("Stop the running program and clear it first (ESC, NEW)"), this),
                   "ResetCB");
   ResetCB->setChecked(true);
-  // Off for a device or adapter that echoes nothing: then only the pace keeps up.
-  EchoCB = Named(new QCheckBox(tr("Wait for the device to echo each line"), this), "EchoCB");
+  // The sender finds out by itself whether the device echoes; this forces it off.
+  EchoCB = Named(new QCheckBox(tr("Use the device's echo where it comes"), this), "EchoCB");
   EchoCB->setChecked(true);
+  VerifyCB =
+      Named(new QCheckBox(tr("Compare the device's LIST with what was sent"), this), "VerifyCB");
+  VerifyCB->setChecked(true);
+  SaveSB = Named(new QSpinBox(this), "SaveSB");
+  SaveSB->setRange(-1, 99);
+  SaveSB->setValue(-1);
+  SaveSB->setSpecialValueText(tr("do not save"));
+  SaveSB->setPrefix(tr("slot "));
   FindingsLB = Named(new QListWidget(this), "FindingsLB");
   SendPrB = Named(new QProgressBar(this), "SendPrB");
   SendPrB->setFormat(tr("%v of %m lines"));
@@ -92,6 +105,7 @@ void DeviceSendWindow::BuildControls() {
   EchoTA = Named(new QPlainTextEdit(this), "EchoTA");
   EchoTA->setReadOnly(true);
   SendPB = Named(new QPushButton(tr("Send"), this), "SendPB");
+  ReceivePB = Named(new QPushButton(tr("Receive"), this), "ReceivePB");
   StopPB = Named(new QPushButton(tr("Stop"), this), "StopPB");
 
   auto* portRow = new QHBoxLayout;
@@ -102,39 +116,69 @@ void DeviceSendWindow::BuildControls() {
   form->addRow(Caption(tr("Rate"), "BaudLV", this), BaudPM);
   form->addRow(Caption(tr("Program area"), "AreaLV", this), AreaPM);
   form->addRow(Caption(tr("Pace"), "PaceLV", this), PaceSB);
+  form->addRow(Caption(tr("Save"), "SaveLV", this), SaveSB);
   form->addRow(ResetCB);
   form->addRow(EchoCB);
+  form->addRow(VerifyCB);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(StopPB);
+  buttons->addWidget(ReceivePB);
   buttons->addWidget(SendPB);
   auto* column = new QVBoxLayout(this);
   column->addLayout(form);
-  column->addWidget(Caption(tr("Check"), "FindingsLV", this));
+  FindingsLV = Caption(tr("Check"), "FindingsLV", this);
+  column->addWidget(FindingsLV);
   column->addWidget(FindingsLB, 1);
   column->addWidget(SendPrB);
   column->addWidget(StatusLV);
-  column->addWidget(Caption(tr("Echo from the device"), "EchoLV", this));
+  column->addWidget(Caption(tr("What the device answers"), "EchoLV", this));
   column->addWidget(EchoTA, 2);
   column->addLayout(buttons);
 
   connect(RefreshPB, &QPushButton::clicked, this, &DeviceSendWindow::RefreshPB_Action);
   connect(AreaPM, &QComboBox::currentIndexChanged, this, &DeviceSendWindow::AreaPM_Change);
   connect(SendPB, &QPushButton::clicked, this, &DeviceSendWindow::SendPB_Action);
+  connect(ReceivePB, &QPushButton::clicked, this, &DeviceSendWindow::ReceivePB_Action);
   connect(StopPB, &QPushButton::clicked, this, &DeviceSendWindow::StopPB_Action);
 }
 
 void DeviceSendWindow::SetText(const QString& text) {
-  const mdot::AsciiText bytes = DeviceBytesOf(ToUtf8Text(text));
+  const mdot::AsciiText bytes = DeviceBytesOf(mdot::Utf8Text(text.toStdString()));
   bytes_ = QByteArray(bytes.bytes().data(), static_cast<qsizetype>(bytes.size()));
   RunCheck();
 }
 
 void DeviceSendWindow::DeviceSendShow(const QString& text) {
+  if (!sender_.IsBusy()) ShowMode(false);
   SetText(text);
   show();
   raise();
   activateWindow();
+}
+
+void DeviceSendWindow::DeviceReceiveShow() {
+  if (!sender_.IsBusy()) ShowMode(true);
+  show();
+  raise();
+  activateWindow();
+}
+
+// Receiving keeps the device's program: no NEW, nothing to check, pace or save.
+void DeviceSendWindow::ShowMode(bool receiving) {
+  receiving_ = receiving;
+  setWindowTitle(receiving ? tr("Receive from device") : tr("Send to device"));
+  for (QWidget* w :
+       {static_cast<QWidget*>(AreaPM), static_cast<QWidget*>(PaceSB), static_cast<QWidget*>(SaveSB),
+        static_cast<QWidget*>(ResetCB), static_cast<QWidget*>(VerifyCB),
+        static_cast<QWidget*>(FindingsLB), static_cast<QWidget*>(FindingsLV),
+        static_cast<QWidget*>(SendPB), static_cast<QWidget*>(SendPrB)})
+    w->setVisible(!receiving);
+  for (const char* name : {"AreaLV", "PaceLV", "SaveLV"})
+    findChild<QLabel*>(QString::fromLatin1(name))->setVisible(!receiving);
+  ReceivePB->setVisible(receiving);
+  StatusLV->clear();
+  EchoTA->clear();
 }
 
 void DeviceSendWindow::closeEvent(QCloseEvent* event) {
@@ -157,24 +201,42 @@ void DeviceSendWindow::RefreshPB_Action() {
 
 void DeviceSendWindow::AreaPM_Change() { RunCheck(); }
 
-void DeviceSendWindow::SendPB_Action() {
+bool DeviceSendWindow::ChosenPort(QString& port) {
   // A listed port carries its path as data; a typed one is the path itself.
   const int index = PortPM->findText(PortPM->currentText());
-  const QString port =
-      index >= 0 ? PortPM->itemData(index).toString() : PortPM->currentText().trimmed();
-  if (port.isEmpty()) {
-    StatusLV->setText(tr("Choose a port first."));
-    return;
-  }
+  port = index >= 0 ? PortPM->itemData(index).toString() : PortPM->currentText().trimmed();
+  if (port.isEmpty()) StatusLV->setText(tr("Choose a port first."));
+  return !port.isEmpty();
+}
+
+SendOptions DeviceSendWindow::Options() const {
   SendOptions options;
   options.baud = BaudPM->currentData().toInt();
-  options.paceMs = PaceSB->value();
+  options.paceMs = PaceSB->value() < kShortestPaceMs ? 0 : PaceSB->value();
   options.reset = ResetCB->isChecked();
-  options.waitForEcho = EchoCB->isChecked();
+  options.verify = VerifyCB->isChecked();
+  options.saveSlot = options.verify ? SaveSB->value() : -1;
+  options.echo = EchoCB->isChecked() ? EchoMode::Auto : EchoMode::Off;
+  options.frameUs = frameUs_;
+  return options;
+}
+
+void DeviceSendWindow::SendPB_Action() {
+  QString port;
+  if (!ChosenPort(port)) return;
   EchoTA->clear();
   StatusLV->setText(tr("Sending to %1...").arg(port));
   ShowBusy(true);
-  sender_.Start(port, bytes_, options);
+  sender_.Start(port, bytes_, Options());
+}
+
+void DeviceSendWindow::ReceivePB_Action() {
+  QString port;
+  if (!ChosenPort(port)) return;
+  EchoTA->clear();
+  StatusLV->setText(tr("Receiving from %1...").arg(port));
+  ShowBusy(true);
+  sender_.StartReceive(port, Options());
 }
 
 void DeviceSendWindow::StopPB_Action() { sender_.Stop(); }
@@ -190,17 +252,18 @@ void DeviceSendWindow::Sender_Echo(const QByteArray& bytes) {
   EchoTA->ensureCursorVisible();
 }
 
-void DeviceSendWindow::Sender_Finished(SendStatus, const QString& message) {
+void DeviceSendWindow::Sender_Finished(SendStatus status, const QString& message) {
   StatusLV->setText(message);
   ShowBusy(false);
+  if (receiving_ && status == SendStatus::Done) emit programReceived(sender_.Program());
 }
 
 void DeviceSendWindow::RunCheck() {
-  const auto area = static_cast<ProgramArea>(AreaPM->currentData().toInt());
+  const auto area = static_cast<std::size_t>(AreaPM->currentData().toInt());
   findings_ = CheckDeviceText(
       std::string_view(bytes_.constData(), static_cast<std::size_t>(bytes_.size())), area);
   FindingsLB->clear();
-  for (const Finding& f : findings_) FindingsLB->addItem(QString::fromStdString(FindingText(f)));
+  for (const Finding& f : findings_) FindingsLB->addItem(FindingLine(f));
   if (findings_.empty()) FindingsLB->addItem(tr("Nothing found: the text can be sent as it is."));
   // Direct commands without a line number are sometimes meant; the user may still send.
   SendPB->setText(findings_.empty() ? tr("Send") : tr("Send anyway"));
@@ -211,13 +274,52 @@ void DeviceSendWindow::RunCheck() {
   Sender_Progress(0, lines);
 }
 
+// One finding in the window's words: the check's numbers, worded here for translation.
+QString DeviceSendWindow::FindingLine(const Finding& f) const {
+  const auto v = [&f](std::size_t i) { return static_cast<qlonglong>(f.values[i]); };
+  switch (f.kind) {
+    case FindingKind::LongLine:
+      return tr("Line %1: %2 bytes, longer than the device's line of %3.")
+          .arg(f.line)
+          .arg(v(0))
+          .arg(v(1));
+    case FindingKind::ControlCode:
+      return tr("Line %1: control code 0x%2 at column %3 acts as an editing key on the "
+                "device (%4 such codes in the line).")
+          .arg(f.line)
+          .arg(v(0), 2, 16, QLatin1Char('0'))
+          .arg(v(1))
+          .arg(v(2));
+    case FindingKind::ProgramTooLarge:
+      return tr("The program takes %1 bytes; the program area holds %2.").arg(v(0)).arg(v(1));
+    case FindingKind::NoLineNumber:
+      return tr("Line %1: no line number; the device would run it at once.").arg(f.line);
+    case FindingKind::LineNumber:
+      if (v(2) == 0)
+        return tr("Line %1: the device refuses the line number %2 (it takes 1 to 32767).")
+            .arg(f.line)
+            .arg(v(0));
+      if (v(2) == 1)
+        return tr("Line %1: the device stores line number %2 as line %3.")
+            .arg(f.line)
+            .arg(v(0))
+            .arg(v(1));
+      return tr("Line %1: the device reads the digits with spaces between them as line %2.")
+          .arg(f.line)
+          .arg(v(1));
+  }
+  return QString::fromStdString(FindingText(f));
+}
+
 void DeviceSendWindow::ShowBusy(bool busy) {
   SendPB->setEnabled(!busy);
+  ReceivePB->setEnabled(!busy);
   StopPB->setEnabled(busy);
   for (QWidget* w :
        {static_cast<QWidget*>(PortPM), static_cast<QWidget*>(RefreshPB),
         static_cast<QWidget*>(BaudPM), static_cast<QWidget*>(AreaPM), static_cast<QWidget*>(PaceSB),
-        static_cast<QWidget*>(ResetCB), static_cast<QWidget*>(EchoCB)})
+        static_cast<QWidget*>(ResetCB), static_cast<QWidget*>(EchoCB),
+        static_cast<QWidget*>(VerifyCB), static_cast<QWidget*>(SaveSB)})
     w->setEnabled(!busy);
 }
 

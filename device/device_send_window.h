@@ -1,5 +1,6 @@
 // The window that types the working text into the device: port and rate, what the check
-// finds, progress, Stop, and the device's echo as it arrives.
+// finds, progress by lines, Stop, and what the device answers as it arrives. The same
+// window receives the device's program back (Device > Receive from device…).
 #pragma once
 
 #include <QByteArray>
@@ -29,11 +30,20 @@ class DeviceSendWindow : public QWidget {
 
   // The text to send, as the working field holds it; checks it at once.
   void SetText(const QString& text);
-  // SetText, then show the window in front.
+  // SetText, then show the window in front, ready to send.
   void DeviceSendShow(const QString& text);
+  // Show the window in front, ready to receive.
+  void DeviceReceiveShow();
+  bool Receiving() const { return receiving_; }
 
   DeviceSender* Sender() { return &sender_; }
+  // The device's frame; shorter only for a simulated device.
+  void SetFrameUs(int frameUs) { frameUs_ = frameUs; }
   const std::vector<Finding>& Findings() const { return findings_; }
+
+ signals:
+  // A receive ended well: the program as LIST showed it, the byte form with LF line ends.
+  void programReceived(const QByteArray& bytes);
 
  protected:
   // Closing the window stops the sending: nobody would see how it ends.
@@ -44,14 +54,21 @@ class DeviceSendWindow : public QWidget {
   void RefreshPB_Action();
   void AreaPM_Change();
   void SendPB_Action();
+  void ReceivePB_Action();
+  void ShowMode(bool receiving);
+  bool ChosenPort(QString& port);
+  SendOptions Options() const;
   void StopPB_Action();
   void Sender_Progress(int linesSent, int lineCount);
   void Sender_Echo(const QByteArray& bytes);
   void Sender_Finished(SendStatus status, const QString& message);
   void RunCheck();
+  QString FindingLine(const Finding& f) const;
   void ShowBusy(bool busy);
 
   DeviceSender sender_;
+  int frameUs_ = kDeviceFrameUs;
+  bool receiving_ = false;
   QByteArray bytes_;
   std::vector<Finding> findings_;
 
@@ -62,11 +79,15 @@ class DeviceSendWindow : public QWidget {
   QSpinBox* PaceSB = nullptr;
   QCheckBox* ResetCB = nullptr;
   QCheckBox* EchoCB = nullptr;
+  QCheckBox* VerifyCB = nullptr;
+  QSpinBox* SaveSB = nullptr;
+  QLabel* FindingsLV = nullptr;
   QListWidget* FindingsLB = nullptr;
   QProgressBar* SendPrB = nullptr;
   QLabel* StatusLV = nullptr;
   QPlainTextEdit* EchoTA = nullptr;
   QPushButton* SendPB = nullptr;
+  QPushButton* ReceivePB = nullptr;
   QPushButton* StopPB = nullptr;
 };
 

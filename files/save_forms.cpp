@@ -113,7 +113,6 @@ std::string FormBytes(const mdot::Utf8Text& text, const SaveOptions& options) {
 }
 
 std::string LineEndsToBreaks(std::string_view text) {
-  constexpr std::string_view kBreak = "<BR />\n";
   std::string out;
   out.reserve(text.size() + text.size() / 8);
   for (std::size_t i = 0; i < text.size(); ++i) {

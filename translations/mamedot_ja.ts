@@ -47,6 +47,10 @@
         <source>&amp;Device</source>
         <translation>デバイス(&amp;D)</translation>
     </message>
+    <message>
+        <source>&amp;Receive from device…</source>
+        <translation>デバイスから受信(&amp;R)…</translation>
+    </message>
 </context>
 <context>
     <name>TestWin</name>
@@ -82,6 +86,10 @@
         <source>Could not read “%1”: %2.</source>
         <translation>「%1」を読み込めませんでした：%2。</translation>
     </message>
+    <message>
+        <source>the device</source>
+        <translation>デバイス</translation>
+    </message>
 </context>
 <context>
     <name>mamedot::device::DeviceSendWindow</name>
@@ -102,16 +110,8 @@
         <translation>1 KiB</translation>
     </message>
     <message>
-        <source> ms per character</source>
-        <translation> ミリ秒（1 文字ごと）</translation>
-    </message>
-    <message>
         <source>Stop the running program and clear it first (ESC, NEW)</source>
         <translation>先に実行中のプログラムを止めて消去する（ESC、NEW）</translation>
-    </message>
-    <message>
-        <source>Wait for the device to echo each line</source>
-        <translation>1 行ごとにデバイスのエコーを待つ</translation>
     </message>
     <message>
         <source>%v of %m lines</source>
@@ -146,10 +146,6 @@
         <translation>チェック結果</translation>
     </message>
     <message>
-        <source>Echo from the device</source>
-        <translation>デバイスからのエコー</translation>
-    </message>
-    <message>
         <source>Choose a port first.</source>
         <translation>先にポートを選んでください。</translation>
     </message>
@@ -164,6 +160,199 @@
     <message>
         <source>Send anyway</source>
         <translation>このまま送信</translation>
+    </message>
+    <message>
+        <source>by the device&apos;s frame</source>
+        <translation>デバイスのフレームに合わせる</translation>
+    </message>
+    <message>
+        <source> ms per key</source>
+        <translation> ミリ秒（1 キーごと）</translation>
+    </message>
+    <message>
+        <source>Use the device&apos;s echo where it comes</source>
+        <translation>デバイスのエコーがあれば使う</translation>
+    </message>
+    <message>
+        <source>Compare the device&apos;s LIST with what was sent</source>
+        <translation>送信したプログラムとデバイスの LIST を照合する</translation>
+    </message>
+    <message>
+        <source>do not save</source>
+        <translation>保存しない</translation>
+    </message>
+    <message>
+        <source>slot </source>
+        <translation>スロット </translation>
+    </message>
+    <message>
+        <source>Receive</source>
+        <translation>受信</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>What the device answers</source>
+        <translation>デバイスからの応答</translation>
+    </message>
+    <message>
+        <source>Receive from device</source>
+        <translation>デバイスから受信</translation>
+    </message>
+    <message>
+        <source>Receiving from %1...</source>
+        <translation>%1 から受信しています…</translation>
+    </message>
+    <message>
+        <source>Line %1: %2 bytes, longer than the device&apos;s line of %3.</source>
+        <translation>%1 行目：%2 バイトあり、デバイスの 1 行（%3 バイト）より長すぎます。</translation>
+    </message>
+    <message>
+        <source>Line %1: control code 0x%2 at column %3 acts as an editing key on the device (%4 such codes in the line).</source>
+        <translation>%1 行目：%3 桁目の制御コード 0x%2 は、デバイスでは編集キーとして働きます（この行に %4 個あります）。</translation>
+    </message>
+    <message>
+        <source>The program takes %1 bytes; the program area holds %2.</source>
+        <translation>プログラムは %1 バイトですが、プログラム領域には %2 バイトまでしか入りません。</translation>
+    </message>
+    <message>
+        <source>Line %1: no line number; the device would run it at once.</source>
+        <translation>%1 行目：行番号がありません。デバイスはこの行をすぐに実行します。</translation>
+    </message>
+    <message>
+        <source>Line %1: the device refuses the line number %2 (it takes 1 to 32767).</source>
+        <translation>%1 行目：行番号 %2 はデバイスで使えません（1〜32767 が使えます）。</translation>
+    </message>
+    <message>
+        <source>Line %1: the device stores line number %2 as line %3.</source>
+        <translation>%1 行目：デバイスは行番号 %2 を %3 行として記憶します。</translation>
+    </message>
+    <message>
+        <source>Line %1: the device reads the digits with spaces between them as line %2.</source>
+        <translation>%1 行目：デバイスは間に空白のある数字を行番号 %2 として読みます。</translation>
+    </message>
+</context>
+<context>
+    <name>mamedot::device::DeviceSender</name>
+    <message>
+        <source>The rate %1 is not one the device uses (115200, 57600, 38400, 19200, 9600).</source>
+        <translation>通信速度 %1 はデバイスでは使えません（115200、57600、38400、19200、9600 が使えます）。</translation>
+    </message>
+    <message>
+        <source>A pace of %1 ms is faster than the device takes keys (one a frame, %2 ms or more).</source>
+        <translation>%1 ミリ秒の間隔は、デバイスがキーを受け取る速さ（1 フレームに 1 キー、%2 ミリ秒以上）より速すぎます。</translation>
+    </message>
+    <message>
+        <source>Stopped.</source>
+        <translation>停止しました。</translation>
+    </message>
+    <message>
+        <source>Stopped after %1 of %2 lines.</source>
+        <translation>%2 行中 %1 行で停止しました。</translation>
+    </message>
+    <message>
+        <source>Cannot open the port %1: %2</source>
+        <translation>ポート %1 を開けません：%2</translation>
+    </message>
+    <message>
+        <source>The device answered &quot;%1&quot; to line %2 (&quot;%3&quot;).</source>
+        <translation>%2 行目（「%3」）にデバイスが「%1」と応答しました。</translation>
+    </message>
+    <message>
+        <source>The device answered &quot;%1&quot; at about line %2 (&quot;%3&quot;).</source>
+        <translation>%2 行目（「%3」）あたりでデバイスが「%1」と応答しました。</translation>
+    </message>
+    <message>
+        <source>The device is not at its prompt: it answered &quot;%1&quot;.</source>
+        <translation>デバイスが入力待ちになっていません。応答は「%1」でした。</translation>
+    </message>
+    <message>
+        <source>The device answered &quot;%1&quot; after the last line.</source>
+        <translation>最後の行のあと、デバイスが「%1」と応答しました。</translation>
+    </message>
+    <message>
+        <source>The device answered &quot;%1&quot;.</source>
+        <translation>デバイスが「%1」と応答しました。</translation>
+    </message>
+    <message>
+        <source>The device answered &quot;%1&quot; to LIST.</source>
+        <translation>LIST にデバイスが「%1」と応答しました。</translation>
+    </message>
+    <message>
+        <source>Sent %1 lines; LIST shows them as sent; saved in slot %2 (the device said &quot;%3&quot;).</source>
+        <translation>%1 行を送信し、LIST で送信どおりであることを確かめ、スロット %2 に保存しました（デバイスの応答：「%3」）。</translation>
+    </message>
+    <message>
+        <source>The device answered &quot;%1&quot; to SAVE %2.</source>
+        <translation>SAVE %2 にデバイスが「%1」と応答しました。</translation>
+    </message>
+    <message>
+        <source>Sent %1 lines.</source>
+        <translation>%1 行を送信しました。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Received %n lines.</source>
+        <translation>
+            <numerusform>%n 行を受信しました。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>line %1 is missing (sent &quot;%2&quot;)</source>
+        <translation>%1 行目がありません（送信したのは「%2」）</translation>
+    </message>
+    <message>
+        <source>it lists &quot;%1&quot;, which was not sent</source>
+        <translation>送信していない「%1」が LIST に出ています</translation>
+    </message>
+    <message>
+        <source>line %1 is missing (sent &quot;%2&quot;; LIST shows &quot;%3&quot; there)</source>
+        <translation>%1 行目がありません（送信したのは「%2」、LIST ではそこに「%3」）</translation>
+    </message>
+    <message>
+        <source>line %1 differs: sent &quot;%2&quot;, LIST shows &quot;%3&quot;</source>
+        <translation>%1 行目が違います：送信したのは「%2」、LIST では「%3」</translation>
+    </message>
+    <message>
+        <source>The device holds another program: %1.</source>
+        <translation>デバイスには別のプログラムが入っています：%1。</translation>
+    </message>
+    <message>
+        <source>Sent %1 lines; LIST shows them as sent.</source>
+        <translation>%1 行を送信し、LIST で送信どおりであることを確かめました。</translation>
+    </message>
+    <message>
+        <source>The port %1 failed: %2</source>
+        <translation>ポート %1 でエラーが起きました：%2</translation>
+    </message>
+    <message>
+        <source>Sent %1 lines, unconfirmed: nothing came back from the device, so neither its prompt nor its answers were seen.</source>
+        <translation>%1 行を送信しましたが、確認できていません。デバイスから何も返ってこないため、入力待ちも応答も確かめられませんでした。</translation>
+    </message>
+    <message>
+        <source>The device did not answer at its prompt (asked %1, expected %2).</source>
+        <translation>デバイスが入力待ちで応答しませんでした（%1 に対して %2 を待ちました）。</translation>
+    </message>
+    <message>
+        <source>The device did not answer after the last line.</source>
+        <translation>最後の行のあと、デバイスが応答しませんでした。</translation>
+    </message>
+    <message>
+        <source>The device did not finish LIST.</source>
+        <translation>デバイスの LIST が終わりませんでした。</translation>
+    </message>
+    <message>
+        <source>The device did not answer SAVE %1.</source>
+        <translation>デバイスが SAVE %1 に応答しませんでした。</translation>
+    </message>
+    <message>
+        <source>The device stopped echoing at line %1.</source>
+        <translation>%1 行目でデバイスのエコーが止まりました。</translation>
+    </message>
+    <message>
+        <source> (no answer within %1 ms)</source>
+        <translation>（%1 ミリ秒以内に応答がありません）</translation>
     </message>
 </context>
 </TS>

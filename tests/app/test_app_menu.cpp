@@ -2,6 +2,7 @@
 // text control, enabled only when they can act.
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -13,7 +14,9 @@
 #include "app/main_menu_bar.h"
 #include "app_test_util.h"
 #include "core/mdot_module.h"
+#include "device/device_check.h"
 #include "device/device_send_window.h"
+#include "tests/device/sim_device.h"
 
 class MenuTest : public QObject {
   Q_OBJECT
@@ -41,7 +44,7 @@ class MenuTest : public QObject {
                           << QStringList{"EditUndo",       "EditSeparator1", "EditCut",
                                          "EditCopy",       "EditPaste",      "EditClear",
                                          "EditSeparator2", "EditSelectAll"};
-    QTest::newRow("Device") << "DeviceMenu" << QStringList{"DeviceSend"};
+    QTest::newRow("Device") << "DeviceMenu" << QStringList{"DeviceSend", "DeviceReceive"};
   }
 
   void items() {
@@ -65,6 +68,26 @@ class MenuTest : public QObject {
     QVERIFY(windows.front()->isVisible());
     QCOMPARE(windows.front()->Findings().size(), std::size_t(1));
     QCOMPARE(windows.front()->Findings().front().line, 2);
+  }
+
+  // Receive from device brings the device's program into the working field as a load
+  // does, and leaves it in the device.
+  void deviceReceivePutsTheProgramIntoTheWorkingField() {
+    const std::string program = "10 ?\"\xB6\xDE\xDD\"\n20 GOTO 10\n";
+    devicetest::SimDevice device({.program = program, .running = true});
+    win_->DeviceReceive()->trigger();
+    auto* window = win_->findChild<mamedot::device::DeviceSendWindow*>();
+    QVERIFY(window && window->isVisible() && window->Receiving());
+    window->SetFrameUs(1000);
+    window->findChild<QComboBox*>(QStringLiteral("PortPM"))
+        ->setCurrentText(QString::fromStdString(device.SlavePath()));
+    QSignalSpy received(window, &mamedot::device::DeviceSendWindow::programReceived);
+    window->findChild<QPushButton*>(QStringLiteral("ReceivePB"))->click();
+    QVERIFY(received.wait(5000));
+    const std::string shown = win_->TextArea1->toPlainText().toStdString();
+    QCOMPARE(mamedot::device::DeviceBytesOf(mdot::Utf8Text(shown)).bytes(), program);
+    QCOMPARE(device.Listing(), program);
+    QCOMPARE(win_->TextArea1->font().family(), QStringLiteral("Mamedot"));
   }
 
   void captionsAndShortcuts_data() {

@@ -398,9 +398,8 @@ TEST_F(Conv, FontRefusesATerminal) {
 
 }  // namespace
 
-#ifdef MAMEDOT_CONV_DEVICE
 // The device commands' exit statuses; the sending itself is tested against a simulated
-// device with the device library.
+// device in tests/device.
 TEST_F(Conv, CheckAndSendExitStatuses) {
   std::ofstream(dir_ / "ok.bas") << "10 PRINT \""
                                  << "\xEF\xBD\xB2\xEF\xBE\x81"
@@ -414,13 +413,19 @@ TEST_F(Conv, CheckAndSendExitStatuses) {
     const char* says;
   };
   const Case cases[] = {
-      {Cat("check ", ok), 0, "Fit to send"},
+      {Cat("check ", ok), 0, "mamedot-conv: fit to send: 2 lines, 26 of 1024 bytes"},
+      {Cat("check --program-size 24 ", ok), 3, "too large for the program area"},
       {Cat("check ", bad), 3, "Line 2: no line number"},
       {Cat("check < ", bad), 3, "Line 2"},
       {Cat("send ", ok), 2, "send needs --port"},
       {Cat("send --port x --baud 1200 ", ok), 2, "baud must be"},
       {Cat("send --port ", Quoted(dir_ / "no-such-port"), " ", ok), 1, "no-such-port"},
-      {Cat("send --port ", Quoted(dir_ / "no-such-port"), " ", bad), 3, "Nothing was sent"},
+      {Cat("send --port ", Quoted(dir_ / "no-such-port"), " ", bad), 3, "nothing was sent"},
+      {Cat("send --port x --pace-ms 16 ", ok), 2, "faster than the device takes keys"},
+      {Cat("send --port x --echo maybe ", ok), 2, "echo must be auto, on or off"},
+      {"receive", 2, "receive needs --port"},
+      {Cat("send --port x --save 1 --no-verify ", ok), 2, "leave out --no-verify"},
+      {Cat("receive --port ", Quoted(dir_ / "no-such-port")), 1, "mamedot-conv: Cannot open"},
       {Cat("check ", Quoted(dir_ / "missing.bas")), 1, "missing.bas"},
   };
   for (const auto& c : cases) {
@@ -428,4 +433,3 @@ TEST_F(Conv, CheckAndSendExitStatuses) {
     EXPECT_NE((Out() + Err()).find(c.says), std::string::npos) << c.args << "\n" << Out() << Err();
   }
 }
-#endif

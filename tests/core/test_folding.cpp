@@ -11,10 +11,10 @@ class Folding : public CoreTest {};
 
 TEST_F(Folding, ListIsWellFormed) {
   const auto list = MDOTModule::FoldingList();
-  ASSERT_EQ(list.size(), 257u);
+  ASSERT_EQ(list.size(), 258u);
   std::set<char32_t> searches;
   for (const auto& pair : list) searches.insert(pair.search);
-  EXPECT_EQ(searches.size(), 257u);
+  EXPECT_EQ(searches.size(), 258u);
   for (const auto& pair : list) {
     SCOPED_TRACE(Utf8Of(pair.search));
     ASSERT_GE(pair.replacement.size(), 1u);
@@ -36,7 +36,7 @@ TEST_F(Folding, Cases) {
       {u8"ガが", u8"ｶﾞｶﾞ"},
       {u8"ぼボぽポ", u8"ﾎﾞﾎﾞﾎﾟﾎﾟ"},
       {u8"ヂヅデ", u8"ﾁﾞﾂﾞﾃﾞ"},
-      {u8"ゔヴ", u8"ｳﾞヴ"},
+      {u8"ゔヴ", u8"ｳﾞｳﾞ"},
       {u8"〜＾", u8"~^"},
       {u8"　", u8" "},
       {u8"”’", u8"\"'"},

@@ -3,6 +3,9 @@
 
 #include <QByteArray>
 #include <string>
+#include <utility>
+
+#include "device/device_rules.h"
 
 #include "device/device_check.h"
 
@@ -25,6 +28,28 @@ inline std::string KanaProgram(std::size_t bytes) {
     size += lineBytes;
   }
   return text;
+}
+
+inline QByteArray DeviceBytes(const std::string& utf8);
+
+// Two parts of a kana program, each as large as fits a program area of `area` bytes.
+inline std::pair<QByteArray, QByteArray> KanaProgramParts(std::size_t area) {
+  const QByteArray all = DeviceBytes(KanaProgram(3 * area));
+  QByteArray parts[2];
+  int part = 0;
+  for (qsizetype at = 0; at < all.size() && part < 2;) {
+    const qsizetype end = all.indexOf('\n', at) + 1;
+    const QByteArray line = all.mid(at, end - at);
+    const QByteArray grown = parts[part] + line;
+    if (mamedot::device::ExpectedProgramBytes(
+            std::string_view(grown.constData(), static_cast<std::size_t>(grown.size()))) > area) {
+      ++part;
+      continue;
+    }
+    parts[part] = grown;
+    at = end;
+  }
+  return {parts[0], parts[1]};
 }
 
 inline QByteArray DeviceBytes(const std::string& utf8) {

@@ -11,38 +11,35 @@ using mamedot::device::CheckDeviceText;
 using mamedot::device::DeviceBytesOf;
 using mamedot::device::Finding;
 using mamedot::device::FindingKind;
-using mamedot::device::ProgramArea;
 
-std::string Check(std::string_view utf8, ProgramArea area) {
+constexpr std::size_t k1KiB = 1024, k4KiB = 4096;
+
+std::string Check(std::string_view utf8, std::size_t area) {
   std::string out;
   const auto bytes = DeviceBytesOf(mdot::Utf8Text(utf8));
   for (const Finding& f : CheckDeviceText(bytes.view(), area)) {
-    static const char* names[] = {"long", "control", "large", "nonumber"};
+    static const char* names[] = {"long", "control", "large", "nonumber", "number"};
     out += std::string(names[static_cast<int>(f.kind)]) + "@" + std::to_string(f.line) + " ";
   }
   return out;
 }
 
-// A numbered program of exactly n bytes: lines "10 '" + filler + LF, 100 bytes each.
+// A numbered program that takes exactly n bytes (even) of the program area: lines of 96
+// bytes of text, 100 bytes each as the device stores them, then one line for the rest.
 std::string ProgramOf(std::size_t n) {
   std::string text;
-  for (int no = 10; text.size() + 100 <= n; no += 10) {
-    std::string line = std::to_string(no) + " '";
-    line += std::string(99 - line.size(), 'x');
-    text += line + "\n";
-  }
-  if (text.size() < n) {
-    text += "1 '";
-    text.append(n - text.size() - 1, 'y');
-    text += '\n';
-  }
+  std::size_t size = 0;
+  int no = 10;
+  for (; size + 100 <= n; no += 10, size += 100)
+    text += std::to_string(no) + " '" + std::string(95, 'x') + "\n";
+  if (size < n) text += std::to_string(no) + " '" + std::string(n - size - 5, 'y') + "\n";
   return text;
 }
 
 struct CheckCase {
   const char* name;
   std::string text;  // UTF-8, as the working field holds it
-  ProgramArea area;
+  std::size_t area;
   std::string expected;
 };
 void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
@@ -63,11 +60,10 @@ const std::string k200 = Repeat("10 '", 196, 'a', "");
 INSTANTIATE_TEST_SUITE_P(
     Kinds, CheckTable,
     ::testing::Values(
-        CheckCase{"CleanProgramWithKana", "10 PRINT \"ガギグ\"\n20 GOTO 10\n", ProgramArea::k1KiB,
-                  ""},
-        CheckCase{"EmptyLinesAndCrLfAreFine", "10 A\r\n\r\n20 B\r", ProgramArea::k1KiB, ""},
-        CheckCase{"LineOf200BytesFits", k200 + "\n", ProgramArea::k4KiB, ""},
-        CheckCase{"LineOf201BytesDoesNot", "10 A\n" + k200 + "b\n", ProgramArea::k4KiB, "long@2 "},
+        CheckCase{"CleanProgramWithKana", "10 PRINT \"ガギグ\"\n20 GOTO 10\n", k1KiB, ""},
+        CheckCase{"EmptyLinesAndCrLfAreFine", "10 A\r\n\r\n20 B\r", k1KiB, ""},
+        CheckCase{"LineOf200BytesFits", k200 + "\n", k4KiB, ""},
+        CheckCase{"LineOf201BytesDoesNot", "10 A\n" + k200 + "b\n", k4KiB, "long@2 "},
         // Kana count as one byte each: 66 three-byte kana are 66 device codes.
         CheckCase{"KanaCountAsDeviceBytes",
                   "10 '" +
@@ -76,26 +72,38 @@ INSTANTIATE_TEST_SUITE_P(
                         for (int i = 0; i < 66; ++i) s += "ｱ";
                         return s;
                       }(),
-                  ProgramArea::k4KiB, ""},
-        CheckCase{"TabIsAnEditingKey", "10 PRINT\t1\n", ProgramArea::k4KiB, "control@1 "},
-        CheckCase{"DelIsAnEditingKey", "10 A\n20 B\x7F\n", ProgramArea::k4KiB, "control@2 "},
-        CheckCase{"DisplayFormCode13IsCr", "10 A\xC4\x8D\n", ProgramArea::k4KiB, "control@1 "},
-        CheckCase{"DirectCommand", "10 A\nRUN", ProgramArea::k4KiB, "nonumber@2 "},
-        CheckCase{"LeadingSpaceIsNoNumber", " 10 A\n", ProgramArea::k4KiB, "nonumber@1 "},
-        CheckCase{"ProgramFitsItsArea", ProgramOf(1024), ProgramArea::k1KiB, ""},
-        CheckCase{"ProgramOneByteTooLarge", ProgramOf(1025), ProgramArea::k1KiB, "large@0 "},
-        CheckCase{"SameProgramFitsLargerArea", ProgramOf(1025), ProgramArea::k4KiB, ""},
-        CheckCase{"DirectCommandsTakeNoArea", ProgramOf(1024) + "RUN\n", ProgramArea::k1KiB,
-                  "nonumber@12 "},
-        CheckCase{"SeveralOnOneLineInOrder", Repeat("\x01", 201, 'z', "\n"), ProgramArea::k4KiB,
+                  k4KiB, ""},
+        CheckCase{"TabIsAnEditingKey", "10 PRINT\t1\n", k4KiB, "control@1 "},
+        CheckCase{"DelIsAnEditingKey", "10 A\n20 B\x7F\n", k4KiB, "control@2 "},
+        CheckCase{"DisplayFormCode13IsCr", "10 A\xC4\x8D\n", k4KiB, "control@1 "},
+        CheckCase{"DirectCommand", "10 A\nRUN", k4KiB, "nonumber@2 "},
+        CheckCase{"LeadingSpacesStillANumber", " 10 A\n", k4KiB, ""},
+        CheckCase{"CommentLinesArePassedOver", "'first\n10 A\n", k4KiB, ""},
+        CheckCase{"StoredControlCodesAreFine", "10 ?\"\x01\x07\x0B\x16\x19\x1A\"\n", k4KiB, ""},
+        CheckCase{"EscIsAnEditingKey", "10 ?\x1B\n", k4KiB, "control@1 "},
+        CheckCase{"LeadingZerosAndTheLargestNumber", "0010 A\n32767 B\n", k4KiB, ""},
+        CheckCase{"NumbersTheDeviceRefusesOrReadsOtherwise", "0 A\n32768 B\n70000 C\n1 0 D\n",
+                  k4KiB, "number@1 number@2 number@3 number@4 "},
+        CheckCase{"ProgramFitsItsArea", ProgramOf(1024), k1KiB, ""},
+        CheckCase{"ProgramTooLarge", ProgramOf(1026), k1KiB, "large@0 "},
+        CheckCase{"SameProgramFitsLargerArea", ProgramOf(1026), k4KiB, ""},
+        // "10 A" costs 4 + 1 + 1: the text after the number and one space, rounded to even.
+        CheckCase{"CountedByTheDevicesRule", "10 A\n20 B\n", 11, "large@0 "},
+        CheckCase{"AReplacedLineCountsOnce", "10 A\n10 B\n", 6, ""},
+        CheckCase{"DirectCommandsTakeNoArea", ProgramOf(1024) + "RUN\n", k1KiB, "nonumber@12 "},
+        CheckCase{"SeveralOnOneLineInOrder", Repeat("\x08", 201, 'z', "\n"), k4KiB,
                   "long@1 control@1 nonumber@1 "}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(DeviceCheck, FindingTextIsOneLineNamingTheLine) {
-  const auto bytes = DeviceBytesOf(mdot::Utf8Text("10 A\n20 B\x01\x02\x03\nPRINT 1\n"));
-  const auto findings = CheckDeviceText(bytes.view(), ProgramArea::k4KiB);
+  const auto bytes = DeviceBytesOf(mdot::Utf8Text("10 A\n20 B\x08\x1C\x1D\nPRINT 1\n"));
+  const auto findings = CheckDeviceText(bytes.view(), k4KiB);
   ASSERT_EQ(findings.size(), 2u);
-  EXPECT_EQ(findings[0], (Finding{FindingKind::ControlCode, 2, "0x01 at column 5 and 2 more"}));
+  EXPECT_EQ(findings[0], (Finding{FindingKind::ControlCode,
+                                  2,
+                                  "0x08 (Backspace) deletes the character before it, at column "
+                                  "5, and 2 more",
+                                  {0x08, 5, 3}}));
   const std::string text = mamedot::device::FindingText(findings[0]);
   EXPECT_EQ(text.rfind("Line 2: ", 0), 0u) << text;
   EXPECT_EQ(text.find('\n'), std::string::npos);

@@ -2,160 +2,260 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <sstream>
-#include <thread>
 
-#include "device/device_cli.h"
+#include "device/device_rules.h"
 #include "device/device_sender.h"
 #include "device_test_util.h"
-#include "pty_device.h"
+#include "sim_device.h"
 
 namespace {
 
 using mamedot::device::DeviceSender;
+using mamedot::device::EchoMode;
 using mamedot::device::SendOptions;
 using mamedot::device::SendStatus;
 using namespace devicetest;
-using namespace std::chrono_literals;
 
-// Waits until the device has read everything it still holds.
-std::string SettledReceived(const PtyDevice& device) {
-  std::string last = device.Received();
-  for (;;) {
-    std::this_thread::sleep_for(300ms);
-    std::string now = device.Received();
-    if (now == last) return now;
-    last = now;
+// The simulator's frame is 1 ms; the sender is told so.
+SendOptions Fast() {
+  SendOptions options;
+  options.frameUs = 1000;
+  options.answerTimeoutMs = 1500;
+  return options;
+}
+
+QString Port(const SimDevice& device) { return QString::fromStdString(device.SlavePath()); }
+
+std::string Expected(const QByteArray& bytes) {
+  std::string out;
+  for (const std::string& line : mamedot::device::ExpectedListing(Str(bytes))) out += line + "\n";
+  return out;
+}
+
+class BothModes : public ::testing::TestWithParam<int> {};
+
+// A 2 KiB kana program goes in two parts of 1 KiB, each into an emptied device.
+TEST_P(BothModes, TwoKiBKanaProgramInTwoPartsArrivesAndVerifies) {
+  const auto [first, second] = KanaProgramParts(1024);
+  SimDevice device({.uartMode = GetParam()});
+  for (const QByteArray& part : {first, second}) {
+    ASSERT_GT(part.size(), 900);
+    DeviceSender sender;
+    QSignalSpy progress(&sender, &DeviceSender::progress);
+    QString message;
+    ASSERT_EQ(sender.Send(Port(device), part, Fast(), &message), SendStatus::Done)
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QLatin1String("LIST shows them as sent")))
+        << message.toStdString();
+    EXPECT_EQ(device.Listing(), Expected(part));
+    EXPECT_EQ(sender.EchoSeen(), GetParam() == 6);
+    EXPECT_EQ(progress.last().at(0).toInt(), sender.LineCount());
   }
-}
-
-TEST(DeviceSender, FourKiBProgramWithKanaArrivesByteForByte) {
-  const QByteArray bytes = DeviceBytes(KanaProgram(4096));
-  ASSERT_GT(bytes.size(), 3900);
-  ASSERT_LE(mamedot::device::ProgramBytes(Str(bytes)), 4096u);
-  ASSERT_TRUE(bytes.contains('\xB6'));  // kana arrive as device codes
-
-  PtyDevice device;
-  DeviceSender sender;
-  QSignalSpy progress(&sender, &DeviceSender::progress);
-  QString message;
-  EXPECT_EQ(sender.Send(QString::fromStdString(device.SlavePath()), bytes, SendOptions{}, &message),
-            SendStatus::Done)
-      << message.toStdString();
-  EXPECT_EQ(device.Received(),
-            "\x1B"
-            "NEW\n" +
-                Str(bytes));
   EXPECT_EQ(device.Dropped(), 0u);
-  EXPECT_EQ(progress.last().at(0).toInt(), sender.LineCount());
-  EXPECT_EQ(progress.last().at(1).toInt(), sender.LineCount());
+  EXPECT_LT(device.MostKeysHeld(), 126u);
 }
 
-TEST(DeviceSender, WithoutPacingTheDeviceDropsCharacters) {
-  const QByteArray bytes = DeviceBytes(KanaProgram(4096));
-  PtyDevice device;
-  SendOptions unpaced;
-  unpaced.paceMs = 0;
-  unpaced.waitForEcho = false;
-  unpaced.reset = false;
-  DeviceSender sender;
-  EXPECT_EQ(sender.Send(QString::fromStdString(device.SlavePath()), bytes, unpaced),
-            SendStatus::Done);
-  const std::string received = SettledReceived(device);
-  EXPECT_GT(device.Dropped(), 0u);
-  EXPECT_LT(received.size(), static_cast<std::size_t>(bytes.size()));
-  EXPECT_EQ(received.size() + device.Dropped(), static_cast<std::size_t>(bytes.size()));
-}
+INSTANTIATE_TEST_SUITE_P(Modes, BothModes, ::testing::Values(2, 6),
+                         [](const auto& p) { return "Mode" + std::to_string(p.param); });
 
-TEST(DeviceSender, FallbackPaceAloneKeepsUpWithASilentDevice) {
-  const QByteArray bytes = DeviceBytes(KanaProgram(600));
-  PtyDevice device({.echo = false});
-  SendOptions paced;
-  paced.paceMs = 2;  // the simulated device reads one character per millisecond
-  paced.waitForEcho = false;
-  paced.reset = false;
-  DeviceSender sender;
-  EXPECT_EQ(sender.Send(QString::fromStdString(device.SlavePath()), bytes, paced),
-            SendStatus::Done);
-  EXPECT_EQ(SettledReceived(device), Str(bytes));
-  EXPECT_EQ(device.Dropped(), 0u);
-}
-
-struct FailCase {
+struct Case {
   const char* name;
-  PtyDevice::Options device;
-  std::string port;  // empty: the simulated device's
+  SimDevice::Options device;
+  std::string text;
   SendStatus status;
-  const char* messageHas;
-  friend void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
+  std::vector<const char*> messageHas;
+  std::string listing;  // what the device holds afterwards; "=" for what was sent
+  friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 };
 
-class SenderFailures : public ::testing::TestWithParam<FailCase> {};
+class Cases : public ::testing::TestWithParam<Case> {};
 
-TEST_P(SenderFailures, EndWithAClearMessageAndNoHang) {
-  const FailCase& c = GetParam();
-  PtyDevice device(c.device);
-  const QString port = QString::fromStdString(c.port.empty() ? device.SlavePath() : c.port);
-  SendOptions options;
-  options.lineTimeoutMs = 1500;
+TEST_P(Cases, EndAsTheDeviceAnswers) {
+  const Case& c = GetParam();
+  SimDevice device(c.device);
+  const QByteArray bytes = DeviceBytes(c.text);
   DeviceSender sender;
   QString message;
   QElapsedTimer clock;
   clock.start();
-  EXPECT_EQ(sender.Send(port, DeviceBytes(KanaProgram(1000)), options, &message), c.status);
-  EXPECT_LT(clock.elapsed(), 5000);
-  EXPECT_TRUE(message.contains(QString::fromLatin1(c.messageHas))) << message.toStdString();
+  EXPECT_EQ(sender.Send(Port(device), bytes, Fast(), &message), c.status) << message.toStdString();
+  EXPECT_LT(clock.elapsed(), 6000);
+  for (const char* part : c.messageHas)
+    EXPECT_TRUE(message.contains(QString::fromUtf8(part))) << message.toStdString();
+  if (c.listing != "*") {
+    EXPECT_EQ(device.Listing(), c.listing == "=" ? Expected(bytes) : c.listing);
+  }
   EXPECT_FALSE(sender.IsBusy());
 }
 
+const std::string kLoopOK = "10 ?\"OK\":GOTO 10\n";
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, SenderFailures,
+    Device, Cases,
     ::testing::Values(
-        FailCase{"NoSuchPort", {}, "/dev/no-such-port", SendStatus::PortError, "/dev/no-such-port"},
-        FailCase{"PortVanishesMidSend", {.vanishAfter = 300}, "", SendStatus::PortError, "failed"},
-        FailCase{"DeviceNeverEchoes", {.echo = false}, "", SendStatus::DeviceError, "ESC and NEW"}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+        Case{"RefusedLineStopsAtOnce",
+             {.uartMode = 6},
+             "10 ?1\n0 ?2\n20 ?3\n30 ?4\n",
+             SendStatus::DeviceError,
+             {"\"Syntax error\"", "line 2", "0 ?2"},
+             "10 ?1\n"},
+        Case{"RefusedLineWithoutEcho",
+             {},
+             "10 ?1\n0 ?2\n20 ?3\n30 ?4\n",
+             SendStatus::DeviceError,
+             {"\"Syntax error\"", "line 2"},
+             "10 ?1\n"},
+        Case{"FullProgramArea",
+             {.programArea = 24},
+             "10 ?\"ABCDEFGH\"\n20 ?\"IJKLMNOP\"\n",
+             SendStatus::DeviceError,
+             {"\"Out of memory\"", "line 2"},
+             "10 ?\"ABCDEFGH\"\n"},
+        Case{"OldProgramPrintingOKInALoop",
+             {.program = kLoopOK, .running = true},
+             "10 ?\"ｱ\"\n20 END\n",
+             SendStatus::Done,
+             {"Sent 2 lines"},
+             "="},
+        Case{"OldProgramWaitingInInput",
+             {.program = "10 INPUT A\n20 GOTO 10\n", .running = true},
+             "10 ?\"ｲ\"\n",
+             SendStatus::Done,
+             {"Sent 1 lines"},
+             "="},
+        Case{"OldTextOnTheScreen",
+             {.screen = "?1/0 old text on the cursor's line"},
+             "10 ?\"ｳ\"\n20 ?2\n",
+             SendStatus::Done,
+             {"LIST shows"},
+             "="},
+        Case{"EditingKeysChangeTheLine",
+             {},
+             "10 ?\"AB\b\"\n",
+             SendStatus::DeviceError,
+             {"line 10 differs", "LIST shows \"10 ?\"A\"\""},
+             "10 ?\"A\"\n"},
+        // A line of exactly one or two screen rows leaves the cursor a row further down.
+        Case{"LinesFillingWholeScreenRows",
+             {},
+             "10 ?\"" + std::string(26, 'A') + "\"\n20 ?\"" + std::string(58, 'B') + "\"\n30 ?3\n",
+             SendStatus::Done,
+             {"Sent 3 lines"},
+             "="},
+        Case{"LinesAbove16384AreListedToo",
+             {},
+             "20000 ?1\n10 ?2\n32767 ?3\n",
+             SendStatus::Done,
+             {"Sent 3 lines"},
+             "="},
+        Case{"DeviceThatPrintsNothing",
+             {.uartMode = 0},
+             "10 ?1\n",
+             SendStatus::DeviceError,
+             {"did not answer at its prompt"},
+             ""},
+        Case{"PortVanishesMidSend",
+             {.vanishAfter = 200},
+             KanaProgram(900),
+             SendStatus::PortError,
+             {"failed"},
+             "*"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(DeviceSender, RefusesWhatTheDeviceCannotFollow) {
+  SimDevice device;
+  DeviceSender sender;
+  SendOptions options = Fast();
+  QString message;
+  options.paceMs = 16;
+  EXPECT_EQ(sender.Send(Port(device), "10 ?1\n", options, &message), SendStatus::BadOptions);
+  EXPECT_TRUE(message.contains(QLatin1String("17 ms"))) << message.toStdString();
+  options.paceMs = 0;
+  options.baud = 1234;
+  EXPECT_EQ(sender.Send(Port(device), "10 ?1\n", options, &message), SendStatus::BadOptions);
+  options.baud = 115200;
+  EXPECT_EQ(sender.Send(QStringLiteral("/dev/no-such-port"), "10 ?1\n", options, &message),
+            SendStatus::PortError);
+  EXPECT_TRUE(message.contains(QLatin1String("/dev/no-such-port")));
+  EXPECT_EQ(device.Typed(), "");
+}
+
+TEST(DeviceSender, EchoForcedOnWhereNoneComesFailsClearly) {
+  SimDevice device;
+  SendOptions options = Fast();
+  options.echo = EchoMode::On;
+  options.answerTimeoutMs = 300;
+  DeviceSender sender;
+  QString message;
+  EXPECT_EQ(sender.Send(Port(device), DeviceBytes(KanaProgram(900)), options, &message),
+            SendStatus::DeviceError);
+  EXPECT_TRUE(message.contains(QLatin1String("stopped echoing"))) << message.toStdString();
+  EXPECT_EQ(device.Dropped(), 0u);
+}
+
+TEST(DeviceSender, AFixedPaceAndNoResetStillVerify) {
+  SimDevice device({.program = "5 ?0\n"});
+  SendOptions options = Fast();
+  options.paceMs = 17;
+  options.reset = false;
+  options.echo = EchoMode::Off;
+  DeviceSender sender;
+  QString message;
+  EXPECT_EQ(sender.Send(Port(device), "10 ?1\n20 ?2\n", options, &message), SendStatus::Done)
+      << message.toStdString();
+  EXPECT_EQ(device.Listing(), "5 ?0\n10 ?1\n20 ?2\n");
+}
+
+TEST(DeviceSender, ALineThatCarriesNothingBackSendsUnconfirmedWithoutVerify) {
+  SimDevice device({.uartMode = 0});
+  SendOptions options = Fast();
+  options.answerTimeoutMs = 300;
+  options.verify = false;
+  DeviceSender sender;
+  QString message;
+  EXPECT_EQ(sender.Send(Port(device), "10 ?1\n20 ?2\n", options, &message), SendStatus::Done);
+  EXPECT_TRUE(message.contains(QLatin1String("unconfirmed"))) << message.toStdString();
+  EXPECT_EQ(device.Listing(), "10 ?1\n20 ?2\n");
+}
+
+TEST(DeviceSender, SavesAfterAVerifiedSend) {
+  SimDevice device;
+  SendOptions options = Fast();
+  options.saveSlot = 3;
+  DeviceSender sender;
+  QString message;
+  EXPECT_EQ(sender.Send(Port(device), DeviceBytes("10 ?\"ｶﾞ\"\n"), options, &message),
+            SendStatus::Done);
+  EXPECT_TRUE(message.contains(QLatin1String("slot 3"))) << message.toStdString();
+  EXPECT_TRUE(message.contains(QLatin1String("Saved 10byte"))) << message.toStdString();
+  EXPECT_EQ(device.Saved(), std::vector<int>{3});
+}
+
+TEST_P(BothModes, ReceiveListsTheProgramAndLeavesIt) {
+  const std::string program = "10 ?\"\xB6\xDE\"\n20000 ?2\n30 GOTO 10\n";
+  const std::string listed = "10 ?\"\xB6\xDE\"\n30 GOTO 10\n20000 ?2\n";
+  SimDevice device({.uartMode = GetParam(), .program = program, .running = true});
+  DeviceSender sender;
+  QByteArray received;
+  QString message;
+  EXPECT_EQ(sender.Receive(Port(device), Fast(), &received, &message), SendStatus::Done)
+      << message.toStdString();
+  EXPECT_EQ(Str(received), listed);
+  EXPECT_EQ(device.Listing(), listed);
+  EXPECT_TRUE(message.contains(QLatin1String("3 lines"))) << message.toStdString();
+}
 
 TEST(DeviceSender, StopEndsTheSendingAtOnce) {
-  PtyDevice device;
+  SimDevice device;
   DeviceSender sender;
   QSignalSpy finished(&sender, &DeviceSender::finished);
   QSignalSpy progress(&sender, &DeviceSender::progress);
-  sender.Start(QString::fromStdString(device.SlavePath()), DeviceBytes(KanaProgram(2000)),
-               SendOptions{});
+  sender.Start(Port(device), DeviceBytes(KanaProgram(900)), Fast());
   while (sender.LinesSent() < 2) ASSERT_TRUE(progress.wait(3000));
   sender.Stop();
   ASSERT_EQ(finished.count(), 1);
   EXPECT_EQ(finished.first().at(0).value<SendStatus>(), SendStatus::Stopped);
-  const std::size_t before = SettledReceived(device).size();
-  EXPECT_LT(before, static_cast<std::size_t>(DeviceBytes(KanaProgram(2000)).size()));
-}
-
-TEST(DeviceCommands, SendChecksFirstAndSendsOnlyAFitText) {
-  PtyDevice device;
-  std::ostringstream err;
-  EXPECT_EQ(mamedot::device::RunSend(device.SlavePath(), 115200, 20, true, "10 A\nRUN\n", err), 3);
-  EXPECT_NE(err.str().find("Line 2: "), std::string::npos) << err.str();
-  std::this_thread::sleep_for(50ms);
-  EXPECT_EQ(device.Received(), "");
-
-  err.str("");
-  EXPECT_EQ(
-      mamedot::device::RunSend(device.SlavePath(), 115200, 20, false, "10 ?\"ガ\"\n20 END", err), 0)
-      << err.str();
-  EXPECT_EQ(device.Received(), "10 ?\"\xB6\xDE\"\n20 END\n");
-  EXPECT_EQ(mamedot::device::RunSend("/dev/no-such-port", 115200, 20, false, "10 A\n", err), 1);
-  EXPECT_EQ(mamedot::device::RunSend(device.SlavePath(), 1234, 20, false, "10 A\n", err), 1);
-}
-
-TEST(DeviceCommands, CheckReportsOneLinePerFinding) {
-  std::ostringstream out;
-  EXPECT_EQ(mamedot::device::RunCheck("PRINT 1\n10 A\t\n", out), 3);
-  EXPECT_EQ(out.str().rfind("Line 1: ", 0), 0u) << out.str();
-  EXPECT_NE(out.str().find("\nLine 2: "), std::string::npos) << out.str();
-  out.str("");
-  EXPECT_EQ(mamedot::device::RunCheck("10 A\n", out), 0);
-  EXPECT_NE(out.str().find("1 line, 5 bytes"), std::string::npos) << out.str();
+  EXPECT_FALSE(sender.IsBusy());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -9,7 +10,7 @@
 
 #include "device/device_send_window.h"
 #include "device_test_util.h"
-#include "pty_device.h"
+#include "sim_device.h"
 
 namespace {
 
@@ -31,8 +32,9 @@ TEST(DeviceSendWindow, EveryChildWidgetHasAName) {
     if (w->parentWidget() != &window) continue;
     EXPECT_FALSE(w->objectName().isEmpty()) << w->metaObject()->className();
   }
-  for (const char* name : {"PortPM", "RefreshPB", "BaudPM", "AreaPM", "PaceSB", "ResetCB", "EchoCB",
-                           "FindingsLB", "SendPrB", "StatusLV", "EchoTA", "SendPB", "StopPB"})
+  for (const char* name :
+       {"PortPM", "RefreshPB", "BaudPM", "AreaPM", "PaceSB", "ResetCB", "EchoCB", "FindingsLB",
+        "SendPrB", "StatusLV", "EchoTA", "SendPB", "StopPB", "VerifyCB", "SaveSB", "ReceivePB"})
     Child<QWidget>(window, name);
   EXPECT_EQ(Child<QComboBox>(window, "BaudPM")->currentText(), "115200");
 }
@@ -45,17 +47,18 @@ TEST(DeviceSendWindow, ShowsTheFindingsOfItsText) {
   EXPECT_TRUE(findings->item(0)->text().startsWith(QLatin1String("Line 2: ")));
   EXPECT_EQ(Child<QPushButton>(window, "SendPB")->text(), "Send anyway");
 
-  // A 1.5 KiB program fits 4 KiB but not 1 KiB.
+  // A 1.5 KiB program fits 4 KiB but not the usual 1 KiB.
   window.SetText(QString::fromStdString(devicetest::KanaProgram(1500)));
-  EXPECT_TRUE(window.Findings().empty());
-  Child<QComboBox>(window, "AreaPM")->setCurrentIndex(1);
   ASSERT_EQ(window.Findings().size(), 1u);
   EXPECT_EQ(window.Findings()[0].kind, mamedot::device::FindingKind::ProgramTooLarge);
+  Child<QComboBox>(window, "AreaPM")->setCurrentIndex(1);
+  EXPECT_TRUE(window.Findings().empty());
 }
 
 TEST(DeviceSendWindow, SendsToTheDeviceAndShowsItsEcho) {
-  devicetest::PtyDevice device;
+  devicetest::SimDevice device({.uartMode = 6});
   DeviceSendWindow window;
+  window.SetFrameUs(1000);
   window.SetText(QStringLiteral("10 PRINT \"ガ\"\n20 END\n"));
   Child<QComboBox>(window, "PortPM")->setCurrentText(QString::fromStdString(device.SlavePath()));
   QSignalSpy finished(window.Sender(), &DeviceSender::finished);
@@ -79,6 +82,27 @@ TEST(DeviceSendWindow, SendsToTheDeviceAndShowsItsEcho) {
   EXPECT_FALSE(window.Sender()->IsBusy());
   EXPECT_EQ(finished.last().at(0).value<mamedot::device::SendStatus>(),
             mamedot::device::SendStatus::Stopped);
+}
+
+// In the device's default mode nothing is echoed; what it answers still shows, and its
+// error ends the send with its message.
+TEST(DeviceSendWindow, ShowsTheDevicesRefusal) {
+  devicetest::SimDevice device({.programArea = 16});
+  DeviceSendWindow window;
+  window.SetFrameUs(1000);
+  window.SetText(QStringLiteral("10 PRINT \"ABC\"\n20 PRINT \"DEF\"\n"));
+  Child<QComboBox>(window, "PortPM")->setCurrentText(QString::fromStdString(device.SlavePath()));
+  QSignalSpy finished(window.Sender(), &DeviceSender::finished);
+  Child<QPushButton>(window, "SendPB")->click();
+  ASSERT_TRUE(finished.wait(5000));
+  EXPECT_EQ(finished.last().at(0).value<mamedot::device::SendStatus>(),
+            mamedot::device::SendStatus::DeviceError);
+  const QString status = Child<QLabel>(window, "StatusLV")->text();
+  EXPECT_TRUE(status.contains(QLatin1String("\"Out of memory\""))) << status.toStdString();
+  EXPECT_TRUE(status.contains(QLatin1String("line 2"))) << status.toStdString();
+  EXPECT_TRUE(Child<QPlainTextEdit>(window, "EchoTA")
+                  ->toPlainText()
+                  .contains(QLatin1String("Out of memory")));
 }
 
 }  // namespace

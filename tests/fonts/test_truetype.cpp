@@ -171,9 +171,9 @@ TEST(BuildTrueType, RealTablesGiveThePinnedBytes) {
     std::size_t member;
     std::size_t glyfSize;
     std::uint64_t hash;  // FNV-1a over every table but name, in tag order
-  } cases[] = {{0, 20488, 0xc4071df74c15f634},
-               {1, 21752, 0xf321b8f7c7019a4f},
-               {4, 16420, 0x12ddc6dfd7579e73}};
+  } cases[] = {{0, 20488, 0xe47d2ed7cb3f4cea},
+               {1, 21752, 0x139a56b58d14e9dd},
+               {4, 16420, 0x5e351d5104c80ad1}};
   for (const auto& c : cases) {
     const FamilyMember& member = FamilyMembers()[c.member];
     const fonttest::Sfnt font(mamedot::fonts::BuildTrueType(member));

@@ -1,0 +1,443 @@
+#include "sim_device.h"
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <stdexcept>
+
+namespace devicetest {
+
+namespace {
+
+constexpr std::size_t kKeyBuffer = 126;
+constexpr std::size_t kLineBuffer = 200;
+
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string Trim(const std::string& s) {
+  const std::size_t a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return "";
+  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+// A whole number or a sum of them, in the device's 16-bit arithmetic; false if malformed.
+bool Sum(const std::string& text, int& value) {
+  std::int16_t total = 0;
+  std::size_t i = 0;
+  const std::string t = Trim(text);
+  if (t.empty()) return false;
+  while (i < t.size()) {
+    if (!Digit(t[i])) return false;
+    std::uint16_t term = 0;
+    while (i < t.size() && Digit(t[i]))
+      term = static_cast<std::uint16_t>(term * 10 + (t[i++] - '0'));
+    total = static_cast<std::int16_t>(total + term);
+    if (i < t.size() && t[i++] != '+') return false;
+    if (i == t.size() && t.back() == '+') return false;
+  }
+  value = total;
+  return true;
+}
+
+}  // namespace
+
+SimDevice::SimDevice() : SimDevice(Options{}) {}
+
+SimDevice::SimDevice(Options options) : options_(std::move(options)) {
+  char name[256] = {};
+  termios raw{};
+  cfmakeraw(&raw);
+  if (openpty(&master_, &slave_, name, &raw, nullptr) != 0)
+    throw std::runtime_error("openpty failed");
+  slavePath_ = name;
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  std::string program = options_.program;
+  for (std::size_t at = 0; at < program.size();) {
+    std::size_t end = program.find('\n', at);
+    if (end == std::string::npos) end = program.size();
+    StoreLine(program.substr(at, end - at));
+    at = end + 1;
+  }
+  for (std::size_t i = 0; i < options_.screen.size() && i < sizeof vram_; ++i)
+    vram_[i] = options_.screen[i];
+  if (options_.running && !program_.empty()) {
+    running_ = true;
+    line_ = program_.begin();
+    statement_ = 0;
+  }
+  thread_ = std::thread(&SimDevice::Run, this);
+}
+
+SimDevice::~SimDevice() {
+  stop_ = true;
+  thread_.join();
+  if (master_ >= 0) close(master_);
+  close(slave_);
+}
+
+std::string SimDevice::Listing() const {
+  std::lock_guard lock(mutex_);
+  std::string out;
+  for (const auto& [number, text] : program_) out += std::to_string(number) + " " + text + "\n";
+  return out;
+}
+
+std::string SimDevice::Typed() const {
+  std::lock_guard lock(mutex_);
+  return typed_;
+}
+
+std::vector<int> SimDevice::Saved() const {
+  std::lock_guard lock(mutex_);
+  return saved_;
+}
+
+void SimDevice::Run() {
+  auto next = std::chrono::steady_clock::now();
+  while (!stop_ && !vanished_) {
+    {
+      std::lock_guard lock(mutex_);
+      Frame();
+    }
+    next += options_.frame;
+    std::this_thread::sleep_until(next);
+  }
+}
+
+void SimDevice::Arrive(char c) {
+  if (c == 0x1B) esc_ = true;  // the serial interrupt raises Break before the buffer
+  if (keys_.size() < kKeyBuffer) {
+    keys_.push_back(c);
+    mostHeld_ = std::max(mostHeld_.load(), keys_.size());
+  } else {
+    ++dropped_;
+  }
+}
+
+void SimDevice::Frame() {
+  char buf[4096];
+  ssize_t n;
+  while (master_ >= 0 && (n = read(master_, buf, sizeof buf)) > 0)
+    for (ssize_t i = 0; i < n; ++i) Arrive(buf[i]);
+  if (waitFrames_ > 0) {
+    --waitFrames_;
+    return;
+  }
+  if (listing_) return ListStep();
+  if (running_) {
+    if (esc_) return Error("Break");
+    if (!inputting_) return Step();
+    if (keys_.empty()) return;
+    const char c = keys_.front();
+    keys_.pop_front();
+    if (c == '\n') {
+      inputting_ = false;
+      NewScreenLine();
+      ++statement_;
+    } else {
+      PutScreen(c);
+    }
+    return;
+  }
+  if (keys_.empty()) return;
+  const char c = keys_.front();
+  keys_.pop_front();
+  TakeKey(c);
+}
+
+void SimDevice::TakeKey(char c) {
+  typed_ += c;
+  if (options_.uartMode & 4) Send(std::string(1, c));
+  if (options_.vanishAfter != 0 && typed_.size() >= options_.vanishAfter) {
+    close(master_);  // the cable is pulled: the other end sees the line hang up
+    master_ = -1;
+    vanished_ = true;
+    return;
+  }
+  const int all = kW * kH;
+  switch (c) {
+    case 0x1B:
+    case '\r': return;
+    case '\n': return Enter();
+    case 0x13:  // page up: the cursor to the top left
+      cursor_ = 0;
+      return;
+    case 0x0C:  // clear from the cursor to the end of the screen
+      std::fill(vram_ + cursor_, vram_ + all, '\0');
+      return;
+    case '\b':
+      if (cursor_ == 0) return;
+      --cursor_;
+      for (int i = cursor_; i < all - 1 && vram_[i]; ++i) vram_[i] = vram_[i + 1];
+      return;
+    default:
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return;  // other editing keys
+      PutScreen(c);
+  }
+}
+
+// The line end: the cursor goes down past the rows the line runs on, then the line is
+// read back from the screen, from the start of its run of characters to the first empty
+// cell, however those came onto the screen.
+void SimDevice::Enter() {
+  NewScreenLine();
+  int p = cursor_ - kW;
+  if (p > 0 && !vram_[p] && vram_[p - 1]) p -= kW;  // the row above was full: start there
+  while (p >= 0 && vram_[p]) --p;
+  int end = p + 1;
+  while (end < kW * kH && vram_[end]) ++end;
+  const std::string line(vram_ + p + 1, vram_ + end);
+  if (line.empty() || line[0] == '\'') return;
+  if (line.size() > kLineBuffer) return Print("Too long\n");
+  esc_ = false;
+  const std::string trimmed = Trim(line);
+  if (!trimmed.empty() && Digit(trimmed[0])) return StoreLine(line);
+  if (DirectCommand(trimmed)) Print("OK\n");
+}
+
+void SimDevice::StoreLine(const std::string& line) {
+  std::size_t i = line.find_first_not_of(' ');
+  std::uint16_t value = 0;
+  while (i < line.size() && Digit(line[i])) {
+    value = static_cast<std::uint16_t>(value * 10 + (line[i++] - '0'));
+    while (i < line.size() && line[i] == ' ') ++i;
+  }
+  const int number = static_cast<std::int16_t>(value);
+  if (number <= 0) return Error("Syntax error");
+  if (i > 0 && line[i - 1] == ' ')
+    while (i >= 2 && line[i - 2] == ' ') --i;
+  const std::string text = line.substr(i);
+  const auto old = program_.find(number);
+  std::string previous;
+  if (old != program_.end()) {
+    previous = old->second;
+    program_.erase(old);
+  }
+  if (text.empty()) return;
+  program_[number] = text;
+  if (ProgramBytes() > options_.programArea) {
+    program_.erase(number);
+    return Error("Out of memory");
+  }
+}
+
+std::size_t SimDevice::ProgramBytes() const {
+  std::size_t total = 0;
+  for (const auto& [number, text] : program_) total += 4 + text.size() + (text.size() & 1);
+  return total;
+}
+
+bool SimDevice::DirectCommand(const std::string& line) {
+  const std::string upper = Upper(line);
+  auto word = [&](const char* w) {
+    const std::string s(w);
+    return upper.compare(0, s.size(), s) == 0;
+  };
+  if (upper == "NEW") {
+    program_.clear();
+    return true;
+  }
+  if (word("LIST")) {
+    const std::string args = Trim(line.substr(4));
+    int from = 1, to = 16384;
+    if (!args.empty()) {
+      const std::size_t comma = args.find(',');
+      if (!Sum(args.substr(0, comma), from)) return Error("Syntax error"), false;
+      to = from;
+      if (comma != std::string::npos && !Sum(args.substr(comma + 1), to))
+        return Error("Syntax error"), false;
+      if (to == 0) to = from > 16384 ? 32767 : 16384;
+    }
+    StartListing(from, to);
+    return false;  // "OK" when the listing ends
+  }
+  if (upper == "RUN") {
+    keys_.clear();
+    if (program_.empty()) return true;
+    running_ = true;
+    line_ = program_.begin();
+    statement_ = 0;
+    return false;
+  }
+  if (upper == "CLS") {
+    std::fill(std::begin(vram_), std::end(vram_), '\0');
+    cursor_ = 0;
+    if ((options_.uartMode & 3) == 2) Send("\x13\x0C");
+    return true;
+  }
+  if (word("SAVE")) {
+    int slot = 0;
+    if (!Sum(line.substr(4), slot)) return Error("Syntax error"), false;
+    saved_.push_back(slot);
+    Print("Saved " + std::to_string(ProgramBytes()) + "byte\n");
+    return true;
+  }
+  if (word("UART")) {
+    int mode = 0;
+    if (!Sum(line.substr(4), mode)) return Error("Syntax error"), false;
+    options_.uartMode = mode;
+    return true;
+  }
+  std::string what;
+  if (word("PRINT"))
+    what = line.substr(5);
+  else if (word("?"))
+    what = line.substr(1);
+  else
+    return Error("Syntax error"), false;
+  what = Trim(what);
+  int value = 0;
+  if (what.size() >= 2 && what.front() == '"' && what.back() == '"')
+    Print(what.substr(1, what.size() - 2) + "\n");
+  else if (Sum(what, value))
+    Print(std::to_string(value) + "\n");
+  else
+    return Error("Syntax error"), false;
+  return true;
+}
+
+void SimDevice::Step() {
+  if (line_ == program_.end()) {
+    running_ = false;
+    keys_.clear();
+    return Print("OK\n");
+  }
+  std::vector<std::string> statements;
+  std::string rest = line_->second;
+  for (std::size_t at; (at = rest.find(':')) != std::string::npos; rest.erase(0, at + 1))
+    statements.push_back(rest.substr(0, at));
+  statements.push_back(rest);
+  if (statement_ >= statements.size()) {
+    ++line_;
+    statement_ = 0;
+    return;
+  }
+  const std::string s = Trim(statements[statement_]);
+  const std::string upper = Upper(s);
+  if (upper.rfind("GOTO", 0) == 0) {
+    int target = 0;
+    if (!Sum(s.substr(4), target) || !program_.count(target)) return Error("Line error");
+    line_ = program_.find(target);
+    statement_ = 0;
+    return;
+  }
+  if (upper.rfind("INPUT", 0) == 0) {
+    Print("?");
+    inputting_ = true;
+    return;
+  }
+  if (upper == "END") {
+    line_ = program_.end();
+    return;
+  }
+  std::string what = upper.rfind("PRINT", 0) == 0 ? s.substr(5) : s[0] == '?' ? s.substr(1) : "";
+  what = Trim(what);
+  if (what.size() >= 2 && what.front() == '"' && what.back() == '"') {
+    Print(what.substr(1, what.size() - 2) + "\n");
+    ++statement_;
+    return;
+  }
+  Error("Syntax error");
+}
+
+void SimDevice::StartListing(int from, int to) {
+  listing_ = true;
+  listNext_ = program_.lower_bound(from);
+  listTo_ = to;
+  listRows_ = 0;
+}
+
+// As many lines as fit the screen, then the device's pause of 40 frames before the next.
+void SimDevice::ListStep() {
+  while (listNext_ != program_.end() && listNext_->first <= listTo_) {
+    if (esc_) break;
+    const std::string line = std::to_string(listNext_->first) + " " + listNext_->second;
+    const int rows = static_cast<int>(line.size() + 2) / kW + 1;
+    listRows_ += rows;
+    if (listRows_ >= kH - 1) {
+      listRows_ = rows;
+      waitFrames_ = 40;
+      Print(line + "\n");
+      ++listNext_;
+      return;
+    }
+    Print(line + "\n");
+    ++listNext_;
+  }
+  listing_ = false;
+  Print("OK\n");
+}
+
+void SimDevice::Print(const std::string& text) {
+  if (options_.uartMode & 3) Send(text);
+  for (char c : text) {
+    if (c == '\n')
+      NewScreenLine();
+    else
+      PutScreen(c);
+  }
+}
+
+void SimDevice::PutScreen(char c) {
+  vram_[cursor_++] = c;
+  if (cursor_ == kW * kH) {
+    std::copy(vram_ + kW, vram_ + kW * kH, vram_);
+    std::fill(vram_ + kW * (kH - 1), vram_ + kW * kH, '\0');
+    cursor_ -= kW;
+  }
+}
+
+// As the device's screen takes a line end: down over the rows a long line continues on
+// (a row whose last cell is taken), then to the start of the next row, scrolling at the
+// bottom. What is already on that row stays, and joins what is typed there.
+void SimDevice::NewScreenLine() {
+  auto scroll = [this] {
+    std::copy(vram_ + kW, vram_ + kW * kH, vram_);
+    std::fill(vram_ + kW * (kH - 1), vram_ + kW * kH, '\0');
+  };
+  int row = cursor_ / kW;
+  while (vram_[(row + 1) * kW - 1]) {
+    if (row == kH - 1) {
+      scroll();
+      break;
+    }
+    ++row;
+  }
+  if (row == kH - 1)
+    scroll();
+  else
+    ++row;
+  cursor_ = row * kW;
+}
+
+void SimDevice::Error(const std::string& message) {
+  std::string text = message;
+  if (running_) {
+    text += " in " + std::to_string(line_->first) + "\n" + std::to_string(line_->first) + " " +
+            line_->second;
+    running_ = false;
+    inputting_ = false;
+  }
+  keys_.clear();
+  esc_ = false;
+  Print(text + "\n");
+}
+
+void SimDevice::Send(const std::string& bytes) {
+  if (master_ < 0) return;
+  if (write(master_, bytes.data(), bytes.size()) < 0) {
+    // A full pseudo-terminal loses output, as a disconnected adapter would.
+  }
+}
+
+}  // namespace devicetest

@@ -1,0 +1,36 @@
+// device-sim: the tests' model of the device as a program, for trying mamedot-conv and the
+// app by hand. Prints the pseudo-terminal to use as the port, then runs until its standard
+// input closes (or Ctrl+D).
+//   device-sim [--mode 2|6] [--frame-us N] [--program FILE]
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include "sim_device.h"
+
+int main(int argc, char** argv) {
+  devicetest::SimDevice::Options options;
+  options.frame = std::chrono::microseconds(16667);
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string name = argv[i], value = argv[i + 1];
+    if (name == "--mode") {
+      options.uartMode = std::stoi(value);
+    } else if (name == "--frame-us") {
+      options.frame = std::chrono::microseconds(std::stoi(value));
+    } else if (name == "--program") {
+      std::ifstream in(value, std::ios::binary);
+      options.program.assign(std::istreambuf_iterator<char>(in), {});
+    } else {
+      std::cerr << "device-sim: unknown option " << name << '\n';
+      return 2;
+    }
+  }
+  devicetest::SimDevice device(options);
+  std::cout << device.SlavePath() << std::endl;
+  std::string ignored;
+  while (std::getline(std::cin, ignored)) {
+  }
+  std::cerr << "device-sim: the device holds\n" << device.Listing();
+  return 0;
+}
