@@ -136,7 +136,7 @@ struct Masks {
 // A run of plain ASCII (every byte below 0x80, no CR) is device codes one to one, apart
 // from LF and the space, which some forms write otherwise; each path expands count bytes
 // at p into the form's width and writes the form's own bytes where `special` has a bit.
-// The paths store whole vectors, so they may write up to 64 bytes past what they report.
+// The paths store whole vectors, so they may write up to 72 bytes past what they report.
 
 // Eight bytes in a 64-bit word, on any machine.
 struct WordPath {
@@ -380,16 +380,18 @@ struct Avx2Path {
   // of a branch for each line, which short program lines would take at random.
   [[gnu::target("avx2")]] static inline Byte* ExpandCrLf(const Byte* p, unsigned count,
                                                          std::uint64_t lineEnds, Byte* o) {
+    // Always the whole window, so that the loop never ends at a varying step; what the
+    // bytes past count give is left past the end, for what comes next to overwrite.
+    lineEnds &= LowBits(count);
     const __m128i cr = _mm_set_epi64x(0x0D0D0D0D0D0D0D0D, 0);
-    for (unsigned i = 0; i < count; i += 8) {
-      const unsigned n = std::min(8u, count - i);
-      const CrLfStep& step = kCrLfSteps[(lineEnds >> i) & 0xFF & LowBits(n)];
+    for (unsigned i = 0; i < kWindow; i += 8) {
+      const CrLfStep& step = kCrLfSteps[(lineEnds >> i) & 0xFF];
       const __m128i in = _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + i)), cr);
       const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(step.shuffle.data()));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi8(in, order));
-      o += step.length - (8 - n);
+      o += step.length;
     }
-    return o;
+    return o - (kWindow - count);
   }
   template <CodeWidth K>
   [[gnu::target("avx2")]] static inline Byte* Expand(const Byte* p, unsigned count,
