@@ -125,6 +125,17 @@ inline Byte* EncodeStarts(const Byte* p, std::uint64_t starts, const Byte* begin
   return o;
 }
 
+// The bytes that lead bytes claim as their continuation (one after each of 0xC0 and up,
+// two after 0xE0 and up, three after 0xF0 and up): in the window, and at the start of the
+// next one.
+struct Claims {
+  std::uint64_t inWindow;
+  std::uint64_t carried;
+};
+inline Claims ClaimsOf(std::uint64_t two, std::uint64_t three, std::uint64_t four) {
+  return {(two << 1) | (three << 2) | (four << 3), (two >> 63) | (three >> 62) | (four >> 61)};
+}
+
 // What one window of 64 bytes holds: bit i of each mask stands for byte i.
 struct Masks {
   std::uint64_t other = 0;          // anything but plain ASCII: 0x80 and up, and CR
@@ -168,10 +179,7 @@ struct WordPath {
     }
     return m;
   }
-  // The bytes that lead bytes claim as their continuation: one after each of 0xC0 and
-  // up, two after 0xE0 and up, three after 0xF0 and up (those that reach past the window
-  // are not in the mask).
-  static std::uint64_t Claimed(const Byte* p) {
+  static Claims Claimed(const Byte* p) {
     std::uint64_t two = 0, three = 0, four = 0;
     for (unsigned k = 0; k < kWindow / 8; ++k) {
       const std::uint64_t x = Load(p + 8 * k);
@@ -181,7 +189,7 @@ struct WordPath {
       three |= Gather(e0) << (8 * k);
       four |= Gather(e0 & (x << 3)) << (8 * k);
     }
-    return (two << 1) | (three << 2) | (four << 3);
+    return ClaimsOf(two, three, four);
   }
   // Four bytes of x into the low bytes of four 16-bit lanes.
   static std::uint64_t Spread(std::uint64_t x) {
@@ -245,7 +253,7 @@ struct Sse2Path {
     }
     return m;
   }
-  static std::uint64_t Claimed(const Byte* p) {
+  static Claims Claimed(const Byte* p) {
     std::uint64_t two = 0, three = 0, four = 0;
     for (unsigned k = 0; k < kWindow / 16; ++k) {
       const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
@@ -258,7 +266,7 @@ struct Sse2Path {
       three |= atLeast(0xE0) << (16 * k);
       four |= atLeast(0xF0) << (16 * k);
     }
-    return (two << 1) | (three << 2) | (four << 3);
+    return ClaimsOf(two, three, four);
   }
   template <CodeWidth K>
   static Byte* Copy(const Byte* p, unsigned n, Byte* o) {
@@ -337,7 +345,7 @@ struct Avx2Path {
     }
     return m;
   }
-  [[gnu::target("avx2")]] static inline std::uint64_t Claimed(const Byte* p) {
+  [[gnu::target("avx2")]] static inline Claims Claimed(const Byte* p) {
     std::uint64_t two = 0, three = 0, four = 0;
     for (unsigned k = 0; k < kWindow / 32; ++k) {
       const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
@@ -348,7 +356,7 @@ struct Avx2Path {
       three |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(e0))} << (32 * k);
       four |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(f0))} << (32 * k);
     }
-    return (two << 1) | (three << 2) | (four << 3);
+    return ClaimsOf(two, three, four);
   }
   template <CodeWidth K>
   [[gnu::target("avx2"), gnu::always_inline]] static inline Byte* Copy(const Byte* p, unsigned n,
@@ -426,6 +434,8 @@ template <class Path, CodeWidth K>
   const EncodeIndex& index = detail::gEncodeIndex;
   Byte* o = out;
   Dropped dropped;
+  // The bytes at the start of this window that the last lead of the one before claims.
+  std::uint64_t carried = 0;
   // The word loads read bytes in memory order as the low bits first.
   constexpr bool kFast = std::endian::native == std::endian::little;
   // A window's vectors may read 32 bytes past it, its last character three.
@@ -444,6 +454,7 @@ template <class Path, CodeWidth K>
       if (m.other == 0) {
         o = Path::template Expand<K>(p, kWindow, special, o, t);
         p += kWindow;
+        carried = 0;
         continue;
       }
       const auto ascii = static_cast<unsigned>(std::countr_zero(m.other));
@@ -453,26 +464,19 @@ template <class Path, CodeWidth K>
       o = EncodeStarts<K>(p, starts & LowBits(last + 1), begin, end, o, index, t, dropped);
       // A continuation byte that no lead byte before it claims starts nothing: a stray
       // one, dropped unseen. (One that a malformed lead claims was counted with it.)
-      if ((m.continuations & ~Path::Claimed(p)) != 0) dropped.malformed = true;
+      const Claims claims = Path::Claimed(p);
+      if ((m.continuations & ~(claims.inWindow | carried)) != 0) dropped.malformed = true;
       const std::uint64_t after = starts & ~LowBits(last + 1);
-      if (after != 0) {
-        p += std::countr_zero(after);
-        continue;
-      }
-      // The window's last character may end past it: the next window then starts after
-      // the continuation bytes its lead claims, which are not stray ones there. (They
-      // give nothing either way.)
-      unsigned next = kWindow;
-      if (starts != 0) {
-        const auto lastStart = static_cast<unsigned>(63 - std::countl_zero(starts));
-        const unsigned lead = p[lastStart];
-        const unsigned claimed = lastStart + 1 + (lead >= 0xC0 ? 1 : 0) + (lead >= 0xE0 ? 1 : 0) +
-                                 (lead >= 0xF0 ? 1 : 0);
-        while (next < claimed && (p[next] & 0xC0) == 0x80) ++next;
-      }
-      p += next;
+      // The next window starts at the next character, or, where the last one may reach
+      // past this window, at the next window's first byte: its continuation bytes there
+      // start nothing (and the windows keep their alignment).
+      p += after != 0 ? static_cast<unsigned>(std::countr_zero(after)) : kWindow;
+      carried = after != 0 ? 0 : claims.carried;
     }
   }
+  // The one-by-one steps would take the continuation bytes of a character begun in the
+  // last window for stray ones; they give nothing either way.
+  for (; (carried & 1) != 0 && p < stop && (*p & 0xC0) == 0x80; carried >>= 1) ++p;
   // What is left, from wherever the windows stopped, even inside a character.
   while (p < stop) p = EncodeOne<K>(p, begin, end, o, index, t, dropped);
   out = o;
