@@ -37,12 +37,12 @@ for ((i = 0; i < runs; i++)); do
   rm -f "$work/out.stdout" "$work/out.file"
   sync
   start=$(now)
-  "$conv" encode --form "$form" "$work/in.txt" > "$work/out.stdout"
+  "$conv" encode -q --form "$form" "$work/in.txt" > "$work/out.stdout"
   end=$(now)
   stdout_times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')")
   sync
   start=$(now)
-  "$conv" encode --form "$form" -o "$work/out.file" "$work/in.txt"
+  "$conv" encode -q --form "$form" -o "$work/out.file" "$work/in.txt"
   end=$(now)
   file_times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')")
 done
