@@ -230,6 +230,39 @@ struct WordPath {
   }
 };
 
+// The device codes of the three-byte characters E3 80 xx to E3 83 xx (U+3000 to U+30FF)
+// and EF BC xx to EF BF xx (U+FF00 to U+FFFF), from the index: the first code, the second
+// (for a kana with a sound mark) and how many, 0 to 2, in four tables of 128 characters
+// each, by the third byte and the low bit of the second. Usable only where every such
+// character has at most two codes and ASCII is its own code.
+struct KanaTables {
+  alignas(64) std::array<std::array<std::uint8_t, 128>, 4> first{}, second{}, count{};
+  bool usable = false;
+};
+
+inline KanaTables MakeKanaTables(const EncodeIndex& index) {
+  KanaTables k;
+  for (unsigned b = 0; b < 0x80; ++b) {
+    if (b == '\n' || b == '\r') continue;
+    if (index.length[b] != 2 || index.units[b] != 0x0100 + b) return k;
+  }
+  static constexpr std::array<std::uint32_t, 4> kBases = {0x3000, 0x3080, 0xFF00, 0xFF80};
+  for (unsigned t = 0; t < 4; ++t) {
+    for (unsigned i = 0; i < 128; ++i) {
+      const std::uint32_t cp = kBases[t] + i;
+      if (cp >= index.units.size()) return k;
+      const unsigned length = index.length[cp];
+      if (length != 0 && length != 2 && length != 4) return k;
+      const std::uint32_t units = index.units[cp];
+      k.first[t][i] = static_cast<std::uint8_t>(units & 0xFF);
+      k.second[t][i] = static_cast<std::uint8_t>((units >> 16) & 0xFF);
+      k.count[t][i] = static_cast<std::uint8_t>(length / 2);
+    }
+  }
+  k.usable = true;
+  return k;
+}
+
 #ifdef MDOT_FORM_X86
 // Sixteen bytes at a time; every x86-64 processor has SSE2.
 struct Sse2Path {
@@ -418,6 +451,99 @@ struct Avx2Path {
     return Copy<K>(p + at, count - at, o);
   }
 };
+
+// Where the processor has AVX-512 with byte compression (VBMI2), a window of ASCII and
+// kana in the byte form goes whole: program lines hold kana strings often enough that
+// one character at a time would cost most of the run. Only the kana windows are its own;
+// everything else is the AVX2 path's.
+#define MDOT_AVX512_TARGET "avx2,bmi,bmi2,popcnt,avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2"
+
+struct Avx512Path : Avx2Path {
+  static constexpr bool kKanaWindows = true;
+
+  using Table = std::array<std::array<std::uint8_t, 128>, 4>;
+  // The entries of a table for the characters whose third bytes are at `upper` (the
+  // second byte's bit 1) and afterEf (the lead EF), by `at`.
+  [[gnu::target(MDOT_AVX512_TARGET)]] static inline __m512i Look(const Table& table, __m512i at,
+                                                                 std::uint64_t upper,
+                                                                 std::uint64_t afterEf) {
+    __m512i halves[4];
+    for (unsigned n = 0; n < 4; ++n) {
+      halves[n] = _mm512_permutex2var_epi8(_mm512_load_si512(table[n].data()), at,
+                                           _mm512_load_si512(table[n].data() + 64));
+    }
+    const __m512i e3 = _mm512_mask_blend_epi8(upper, halves[0], halves[1]);
+    const __m512i ef = _mm512_mask_blend_epi8(upper, halves[2], halves[3]);
+    return _mm512_mask_blend_epi8(afterEf, e3, ef);
+  }
+
+  // The window at p in the byte form, where it holds nothing but ASCII without CR and
+  // three-byte characters of the tables' blocks; otherwise nullptr, and the window goes
+  // the common way. Sets taken to the bytes it encoded. lineEnds is the window's LF, lineEndMask
+  // says whether they become the form's own line end.
+  [[gnu::target(MDOT_AVX512_TARGET)]] static inline Byte* KanaWindow(
+      const Byte* p, const Masks& m, std::uint64_t lineEndMask, Byte* o, const KanaTables& k,
+      const Tokens& t, Dropped& dropped, unsigned& taken) {
+    const __m512i x = _mm512_loadu_si512(p);
+    const std::uint64_t high = _mm512_movepi8_mask(x);
+    const std::uint64_t leads =
+        _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8(static_cast<char>(0xE3))) |
+        _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8(static_cast<char>(0xEF)));
+    // A character reaching past the window is left for the next one, which starts at
+    // its lead.
+    const std::uint64_t reaching = leads >> 62;
+    taken = reaching != 0 ? 62 + static_cast<unsigned>(std::countr_zero(reaching)) : 64;
+    const std::uint64_t inside = LowBits(taken);
+    const std::uint64_t mine = leads & inside;
+    const std::uint64_t thirds = mine << 2;
+    // CR (or an LF after a CR before the window) is in `other` but not high.
+    if ((m.other & ~high & inside) != 0) return nullptr;
+    if ((m.continuations & inside) != ((mine << 1) | thirds) ||
+        (high & inside) != (mine | (m.continuations & inside)))
+      return nullptr;
+    // At each byte, the one and the two before it. (The masked permutes: GCC's plain one
+    // starts from an undefined vector, and its warnings would stop the build.)
+    const __m512i step = _mm512_set_epi64(
+        0x3F3E3D3C3B3A3938, 0x3736353433323130, 0x2F2E2D2C2B2A2928, 0x2726252423222120,
+        0x1F1E1D1C1B1A1918, 0x1716151413121110, 0x0F0E0D0C0B0A0908, 0x0706050403020100);
+    const __m512i one = _mm512_set1_epi8(1);
+    const __m512i before1 = _mm512_maskz_permutexvar_epi8(~0ull, _mm512_sub_epi8(step, one), x);
+    const __m512i before2 =
+        _mm512_maskz_permutexvar_epi8(~0ull, _mm512_sub_epi8(step, _mm512_add_epi8(one, one)), x);
+    // The second byte must be 0x80 to 0x83 after E3, 0xBC to 0xBF after EF.
+    const __m512i block = _mm512_and_si512(before1, _mm512_set1_epi8(static_cast<char>(0xFC)));
+    const std::uint64_t afterEf =
+        _mm512_cmpeq_epi8_mask(before2, _mm512_set1_epi8(static_cast<char>(0xEF))) & thirds;
+    const std::uint64_t inBlocks =
+        (_mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8(static_cast<char>(0x80))) & ~afterEf) |
+        (_mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8(static_cast<char>(0xBC))) & afterEf);
+    if ((thirds & ~inBlocks) != 0) return nullptr;
+    // The character at its third byte: the index in a table of 128, and which table.
+    const __m512i at =
+        _mm512_or_si512(_mm512_and_si512(x, _mm512_set1_epi8(0x3F)),
+                        _mm512_and_si512(_mm512_slli_epi16(before1, 6), _mm512_set1_epi8(0x40)));
+    const std::uint64_t upper = _mm512_test_epi8_mask(before1, _mm512_set1_epi8(0x02));
+    const __m512i count = Look(k.count, at, upper, afterEf);
+    const std::uint64_t some = _mm512_test_epi8_mask(count, count) & thirds;
+    const std::uint64_t two = _mm512_cmpeq_epi8_mask(count, _mm512_set1_epi8(2)) & thirds;
+    // The first code goes to the second byte's place, the second to the third's.
+    const __m512i first = _mm512_maskz_permutexvar_epi8(~0ull, _mm512_add_epi8(step, one),
+                                                        Look(k.first, at, upper, afterEf));
+    __m512i y = _mm512_mask_blend_epi8(thirds >> 1, x, first);
+    y = _mm512_mask_blend_epi8(thirds, y, Look(k.second, at, upper, afterEf));
+    const std::uint64_t keep = (~high & inside) | (some >> 1) | two;
+    dropped.characters += static_cast<std::uint64_t>(std::popcount(thirds & ~some));
+    const auto n = static_cast<unsigned>(std::popcount(keep));
+    const std::uint64_t lineEnds = _pext_u64(m.lineEnds & lineEndMask & inside, keep);
+    if (lineEnds == 0) {
+      _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(keep, y));
+      return o + n;
+    }
+    alignas(64) Byte packed[kWindow + 64];
+    _mm512_store_si512(packed, _mm512_maskz_compress_epi8(keep, y));
+    return Avx2Path::Expand<CodeWidth::kByte>(packed, n, lineEnds, o, t);
+  }
+};
 #endif
 
 // Encodes the characters that start in [p, stop) (the last may end past stop) and
@@ -445,6 +571,11 @@ template <class Path, CodeWidth K>
   const bool plainLineEnds = K == CodeWidth::kByte && t.lineEndLength == 1 && t.lineEnd == '\n';
   const std::uint64_t lineEndMask = plainLineEnds ? 0 : ~0ull;
   const std::uint64_t spaceMask = K != CodeWidth::kByte && t.asciiSpace ? ~0ull : 0;
+  // The kana tables, made at the first window that could use them.
+  struct {
+    KanaTables tables;
+    bool built = false;
+  } kana;
   if (kFast && index.built) {
     while (stop - p >= static_cast<std::ptrdiff_t>(kWindow) && end - p >= kReach) {
       Masks m = Path::Classify(p);
@@ -456,6 +587,21 @@ template <class Path, CodeWidth K>
         p += kWindow;
         carried = 0;
         continue;
+      }
+      if constexpr (K == CodeWidth::kByte && requires { Path::kKanaWindows; }) {
+        if (!kana.built) {
+          kana.tables = MakeKanaTables(index);
+          kana.built = true;
+        }
+        if (kana.tables.usable) {
+          unsigned taken = 0;
+          if (Byte* next = Path::KanaWindow(p, m, lineEndMask, o, kana.tables, t, dropped, taken)) {
+            o = next;
+            p += taken;
+            carried = 0;
+            continue;
+          }
+        }
       }
       const auto ascii = static_cast<unsigned>(std::countr_zero(m.other));
       if (ascii > 0) o = Path::template Expand<K>(p, ascii, special & LowBits(ascii), o, t);
@@ -513,6 +659,14 @@ template <CodeWidth K>
   return EncodeRange<Avx2Path, K>(p, stop, begin, end, out, t, dropped);
 }
 
+template <CodeWidth K>
+[[gnu::target(MDOT_AVX512_TARGET)]] const Byte* RangeOnAvx512(const Byte* p, const Byte* stop,
+                                                              const Byte* begin, const Byte* end,
+                                                              Byte*& out, const Tokens& t,
+                                                              Dropped& dropped) {
+  return EncodeRange<Avx512Path, K>(p, stop, begin, end, out, t, dropped);
+}
+
 RangeFunction RangeForAvx2(CodeWidth width) {
   switch (width) {
     case CodeWidth::kByte: return RangeOnAvx2<CodeWidth::kByte>;
@@ -525,6 +679,11 @@ RangeFunction RangeForAvx2(CodeWidth width) {
 
 RangeFunction Select(CodeWidth width, AsciiPath path) {
 #ifdef MDOT_FORM_X86
+  if (path == AsciiPath::kAvx512) {
+    // Only the byte form has kana windows; the others are the AVX2 path's.
+    if (width == CodeWidth::kByte) return RangeOnAvx512<CodeWidth::kByte>;
+    return RangeForAvx2(width);
+  }
   if (path == AsciiPath::kAvx2) return RangeForAvx2(width);
   if (path == AsciiPath::kSse2) return RangeFor<Sse2Path>(width);
 #endif
@@ -559,6 +718,22 @@ bool HasAvx2() {
   if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) return false;
   return (b & (1u << 5)) != 0;
 }
+
+// AVX-512 with byte permutes and compression, and the mask and ZMM state saved by the
+// system, on top of AVX2.
+bool HasAvx512() {
+  if (!HasAvx2()) return false;
+  unsigned low = 0, high = 0;
+  __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+  if ((low & 0xE0u) != 0xE0u) return false;
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) return false;
+  constexpr unsigned kBmi1 = 1u << 3, kBmi2 = 1u << 8, kF = 1u << 16, kBw = 1u << 30,
+                     kVl = 1u << 31;
+  constexpr unsigned kVbmi = 1u << 1, kVbmi2 = 1u << 6;
+  return (b & (kBmi1 | kBmi2 | kF | kBw | kVl)) == (kBmi1 | kBmi2 | kF | kBw | kVl) &&
+         (c & (kVbmi | kVbmi2)) == (kVbmi | kVbmi2);
+}
 #endif
 
 // Below this a text gains nothing measurable from the wider path.
@@ -584,6 +759,10 @@ bool detail::PathAvailable(AsciiPath path) {
       static const bool has = HasAvx2();
       return has;
     }
+    case AsciiPath::kAvx512: {
+      static const bool has = HasAvx512();
+      return has;
+    }
 #else
     default: return false;
 #endif
@@ -592,7 +771,8 @@ bool detail::PathAvailable(AsciiPath path) {
 }
 
 detail::AsciiPath detail::BestPath() {
-  static const AsciiPath best = PathAvailable(AsciiPath::kAvx2)   ? AsciiPath::kAvx2
+  static const AsciiPath best = PathAvailable(AsciiPath::kAvx512) ? AsciiPath::kAvx512
+                                : PathAvailable(AsciiPath::kAvx2) ? AsciiPath::kAvx2
                                 : PathAvailable(AsciiPath::kSse2) ? AsciiPath::kSse2
                                                                   : AsciiPath::kWords;
   return best;

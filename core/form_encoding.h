@@ -56,8 +56,9 @@ void AppendU8toForm(std::string_view utf8, const FormSpec& spec, std::string& ou
 
 namespace detail {
 // The ways through runs of ASCII this build has: 64-bit words on any machine; SSE2 and
-// AVX2 on x86-64, AVX2 where the processor has it.
-enum class AsciiPath : std::uint8_t { kWords, kSse2, kAvx2 };
+// AVX2 on x86-64, AVX2 where the processor has it; AVX-512, where it has byte
+// compression, the AVX2 path with windows of kana in the byte form taken whole.
+enum class AsciiPath : std::uint8_t { kWords, kSse2, kAvx2, kAvx512 };
 bool PathAvailable(AsciiPath path);
 // The best available, chosen once.
 AsciiPath BestPath();

@@ -74,7 +74,8 @@ void CheckForms(std::string_view text, const mdot::Utf16Text& form) {
   for (const FormSpec& spec : kForms) {
     const std::string expected = ViaDisplayForm(form, spec);
     std::string out(MDOTModule::FormBound(text.size(), spec) + MDOTModule::kFormSlack, '\0');
-    for (const AsciiPath path : {AsciiPath::kWords, AsciiPath::kSse2, AsciiPath::kAvx2}) {
+    for (const AsciiPath path :
+         {AsciiPath::kWords, AsciiPath::kSse2, AsciiPath::kAvx2, AsciiPath::kAvx512}) {
       if (!MDOTModule::detail::PathAvailable(path)) continue;
       MDOTModule::Dropped dropped{3, !drops.malformed};
       const std::size_t n =

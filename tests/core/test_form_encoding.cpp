@@ -50,7 +50,8 @@ std::string ViaDisplayForm(const std::string& text, const FormSpec& spec) {
 
 std::vector<AsciiPath> Paths() {
   std::vector<AsciiPath> paths;
-  for (AsciiPath path : {AsciiPath::kWords, AsciiPath::kSse2, AsciiPath::kAvx2}) {
+  for (AsciiPath path :
+       {AsciiPath::kWords, AsciiPath::kSse2, AsciiPath::kAvx2, AsciiPath::kAvx512}) {
     if (MDOTModule::detail::PathAvailable(path)) paths.push_back(path);
   }
   return paths;
