@@ -176,6 +176,45 @@ TEST_F(FormEncoding, RandomTextAndBasicLikeText) {
   }
 }
 
+// Windows of ASCII and three-byte characters: half-width katakana, kana that fold (some
+// to two codes), full-width signs, characters of the same blocks without a code, and
+// what must leave such a window to the common way (CR, a character of another block, a
+// byte-order mark, malformed and stray bytes), with characters across every window end.
+TEST_F(FormEncoding, KanaWindows) {
+  const std::string pieces[] = {Str(u8"ｺﾝﾆﾁﾊ"),
+                                Str(u8"ｶﾞﾊﾟｰ｡｢｣､･ｦﾝﾟ"),
+                                Str(u8"こんにちは"),
+                                Str(u8"ゲーム オーバー"),
+                                Str(u8"ヴァぱゐゑヶヿ゛゜"),
+                                Str(u8"「、。」〜　〆"),
+                                Str(u8"ＡＢ１！～｟｠"),
+                                Str(u8"￠￥￦\uFFFD"),
+                                Bytes({0xEF, 0xBF, 0xBE, 0xEF, 0xBF, 0xBF}),
+                                Bytes({0xE3, 0x84, 0x85}),
+                                Str(u8"\uFEFF"),
+                                Str(u8"漢字"),
+                                Bytes({0xE3, 0x81}),
+                                Bytes({0xEF, 0xBE}),
+                                Bytes({0xBE, 0xA1}),
+                                "\n",
+                                "\r\n",
+                                "\r",
+                                " ",
+                                "10 PRINT \"",
+                                "A=A+1:GOTO 10"};
+  std::mt19937 rng(64);
+  for (int i = 0; i < 400; ++i) {
+    std::string text(static_cast<std::size_t>(i % 67), 'x');
+    while (text.size() < 200 + static_cast<std::size_t>(i % 5) * 40) {
+      // Mostly the pieces a kana window takes, now and then one that it must not.
+      const std::size_t n = rng() % 4 == 0 ? std::size(pieces) : 8;
+      text += pieces[rng() % n];
+      if (rng() % 3 == 0) text += pieces[15 + rng() % 6];
+    }
+    ExpectSameAsDisplayForm(text);
+  }
+}
+
 // The appending form works block by block; characters and CR LF pairs across a block's
 // end belong to it as to any other place.
 TEST_F(FormEncoding, AcrossBlocks) {
