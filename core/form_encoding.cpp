@@ -477,10 +477,10 @@ struct Avx512Path : Avx2Path {
     return _mm512_mask_blend_epi8(afterEf, e3, ef);
   }
 
-  // The window at p in the byte form, where it holds nothing but ASCII without CR and
-  // three-byte characters of the tables' blocks; otherwise nullptr, and the window goes
-  // the common way. Sets taken to the bytes it encoded. lineEnds is the window's LF, lineEndMask
-  // says whether they become the form's own line end.
+  // The window at p (classified in m) in the byte form, where it holds nothing but ASCII
+  // without CR and three-byte characters of the tables' blocks; otherwise nullptr, and
+  // the window goes the common way. Sets taken to the bytes it encoded. lineEndMask says
+  // whether an LF becomes the form's own line end.
   [[gnu::target(MDOT_AVX512_TARGET)]] static inline Byte* KanaWindow(
       const Byte* p, const Masks& m, std::uint64_t lineEndMask, Byte* o, const KanaTables& k,
       const Tokens& t, Dropped& dropped, unsigned& taken) {
