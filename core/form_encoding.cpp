@@ -578,6 +578,9 @@ template <class Path, CodeWidth K>
   } kana;
   if (kFast && index.built) {
     while (stop - p >= static_cast<std::ptrdiff_t>(kWindow) && end - p >= kReach) {
+      // The processor's own prefetch stops at each page's end, and a page's first window
+      // would wait for memory; a window with kana is quick enough now to feel it.
+      __builtin_prefetch(p + 1024);
       Masks m = Path::Classify(p);
       // An LF that ends a CR LF pair begun before the window is no line end of its own.
       if (p[0] == '\n' && p != begin && p[-1] == '\r') m.other |= 1;
