@@ -461,6 +461,40 @@ struct Avx2Path {
 struct Avx512Path : Avx2Path {
   static constexpr bool kKanaWindows = true;
 
+  // A run of the byte form with its LF as CR LF: each byte gets a CR before it, which
+  // stays only before an LF, and the two halves of the window are compressed. Writes
+  // up to 128 bytes.
+  [[gnu::target(MDOT_AVX512_TARGET)]] static inline Byte* ExpandCrLf(const Byte* p, unsigned count,
+                                                                     std::uint64_t lineEnds,
+                                                                     Byte* o) {
+    const __m512i x = _mm512_loadu_si512(p);
+    const __m512i cr = _mm512_set1_epi8('\r');
+    // Slot 2i is a CR, slot 2i + 1 byte i, in the first half and in the second.
+    const __m512i low = _mm512_set_epi64(0x1F401E401D401C40, 0x1B401A4019401840, 0x1740164015401440,
+                                         0x1340124011401040, 0x0F400E400D400C40, 0x0B400A4009400840,
+                                         0x0740064005400440, 0x0340024001400040);
+    const __m512i high = _mm512_add_epi8(low, _mm512_set1_epi16(0x2000));
+    const std::uint64_t inRun = LowBits(count);
+    lineEnds &= inRun;
+    constexpr std::uint64_t kEven = 0x5555555555555555ull, kOdd = ~kEven;
+    const std::uint64_t first = _pdep_u64(lineEnds, kEven) | _pdep_u64(inRun, kOdd);
+    const std::uint64_t second = _pdep_u64(lineEnds >> 32, kEven) | _pdep_u64(inRun >> 32, kOdd);
+    _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(first, _mm512_permutex2var_epi8(x, low, cr)));
+    o += std::popcount(first);
+    _mm512_storeu_si512(o,
+                        _mm512_maskz_compress_epi8(second, _mm512_permutex2var_epi8(x, high, cr)));
+    return o + std::popcount(second);
+  }
+  template <CodeWidth K>
+  [[gnu::target(MDOT_AVX512_TARGET)]] static inline Byte* Expand(const Byte* p, unsigned count,
+                                                                 std::uint64_t special, Byte* o,
+                                                                 const Tokens& t) {
+    if constexpr (K == CodeWidth::kByte) {
+      if (special != 0 && t.crLf) return ExpandCrLf(p, count, special, o);
+    }
+    return Avx2Path::Expand<K>(p, count, special, o, t);
+  }
+
   using Table = std::array<std::array<std::uint8_t, 128>, 4>;
   // The entries of a table for the characters whose third bytes are at `upper` (the
   // second byte's bit 1) and afterEf (the lead EF), by `at`.
@@ -541,7 +575,7 @@ struct Avx512Path : Avx2Path {
     }
     alignas(64) Byte packed[kWindow + 64];
     _mm512_store_si512(packed, _mm512_maskz_compress_epi8(keep, y));
-    return Avx2Path::Expand<CodeWidth::kByte>(packed, n, lineEnds, o, t);
+    return Expand<CodeWidth::kByte>(packed, n, lineEnds, o, t);
   }
 };
 #endif
