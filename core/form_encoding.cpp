@@ -728,15 +728,15 @@ RangeFunction Select(CodeWidth width, AsciiPath path) {
   return RangeFor<WordPath>(width);
 }
 
-Tokens TokensOf(const FormSpec& spec) {
+Tokens TokensOf(const FormSpec& formSpec) {
   Tokens t;
-  const std::size_t length = std::min<std::size_t>(spec.lineEnd.size(), 8);
-  std::memcpy(&t.lineEnd, spec.lineEnd.data(), length);
+  const std::size_t length = std::min<std::size_t>(formSpec.lineEnd.size(), 8);
+  std::memcpy(&t.lineEnd, formSpec.lineEnd.data(), length);
   t.lineEndLength = static_cast<unsigned>(length);
-  t.asciiSpace = spec.asciiSpace && spec.width != CodeWidth::kByte;
-  t.crLf = spec.lineEnd == "\r\n";
+  t.asciiSpace = formSpec.asciiSpace && formSpec.width != CodeWidth::kByte;
+  t.crLf = formSpec.lineEnd == "\r\n";
   t.space = 0x20;
-  t.spaceLength = spec.width == CodeWidth::kUtf16 ? 2 : 1;
+  t.spaceLength = formSpec.width == CodeWidth::kUtf16 ? 2 : 1;
   return t;
 }
 
@@ -815,45 +815,46 @@ detail::AsciiPath detail::BestPath() {
   return best;
 }
 
-std::size_t FormBound(std::size_t utf8Bytes, const FormSpec& spec) {
+std::size_t FormBound(std::size_t utf8Bytes, const FormSpec& formSpec) {
   // A byte of ASCII is one code; two or three bytes are at most two codes; a line end
   // may be one byte (a lone CR).
-  const std::size_t code = spec.width == CodeWidth::kByte ? 1 : 2;
-  return utf8Bytes * std::max(code, spec.lineEnd.size());
+  const std::size_t code = formSpec.width == CodeWidth::kByte ? 1 : 2;
+  return utf8Bytes * std::max(code, formSpec.lineEnd.size());
 }
 
-std::size_t detail::U8toFormInto(std::string_view utf8, const FormSpec& spec, char* out,
+std::size_t detail::U8toFormInto(std::string_view utf8, const FormSpec& formSpec, char* out,
                                  AsciiPath path, Dropped* dropped) {
   const auto* const begin = reinterpret_cast<const Byte*>(utf8.data());
   const auto* const end = begin + utf8.size();
   auto* const first = reinterpret_cast<Byte*>(out);
   Byte* o = first;
   Dropped all;
-  Select(spec.width, path)(begin, end, begin, end, o, TokensOf(spec), all);
+  Select(formSpec.width, path)(begin, end, begin, end, o, TokensOf(formSpec), all);
   if (dropped != nullptr) *dropped = all;
   return static_cast<std::size_t>(o - first);
 }
 
-std::size_t U8toFormInto(std::string_view utf8, const FormSpec& spec, char* out, Dropped* dropped) {
-  return detail::U8toFormInto(utf8, spec, out, PathFor(utf8.size()), dropped);
+std::size_t U8toFormInto(std::string_view utf8, const FormSpec& formSpec, char* out,
+                         Dropped* dropped) {
+  return detail::U8toFormInto(utf8, formSpec, out, PathFor(utf8.size()), dropped);
 }
 
-void AppendU8toForm(std::string_view utf8, const FormSpec& spec, std::string& out) {
+void AppendU8toForm(std::string_view utf8, const FormSpec& formSpec, std::string& out) {
   const auto* const begin = reinterpret_cast<const Byte*>(utf8.data());
   const auto* const end = begin + utf8.size();
-  const RangeFunction range = Select(spec.width, PathFor(utf8.size()));
-  const Tokens tokens = TokensOf(spec);
+  const RangeFunction range = Select(formSpec.width, PathFor(utf8.size()));
+  const Tokens tokens = TokensOf(formSpec);
   Dropped dropped;
   // Block by block, so that only the pages the result uses are touched, and each block's
   // room is cleared while it is in the cache (std::string has no way to grow without
   // clearing before C++23).
   constexpr std::size_t kBlock = 64 * 1024;
   // The whole bound is reserved at once: pages that are never written cost nothing.
-  out.reserve(out.size() + FormBound(utf8.size(), spec) + kFormSlack);
+  out.reserve(out.size() + FormBound(utf8.size(), formSpec) + kFormSlack);
   for (const Byte* p = begin; p < end;) {
     const Byte* const stop = p + std::min<std::size_t>(kBlock, static_cast<std::size_t>(end - p));
     const std::size_t base = out.size();
-    out.resize(base + FormBound(static_cast<std::size_t>(stop - p), spec) + kFormSlack);
+    out.resize(base + FormBound(static_cast<std::size_t>(stop - p), formSpec) + kFormSlack);
     auto* const first = reinterpret_cast<Byte*>(out.data());
     Byte* o = first + base;
     p = range(p, stop, begin, end, o, tokens, dropped);

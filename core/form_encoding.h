@@ -38,21 +38,21 @@ struct Dropped {
 };
 
 // The most bytes the form of utf8Bytes bytes of text can take.
-std::size_t FormBound(std::size_t utf8Bytes, const FormSpec& spec);
+std::size_t FormBound(std::size_t utf8Bytes, const FormSpec& formSpec);
 // Bytes past the bound that U8toFormInto may scribble on.
 inline constexpr std::size_t kFormSlack = 128;
 
 // Writes the form of a text to out, which holds FormBound(text.size()) + kFormSlack
 // bytes, and returns how many it wrote. Line ends (CR LF, lone CR, lone LF) become
-// spec.lineEnd; characters the device cannot show and malformed pieces are dropped, as
+// formSpec.lineEnd; characters the device cannot show and malformed pieces are dropped, as
 // U8toMDOT drops them. Reads only the module's tables (after MDOTModule::Init). Where
 // dropped is given, it tells what was dropped, so that a caller need not search a text
 // that lost nothing.
-std::size_t U8toFormInto(std::string_view utf8, const FormSpec& spec, char* out,
+std::size_t U8toFormInto(std::string_view utf8, const FormSpec& formSpec, char* out,
                          Dropped* dropped = nullptr);
 
 // The same, appended to out.
-void AppendU8toForm(std::string_view utf8, const FormSpec& spec, std::string& out);
+void AppendU8toForm(std::string_view utf8, const FormSpec& formSpec, std::string& out);
 
 namespace detail {
 // The ways through runs of ASCII this build has: 64-bit words on any machine; SSE2 and
@@ -64,7 +64,7 @@ bool PathAvailable(AsciiPath path);
 AsciiPath BestPath();
 // U8toFormInto along one path (which must be available), for the tests that hold every
 // path to the same bytes.
-std::size_t U8toFormInto(std::string_view utf8, const FormSpec& spec, char* out, AsciiPath path,
+std::size_t U8toFormInto(std::string_view utf8, const FormSpec& formSpec, char* out, AsciiPath path,
                          Dropped* dropped = nullptr);
 }  // namespace detail
 

@@ -31,7 +31,7 @@ constexpr std::string_view kBreak = "<BR />\n";
 // How each form writes a device code and a line end, and what it makes of the display
 // form's mark: the byte forms drop it, UTF-16 keeps it, UTF-8 carries it through as U+FEFF.
 struct FormShape {
-  MDOTModule::FormSpec spec;
+  MDOTModule::FormSpec formSpec;
   std::string_view mark;
 };
 
@@ -66,7 +66,7 @@ void AdviseHugePages(std::string& buffer) {
 
 FormEncoder::FormEncoder(const SaveOptions& options) {
   const FormShape shape = ShapeOf(options);
-  spec_ = shape.spec;
+  spec_ = shape.formSpec;
   head_ = shape.mark;
   if (options.formType != kFormWebPage) return;
   const auto page = PageTemplate(options.fontIndex);

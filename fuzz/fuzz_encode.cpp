@@ -40,16 +40,17 @@ const FormSpec kForms[] = {
 };
 
 // The display form transformed, without what the transform makes of the mark.
-std::string ViaDisplayForm(const mdot::Utf16Text& form, const FormSpec& spec) {
+std::string ViaDisplayForm(const mdot::Utf16Text& form, const FormSpec& formSpec) {
   using namespace MDOTModule;
-  switch (spec.width) {
-    case CodeWidth::kByte: return U16toASCII(form, spec.lineEnd == "\r\n").bytes();
-    case CodeWidth::kUtf16: return (spec.asciiSpace ? toASCspace(form) : form).bytes().substr(2);
+  switch (formSpec.width) {
+    case CodeWidth::kByte: return U16toASCII(form, formSpec.lineEnd == "\r\n").bytes();
+    case CodeWidth::kUtf16:
+      return (formSpec.asciiSpace ? toASCspace(form) : form).bytes().substr(2);
     case CodeWidth::kUtf8: break;
   }
-  const std::string utf8 = U16toU8(form, spec.asciiSpace).bytes().substr(3);
+  const std::string utf8 = U16toU8(form, formSpec.asciiSpace).bytes().substr(3);
   std::string out;
-  for (const char c : utf8) out += c == '\n' ? std::string(spec.lineEnd) : std::string(1, c);
+  for (const char c : utf8) out += c == '\n' ? std::string(formSpec.lineEnd) : std::string(1, c);
   return out;
 }
 
@@ -71,21 +72,21 @@ MDOTModule::Dropped DroppedOneByOne(std::string_view text) {
 
 void CheckForms(std::string_view text, const mdot::Utf16Text& form) {
   const MDOTModule::Dropped drops = DroppedOneByOne(text);
-  for (const FormSpec& spec : kForms) {
-    const std::string expected = ViaDisplayForm(form, spec);
-    std::string out(MDOTModule::FormBound(text.size(), spec) + MDOTModule::kFormSlack, '\0');
+  for (const FormSpec& formSpec : kForms) {
+    const std::string expected = ViaDisplayForm(form, formSpec);
+    std::string out(MDOTModule::FormBound(text.size(), formSpec) + MDOTModule::kFormSlack, '\0');
     for (const AsciiPath path :
          {AsciiPath::kWords, AsciiPath::kSse2, AsciiPath::kAvx2, AsciiPath::kAvx512}) {
       if (!MDOTModule::detail::PathAvailable(path)) continue;
       MDOTModule::Dropped dropped{3, !drops.malformed};
       const std::size_t n =
-          MDOTModule::detail::U8toFormInto(text, spec, out.data(), path, &dropped);
-      FUZZ_CHECK(n <= MDOTModule::FormBound(text.size(), spec));
+          MDOTModule::detail::U8toFormInto(text, formSpec, out.data(), path, &dropped);
+      FUZZ_CHECK(n <= MDOTModule::FormBound(text.size(), formSpec));
       FUZZ_CHECK(dropped.characters == drops.characters && dropped.malformed == drops.malformed);
       FUZZ_CHECK(std::string_view(out).substr(0, n) == expected);
     }
     std::string appended = "x";
-    MDOTModule::AppendU8toForm(text, spec, appended);
+    MDOTModule::AppendU8toForm(text, formSpec, appended);
     FUZZ_CHECK(std::string_view(appended).substr(1) == expected);
   }
 }

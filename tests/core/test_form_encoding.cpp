@@ -15,7 +15,7 @@ class FormEncoding : public CoreTest {};
 // Every form the save step writes, named as the display-form path makes it.
 struct NamedForm {
   const char* name;
-  FormSpec spec;
+  FormSpec formSpec;
 };
 constexpr std::string_view kBreak = "<BR />\n";
 const NamedForm kForms[] = {
@@ -32,16 +32,17 @@ const NamedForm kForms[] = {
 
 // The reference: the display form, then the transform, without what the transform makes
 // of the display form's mark.
-std::string ViaDisplayForm(const std::string& text, const FormSpec& spec) {
+std::string ViaDisplayForm(const std::string& text, const FormSpec& formSpec) {
   using namespace MDOTModule;
   const mdot::Utf16Text form = U8toMDOT(mdot::Utf8Text(text));
-  switch (spec.width) {
-    case CodeWidth::kByte: return U16toASCII(form, spec.lineEnd == "\r\n").bytes();
-    case CodeWidth::kUtf16: return (spec.asciiSpace ? toASCspace(form) : form).bytes().substr(2);
+  switch (formSpec.width) {
+    case CodeWidth::kByte: return U16toASCII(form, formSpec.lineEnd == "\r\n").bytes();
+    case CodeWidth::kUtf16:
+      return (formSpec.asciiSpace ? toASCspace(form) : form).bytes().substr(2);
     case CodeWidth::kUtf8: {
-      const std::string utf8 = U16toU8(form, spec.asciiSpace).bytes().substr(3);
+      const std::string utf8 = U16toU8(form, formSpec.asciiSpace).bytes().substr(3);
       std::string out;
-      for (char c : utf8) out += c == '\n' ? std::string(spec.lineEnd) : std::string(1, c);
+      for (char c : utf8) out += c == '\n' ? std::string(formSpec.lineEnd) : std::string(1, c);
       return out;
     }
   }
@@ -57,10 +58,10 @@ std::vector<AsciiPath> Paths() {
   return paths;
 }
 
-std::string Direct(const std::string& text, const FormSpec& spec, AsciiPath path,
+std::string Direct(const std::string& text, const FormSpec& formSpec, AsciiPath path,
                    MDOTModule::Dropped* dropped = nullptr) {
-  std::string out(MDOTModule::FormBound(text.size(), spec) + MDOTModule::kFormSlack, '\x5A');
-  out.resize(MDOTModule::detail::U8toFormInto(text, spec, out.data(), path, dropped));
+  std::string out(MDOTModule::FormBound(text.size(), formSpec) + MDOTModule::kFormSlack, '\x5A');
+  out.resize(MDOTModule::detail::U8toFormInto(text, formSpec, out.data(), path, dropped));
   return out;
 }
 
@@ -87,10 +88,10 @@ MDOTModule::Dropped DroppedOneByOne(std::string_view text) {
 void ExpectSameAsDisplayForm(const std::string& text) {
   const MDOTModule::Dropped drops = DroppedOneByOne(text);
   for (const NamedForm& form : kForms) {
-    const std::string expected = ViaDisplayForm(text, form.spec);
+    const std::string expected = ViaDisplayForm(text, form.formSpec);
     for (AsciiPath path : Paths()) {
       MDOTModule::Dropped dropped{7, !drops.malformed};
-      ASSERT_EQ(Hex(Direct(text, form.spec, path, &dropped)), Hex(expected))
+      ASSERT_EQ(Hex(Direct(text, form.formSpec, path, &dropped)), Hex(expected))
           << form.name << ", path " << static_cast<int>(path) << ", text " << Hex(text);
       ASSERT_EQ(dropped.characters, drops.characters)
           << form.name << ", path " << static_cast<int>(path) << ", text " << Hex(text);
@@ -98,7 +99,7 @@ void ExpectSameAsDisplayForm(const std::string& text) {
           << form.name << ", path " << static_cast<int>(path) << ", text " << Hex(text);
     }
     std::string appended = "head";
-    MDOTModule::AppendU8toForm(text, form.spec, appended);
+    MDOTModule::AppendU8toForm(text, form.formSpec, appended);
     ASSERT_EQ(appended, "head" + expected) << form.name << ", text " << Hex(text);
   }
 }
