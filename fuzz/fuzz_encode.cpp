@@ -9,6 +9,7 @@
 #include "core/mdot_module.h"
 #include "core/utf8.h"
 #include "fuzz_check.h"
+#include "tests/core/form_reference.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   MDOTModule::Init();
@@ -39,45 +40,12 @@ const FormSpec kForms[] = {
     {CodeWidth::kUtf8, true, "<BR />\n"},
 };
 
-// The display form transformed, without what the transform makes of the mark.
-std::string ViaDisplayForm(const mdot::Utf16Text& form, const FormSpec& formSpec) {
-  using namespace MDOTModule;
-  switch (formSpec.width) {
-    case CodeWidth::kByte: return U16toASCII(form, formSpec.lineEnd == "\r\n").bytes();
-    case CodeWidth::kUtf16:
-      return (formSpec.asciiSpace ? toASCspace(form) : form).bytes().substr(2);
-    case CodeWidth::kUtf8: break;
-  }
-  const std::string utf8 = U16toU8(form, formSpec.asciiSpace).bytes().substr(3);
-  std::string out;
-  for (const char c : utf8) out += c == '\n' ? std::string(formSpec.lineEnd) : std::string(1, c);
-  return out;
-}
-
-// What encoding drops, one character at a time.
-MDOTModule::Dropped DroppedOneByOne(std::string_view text) {
-  MDOTModule::Dropped d;
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  for (const auto* const end = p + text.size(); p < end;) {
-    const mdot::utf8::Step step = mdot::utf8::Read(p, end);
-    if (!step.valid) d.malformed = true;
-    if (step.valid && step.codePoint != '\n' && step.codePoint != '\r' &&
-        MDOTModule::DeviceCodesOf(step.codePoint).count == 0) {
-      ++d.characters;
-    }
-    p += step.length;
-  }
-  return d;
-}
-
 void CheckForms(std::string_view text, const mdot::Utf16Text& form) {
-  const MDOTModule::Dropped drops = DroppedOneByOne(text);
+  const MDOTModule::Dropped drops = formref::DroppedOneByOne(text);
   for (const FormSpec& formSpec : kForms) {
-    const std::string expected = ViaDisplayForm(form, formSpec);
+    const std::string expected = formref::ViaDisplayForm(form, formSpec);
     std::string out(MDOTModule::FormBound(text.size(), formSpec) + MDOTModule::kFormSlack, '\0');
-    for (const AsciiPath path :
-         {AsciiPath::kWords, AsciiPath::kSse2, AsciiPath::kAvx2, AsciiPath::kAvx512}) {
-      if (!MDOTModule::detail::PathAvailable(path)) continue;
+    for (const AsciiPath path : formref::AvailablePaths()) {
       MDOTModule::Dropped dropped{3, !drops.malformed};
       const std::size_t n =
           MDOTModule::detail::U8toFormInto(text, formSpec, out.data(), path, &dropped);

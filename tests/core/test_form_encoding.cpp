@@ -2,6 +2,7 @@
 
 #include "core/utf8.h"
 #include "core_test_util.h"
+#include "form_reference.h"
 
 using namespace coretest;
 using MDOTModule::CodeWidth;
@@ -30,32 +31,9 @@ const NamedForm kForms[] = {
     {"page, ASCII space", {CodeWidth::kUtf8, true, kBreak}},
 };
 
-// The reference: the display form, then the transform, without what the transform makes
-// of the display form's mark.
+// The reference: the display form, then the transform.
 std::string ViaDisplayForm(const std::string& text, const FormSpec& formSpec) {
-  using namespace MDOTModule;
-  const mdot::Utf16Text form = U8toMDOT(mdot::Utf8Text(text));
-  switch (formSpec.width) {
-    case CodeWidth::kByte: return U16toASCII(form, formSpec.lineEnd == "\r\n").bytes();
-    case CodeWidth::kUtf16:
-      return (formSpec.asciiSpace ? toASCspace(form) : form).bytes().substr(2);
-    case CodeWidth::kUtf8: {
-      const std::string utf8 = U16toU8(form, formSpec.asciiSpace).bytes().substr(3);
-      std::string out;
-      for (char c : utf8) out += c == '\n' ? std::string(formSpec.lineEnd) : std::string(1, c);
-      return out;
-    }
-  }
-  return {};
-}
-
-std::vector<AsciiPath> Paths() {
-  std::vector<AsciiPath> paths;
-  for (AsciiPath path :
-       {AsciiPath::kWords, AsciiPath::kSse2, AsciiPath::kAvx2, AsciiPath::kAvx512}) {
-    if (MDOTModule::detail::PathAvailable(path)) paths.push_back(path);
-  }
-  return paths;
+  return formref::ViaDisplayForm(MDOTModule::U8toMDOT(mdot::Utf8Text(text)), formSpec);
 }
 
 std::string Direct(const std::string& text, const FormSpec& formSpec, AsciiPath path,
@@ -65,31 +43,13 @@ std::string Direct(const std::string& text, const FormSpec& formSpec, AsciiPath 
   return out;
 }
 
-// Each form, along each path, equals the display-form path on this text.
-// What it drops, counted one character at a time: every character without a device code
-// (line ends have one of their own), and whether any bytes were malformed.
-MDOTModule::Dropped DroppedOneByOne(std::string_view text) {
-  MDOTModule::Dropped d;
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  for (const auto* const end = p + text.size(); p < end;) {
-    const mdot::utf8::Step step = mdot::utf8::Read(p, end);
-    if (!step.valid) d.malformed = true;
-    if (step.valid && step.codePoint != '\n' && step.codePoint != '\r' &&
-        MDOTModule::DeviceCodesOf(step.codePoint).count == 0) {
-      ++d.characters;
-    }
-    p += step.length;
-  }
-  return d;
-}
-
 // Each form, along each path, equals the display-form path on this text, and tells what
 // it dropped.
 void ExpectSameAsDisplayForm(const std::string& text) {
-  const MDOTModule::Dropped drops = DroppedOneByOne(text);
+  const MDOTModule::Dropped drops = formref::DroppedOneByOne(text);
   for (const NamedForm& form : kForms) {
     const std::string expected = ViaDisplayForm(text, form.formSpec);
-    for (AsciiPath path : Paths()) {
+    for (AsciiPath path : formref::AvailablePaths()) {
       MDOTModule::Dropped dropped{7, !drops.malformed};
       ASSERT_EQ(Hex(Direct(text, form.formSpec, path, &dropped)), Hex(expected))
           << form.name << ", path " << static_cast<int>(path) << ", text " << Hex(text);
