@@ -108,6 +108,21 @@ class ConvFaults : public ::testing::Test {
     return args;
   }
 
+  // The same for a child run as another user, who may not be able to enter the folder
+  // the build tree sits in (a clone in a folder of mode 0700): it runs a copy of the
+  // program beside the test's files.
+  std::vector<std::string> ConvAsOtherUser(std::vector<std::string> args) const {
+    const fs::path bin = dir_ / "bin", copy = bin / "mamedot-conv";
+    fs::create_directories(bin);
+    if (!fs::exists(copy)) fs::copy_file(MAMEDOT_CONV, copy);
+    constexpr auto kReachable = fs::perms::owner_all | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec;
+    for (const fs::path& p : {dir_, bin, copy}) fs::permissions(p, kReachable);
+    args.insert(args.begin(), copy.string());
+    return args;
+  }
+
   static constexpr const char* kOld = "the old file, which no failure may touch\r\n";
   fs::path dir_, target_;
 };

@@ -153,7 +153,8 @@ TEST_P(OwnerAndMode, AreKeptWhereTheProcessMay) {
   ASSERT_EQ(::chmod(target_.c_str(), c.mode), 0);
   ChildOptions options;
   if (c.asNobody) options.uid = options.gid = kNobody;
-  Child child(Conv({"encode", "-o", target_.string(), input.string()}), options);
+  const std::vector<std::string> args = {"encode", "-o", target_.string(), input.string()};
+  Child child(c.asNobody ? ConvAsOtherUser(args) : Conv(args), options);
   ASSERT_EQ(child.Wait(), 0) << child.stderrText();
   const struct stat st = Stat(target_);
   EXPECT_EQ(ReadAll(target_), "A\r\n");
@@ -211,7 +212,8 @@ TEST_F(ConvSaving, ReadOnlyFolderIsNamed) {
   ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
   ChildOptions options;
   if (IsRoot()) options.uid = options.gid = kNobody;  // root writes into any folder
-  Child child(Conv({"encode", "-o", file.string(), input.string()}), options);
+  const std::vector<std::string> args = {"encode", "-o", file.string(), input.string()};
+  Child child(IsRoot() ? ConvAsOtherUser(args) : Conv(args), options);
   EXPECT_EQ(child.Wait(), 1);
   const std::string& message = child.stderrText();
   const std::string quoted = std::string(1, '\'').append(folder.string()).append(1, '\'');
