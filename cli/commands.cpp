@@ -36,14 +36,16 @@ std::span<const Command> Commands() {
        "  -o OUT         the font file; without it standard output, never a terminal\n"
        "  --web DIR      writes DIR/ij/font/ for sample web pages saved into DIR\n"},
       {"send",
-       "send --port PORT [--baud N] [--pace-ms N] [--echo auto|on|off] [--no-reset] "
-       "[--no-verify] [--save N] [--program-size N] [IN]",
+       "send --port PORT... | --ports PATTERN [--baud N] [--pace-ms N] [--echo auto|on|off] "
+       "[--no-reset] [--no-verify] [--save N] [--program-size N] [IN]",
        "types the text into the device over its serial port at the pace it takes keys, "
        "after Break and NEW, then compares LIST with what was sent and, with --save, "
        "stores it in slot N (exit 0 sent, 1 port or device error, 3 check found problems "
-       "and nothing was sent)",
+       "and nothing was sent); several ports are sent to together, each device at its own "
+       "pace, with a line for each and a summary (exit 0 only when every device holds it)",
        RunSend,
-       "  --port PORT       the serial port, such as /dev/ttyUSB0\n"
+       "  --port PORT       the serial port, such as /dev/ttyUSB0; again for more devices\n"
+       "  --ports PATTERN   every port the pattern matches, such as '/dev/ttyUSB*'\n"
        "  --baud N          115200 (default, 8N1), 57600, 38400, 19200 or 9600\n"
        "  --pace-ms N       a fixed pace of one key every N ms (17 or more) instead of the\n"
        "                    device's frame\n"
@@ -53,15 +55,22 @@ std::span<const Command> Commands() {
        "  --no-verify       does not compare LIST with what was sent\n"
        "  --save N          after a verified send, SAVE N on the device\n"
        "  --program-size N  the device's program area in bytes (default 1024)\n"},
-      {"receive", "receive --port PORT [--baud N] [--echo auto|on|off] [-o OUT] [--readable]",
+      {"receive",
+       "receive --port PORT... | --ports PATTERN [--baud N] [--echo auto|on|off] [-o OUT|DIR] "
+       "[--force] [--readable]",
        "stops the device's program and writes what LIST shows as the LF byte form, or "
-       "with --readable as plain text with half-width katakana; the program stays",
+       "with --readable as plain text with half-width katakana; the program stays. From "
+       "several ports together, each program goes into DIR named after its port "
+       "(ttyUSB3.txt)",
        RunReceive,
-       "  --port PORT       the serial port, such as /dev/ttyUSB0\n"
+       "  --port PORT       the serial port, such as /dev/ttyUSB0; again for more devices\n"
+       "  --ports PATTERN   every port the pattern matches, such as '/dev/ttyUSB*'\n"
        "  --baud N          115200 (default, 8N1), 57600, 38400, 19200 or 9600\n"
        "  --echo MODE       auto (default), on or off\n"
        "  --readable        ASCII and half-width katakana, as decode --readable writes\n"
-       "  -o OUT            replaces OUT only once everything is written\n"},
+       "  -o OUT            replaces OUT only once everything is written; with several\n"
+       "                    ports (or a folder) the folder for one file a device\n"
+       "  --force           replaces files already in the folder\n"},
       {"check", "check [--program-size N] [IN]",
        "what the device would not take: long lines, editing keys, lines without a number "
        "or with one it reads otherwise, a program too large for its area (1024 bytes "

@@ -3,6 +3,7 @@
 // mamedot-send, which it runs for send and receive, handing it the byte form on its
 // standard input (send) or taking the program from its standard output (receive).
 #include <fcntl.h>
+#include <glob.h>
 #include <limits.h>
 #include <signal.h>
 #include <spawn.h>
@@ -23,6 +24,7 @@
 #include "command.h"
 #include "core/readable.h"
 #include "device/device_check.h"
+#include "device/port_names.h"
 #include "files/load_forms.h"
 #include "options.h"
 #include "streams.h"
@@ -79,6 +81,38 @@ std::optional<fs::path> SenderProgram(std::string& looked) {
   return std::nullopt;
 }
 
+// While mamedot-send runs, a stop signal is its to handle: it stops every device cleanly
+// and says how far each got. Ctrl-C reaches it from the terminal anyway; a signal sent to
+// this program alone is passed on.
+volatile sig_atomic_t gSenderPid = 0;
+
+void PassStopSignal(int sig) {
+  if (gSenderPid > 0) ::kill(static_cast<pid_t>(gSenderPid), sig);
+}
+
+class StopSignalsPassed {
+ public:
+  explicit StopSignalsPassed(pid_t pid) {
+    gSenderPid = pid;
+    struct sigaction action {};
+    action.sa_handler = PassStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+      ::sigaction(kSignals[i], &action, &old_[i]);
+  }
+  ~StopSignalsPassed() {
+    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+      ::sigaction(kSignals[i], &old_[i], nullptr);
+    gSenderPid = 0;
+  }
+  StopSignalsPassed(const StopSignalsPassed&) = delete;
+  StopSignalsPassed& operator=(const StopSignalsPassed&) = delete;
+
+ private:
+  static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+  struct sigaction old_[std::size(kSignals)]{};
+};
+
 // Runs mamedot-send with args; feeds it input on standard input, collects its standard
 // output into output (when given). Its messages go straight to our standard error. Returns
 // its exit status.
@@ -116,6 +150,7 @@ int RunSender(const std::vector<std::string>& args, std::string_view input, std:
               << std::strerror(spawned) << '\n';
     return kExitDevice;
   }
+  const StopSignalsPassed passed(pid);
   // The sender reads all of its input before it opens the port, so writing it whole first
   // cannot deadlock; a sender that ends early only closes the pipe.
   ::signal(SIGPIPE, SIG_IGN);
@@ -144,7 +179,8 @@ int RunSender(const std::vector<std::string>& args, std::string_view input, std:
 
 // The serial options send and receive share; true when the scanner's argument was one.
 struct SerialOptions {
-  std::string port;
+  std::vector<std::string> ports;  // --port as given, then what each --ports matched
+  bool pattern = false;            // --ports was given
   std::string baud = "115200";
   std::string frameUs = "16667";
   std::string echo = "auto";
@@ -152,7 +188,10 @@ struct SerialOptions {
   bool Scan(OptionScanner& scan) {
     std::string_view value;
     if (scan.Value("--port", value)) {
-      port = value;
+      ports.emplace_back(value);
+    } else if (scan.Value("--ports", value)) {
+      pattern = true;
+      Expand(value);
     } else if (scan.Value("--baud", value)) {
       const auto b = WholeNumber(value, 1, 4'000'000);
       if (!b || (*b != 115200 && *b != 57600 && *b != 38400 && *b != 19200 && *b != 9600))
@@ -172,14 +211,74 @@ struct SerialOptions {
     }
     return true;
   }
-  std::vector<std::string> Args(const char* command) const {
-    return {command, "--port", port, "--baud", baud, "--frame-us", frameUs, "--echo", echo};
+  // The ports every device once, or a message and false.
+  bool Distinct(std::string_view command, std::string& problem) {
+    if (ports.empty()) {
+      problem = pattern ? "no port matches " + patterns_ + "; are the devices plugged in?"
+                        : std::string(command) + " needs --port PORT or --ports PATTERN";
+      return false;
+    }
+    ports = mamedot::device::DistinctPorts(ports);
+    return true;
   }
+  std::vector<std::string> Args(const char* command) const {
+    std::vector<std::string> args{command};
+    for (const std::string& port : ports) args.insert(args.end(), {"--port", port});
+    args.insert(args.end(), {"--baud", baud, "--frame-us", frameUs, "--echo", echo});
+    return args;
+  }
+
+ private:
+  // The ports a pattern such as /dev/ttyUSB* matches, in the order of their names.
+  void Expand(std::string_view value) {
+    const std::string wanted(value);
+    patterns_ += (patterns_.empty() ? "'" : ", '") + wanted + "'";
+    glob_t found{};
+    if (::glob(wanted.c_str(), 0, nullptr, &found) == 0)
+      for (std::size_t i = 0; i < found.gl_pathc; ++i) ports.emplace_back(found.gl_pathv[i]);
+    ::globfree(&found);
+  }
+  std::string patterns_;
 };
 
 // The program LIST showed, a byte form, as people type and share it (decode --readable).
 std::string ReadableOf(const std::string& program) {
   return MDOTModule::U16toReadable(mamedot::files::DisplayFormOf(program)).bytes();
+}
+
+// Every device's program into its own file in the folder. Before any device is asked,
+// two ports that would write one file are a usage error, and files already there stop
+// the receive unless --force: a collection run twice must not lose the first one's work.
+int ReceiveIntoFolder(const SerialOptions& serial, const std::string& folder, bool readable,
+                      bool force) {
+  std::vector<std::string> names, existing;
+  for (const std::string& port : serial.ports) {
+    const std::string name = mamedot::device::ProgramFileName(port);
+    if (std::find(names.begin(), names.end(), name) != names.end())
+      return UsageError("two ports would both be received into " + name + "; give one of them");
+    names.push_back(name);
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(fs::path(folder) / name, error))) existing.push_back(name);
+  }
+  if (!existing.empty() && !force) {
+    std::cerr << "mamedot-conv: " << folder << " already holds";
+    for (std::size_t i = 0; i < existing.size(); ++i)
+      std::cerr << (i == 0 ? " " : ", ") << existing[i];
+    std::cerr << "; --force replaces " << (existing.size() == 1 ? "it" : "them")
+              << "; nothing was received\n";
+    return kExitFileError;
+  }
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) {
+    std::cerr << "mamedot-conv: cannot create the folder " << folder << ": " << error.message()
+              << '\n';
+    return kExitFileError;
+  }
+  std::vector<std::string> args = serial.Args("receive");
+  args.insert(args.end(), {"--into", folder});
+  if (readable) args.push_back("--readable");
+  return RunSender(args, {}, nullptr);
 }
 
 }  // namespace
@@ -222,7 +321,9 @@ int RunSend(Args args) {
       scan.Unexpected();
     }
   }
-  if (scan.error().empty() && serial.port.empty()) scan.Fail("send needs --port PORT");
+  std::string noPort;
+  if (scan.error().empty() && !serial.Distinct("send", noPort) && !serial.pattern)
+    scan.Fail(noPort);
   // SAVE writes the device's flash: only once LIST has shown the program is the one sent.
   const auto has = [&](const char* flag) {
     return std::find(extra.begin(), extra.end(), flag) != extra.end();
@@ -230,6 +331,10 @@ int RunSend(Args args) {
   if (scan.error().empty() && has("--save") && has("--no-verify"))
     scan.Fail("--save stores only a verified program; leave out --no-verify");
   if (!scan.error().empty()) return UsageError(scan.error());
+  if (serial.ports.empty()) {
+    std::cerr << "mamedot-conv: " << noPort << '\n';
+    return kExitDevice;
+  }
 
   std::string text;
   if (!ReadText(in, text)) return kExitFileError;
@@ -246,7 +351,7 @@ int RunSend(Args args) {
 int RunReceive(Args args) {
   std::string out = "-";
   SerialOptions serial;
-  bool readable = false;
+  bool readable = false, force = false;
   OptionScanner scan(args);
   std::string_view value;
   while (scan.error().empty() && scan.Next()) {
@@ -255,21 +360,39 @@ int RunReceive(Args args) {
       out = value;
     } else if (scan.Flag("--readable")) {
       readable = true;
+    } else if (scan.Flag("--force")) {
+      force = true;
     } else {
       scan.Unexpected();
     }
   }
-  if (scan.error().empty() && serial.port.empty()) scan.Fail("receive needs --port PORT");
+  std::string noPort;
+  if (scan.error().empty() && !serial.Distinct("receive", noPort) && !serial.pattern)
+    scan.Fail(noPort);
+  // Several devices (or a pattern that may match several) write into a folder, one file a
+  // device named after its port; one device writes OUT, unless OUT is a folder.
+  std::error_code error;
+  const bool intoFolder =
+      serial.ports.size() > 1 || serial.pattern || (out != "-" && fs::is_directory(out, error));
+  if (scan.error().empty() && intoFolder && out == "-")
+    scan.Fail("receive from several ports needs -o DIR, the folder for their programs");
   if (!scan.error().empty()) return UsageError(scan.error());
+  if (serial.ports.empty()) {
+    std::cerr << "mamedot-conv: " << noPort << '\n';
+    return kExitDevice;
+  }
 
-  std::string program;
-  const int status = RunSender(serial.Args("receive"), {}, &program);
-  if (status != kExitOk) return status;
-  Output output;
-  if (!output.Open(out) || !output.Write(readable ? ReadableOf(program) : program) ||
-      !output.Finish())
-    return kExitFileError;
-  return kExitOk;
+  if (!intoFolder) {
+    std::string program;
+    const int status = RunSender(serial.Args("receive"), {}, &program);
+    if (status != kExitOk) return status;
+    Output output;
+    if (!output.Open(out) || !output.Write(readable ? ReadableOf(program) : program) ||
+        !output.Finish())
+      return kExitFileError;
+    return kExitOk;
+  }
+  return ReceiveIntoFolder(serial, out, readable, force);
 }
 
 int RunCheck(Args args) {
@@ -289,7 +412,6 @@ int RunCheck(Args args) {
     }
   }
   if (!scan.error().empty()) return UsageError(scan.error());
-
   std::string text;
   if (!ReadText(in, text)) return kExitFileError;
   const mdot::AsciiText bytes = mamedot::device::DeviceBytesOf(mdot::Utf8Text(text));

@@ -15,6 +15,8 @@ constexpr char kAnswer[] = "1130";
 // Clearing the screen with editing keys (page up, clear to the end) rather than CLS, so
 // that nothing old on the cursor's line joins a command.
 constexpr char kClearScreen[] = "\x13\x0C";
+// The editing key that deletes the whole line under the cursor, however many rows it runs on.
+constexpr char kDeleteLine = 0x18;
 constexpr int kBreakFrames = 12;  // for the Break message and the cleared buffer
 constexpr int kQuietFrames = 6;   // of silence after it
 constexpr int kBreakLongestMs = 2000;
@@ -88,6 +90,7 @@ void DeviceSender::Begin(const QString& portName, const SendOptions& options) {
   saveAnswer_.clear();
   fill_ = keysHeld_ = 0;
   lastWriteUs_ = -1;
+  endedSilent_ = false;
   busy_ = true;
   phase_ = Phase::Idle;
   emit progress(0, lineCount_);
@@ -147,6 +150,13 @@ QByteArray DeviceSender::Program() const {
 }
 
 void DeviceSender::Stop() {
+  // The keys already typed stay in the device's buffer and go on arriving on its screen;
+  // a line cut short there must not wait under the cursor for the next Enter, so the
+  // line-delete key follows them. A device at its prompt takes it as an editing key.
+  if (busy_ && port_.isOpen() && !typed_.isEmpty() && !typed_.endsWith('\n')) {
+    port_.write(QByteArray(1, kDeleteLine));
+    port_.flush();
+  }
   Finish(SendStatus::Stopped,
          receiving_ ? tr("Stopped.")
                     : tr("Stopped after %1 of %2 lines.").arg(linesSent_).arg(lineCount_));
@@ -536,6 +546,7 @@ void DeviceSender::Deadline_Timeout() {
     case Phase::Save: what = tr("The device did not answer SAVE %1.").arg(options_.saveSlot); break;
     default: what = tr("The device stopped echoing at line %1.").arg(linesSent_ + 1); break;
   }
+  endedSilent_ = true;
   Finish(SendStatus::DeviceError,
          what + tr(" (no answer within %1 ms)").arg(options_.answerTimeoutMs));
 }
@@ -543,6 +554,7 @@ void DeviceSender::Deadline_Timeout() {
 void DeviceSender::Finish(SendStatus status, const QString& message) {
   if (!busy_) return;
   busy_ = false;
+  endPhase_ = phase_;
   phase_ = Phase::Idle;
   tick_.stop();
   deadline_.stop();

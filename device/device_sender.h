@@ -67,6 +67,9 @@ class DeviceSender : public QObject {
   Q_OBJECT
 
  public:
+  // The steps of a send or receive, in order.
+  enum class Phase { Idle, Break, Ask, Lines, Confirm, List, Save };
+
   // Frames of work kept in the key buffer (a line end counts kLineEndFrames more, for
   // storing the line, which the device does within a frame): below its 126 keys by more
   // than a line end.
@@ -100,6 +103,10 @@ class DeviceSender : public QObject {
   QByteArray Program() const;
   // What SAVE answered ("Saved 120byte").
   QString SaveAnswer() const { return saveAnswer_; }
+  // How the last send or receive ended: the step it was in (Idle: before the port was
+  // open), and whether the device fell silent there.
+  Phase EndPhase() const { return endPhase_; }
+  bool EndedSilent() const { return endedSilent_; }
 
  public slots:
   void Stop();
@@ -111,8 +118,6 @@ class DeviceSender : public QObject {
   void finished(mamedot::device::SendStatus status, const QString& message);
 
  private:
-  enum class Phase { Idle, Break, Ask, Lines, Confirm, List, Save };
-
   void Begin(const QString& portName, const SendOptions& options);
   bool OpenPort(const QString& portName, int baud);
   void Enter(Phase phase);
@@ -173,6 +178,8 @@ class DeviceSender : public QObject {
   int lineCount_ = 0;
   int linesSent_ = 0;
   SendStatus lastStatus_ = SendStatus::Done;
+  Phase endPhase_ = Phase::Idle;
+  bool endedSilent_ = false;
   QString lastMessage_;
 };
 

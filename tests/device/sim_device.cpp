@@ -61,6 +61,10 @@ SimDevice::SimDevice(Options options) : options_(std::move(options)) {
     throw std::runtime_error("openpty failed");
   slavePath_ = name;
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  // Programs a test starts must not hold the device's end: a pulled cable would not hang
+  // up while they keep it open.
+  fcntl(master_, F_SETFD, FD_CLOEXEC);
+  fcntl(slave_, F_SETFD, FD_CLOEXEC);
   std::string program = options_.program;
   for (std::size_t at = 0; at < program.size();) {
     std::size_t end = program.find('\n', at);
@@ -100,6 +104,19 @@ std::string SimDevice::Typed() const {
 std::vector<int> SimDevice::Saved() const {
   std::lock_guard lock(mutex_);
   return saved_;
+}
+
+std::size_t SimDevice::KeysHeld() const {
+  std::lock_guard lock(mutex_);
+  return keys_.size();
+}
+
+std::string SimDevice::CursorLine() const {
+  std::lock_guard lock(mutex_);
+  int start = cursor_, end = cursor_;
+  while (start > 0 && vram_[start - 1]) --start;
+  while (end < kW * kH && vram_[end]) ++end;
+  return std::string(vram_ + start, vram_ + end);
 }
 
 void SimDevice::Run() {
@@ -175,6 +192,14 @@ void SimDevice::TakeKey(char c) {
     case 0x0C:  // clear from the cursor to the end of the screen
       std::fill(vram_ + cursor_, vram_ + all, '\0');
       return;
+    case 0x18: {  // delete the line under the cursor: its whole run of characters
+      int start = cursor_, end = cursor_;
+      while (start > 0 && vram_[start - 1]) --start;
+      while (end < all && vram_[end]) ++end;
+      std::fill(vram_ + start, vram_ + end, '\0');
+      cursor_ = start;
+      return;
+    }
     case '\b':
       if (cursor_ == 0) return;
       --cursor_;

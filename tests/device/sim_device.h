@@ -7,8 +7,8 @@
 // line the cursor is on (old text there joins it) and stores or runs it. In serial mode 2
 // (the default) nothing typed is echoed and a stored line prints nothing; direct commands
 // print "OK"; errors print their message and clear the key buffer. Mode 6 echoes each key
-// as the loop takes it. A small interpreter runs what the tests need: NEW, LIST, PRINT/?
-// of a string or a sum, RUN, GOTO, INPUT, END, CLS, SAVE, UART.
+// as the loop takes it. 0x18 deletes the line under the cursor. A small interpreter runs what the
+// tests need: NEW, LIST, PRINT/? of a string or a sum, RUN, GOTO, INPUT, END, CLS, SAVE, UART.
 #pragma once
 
 #include <atomic>
@@ -47,6 +47,10 @@ class SimDevice {
   std::size_t Dropped() const { return dropped_; }
   std::size_t MostKeysHeld() const { return mostHeld_; }
   std::vector<int> Saved() const;  // the slots SAVE wrote
+  std::size_t KeysHeld() const;    // keys in the buffer, not yet taken
+  // The characters on the screen around the cursor, from the start of their run to its
+  // end: what Enter would read now.
+  std::string CursorLine() const;
 
  private:
   static constexpr int kW = 32, kH = 24;
