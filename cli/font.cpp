@@ -13,7 +13,7 @@
 #include "options.h"
 #include "streams.h"
 
-namespace conv {
+namespace mamedot::cli {
 namespace {
 
 int WriteWebFolder(const std::string& dir) {
@@ -70,4 +70,4 @@ int RunFont(Args args) {
   return output.Open(out) && output.Write(bytes) && output.Finish() ? kExitOk : kExitFileError;
 }
 
-}  // namespace conv
+}  // namespace mamedot::cli
