@@ -46,5 +46,6 @@ class QuitOnFirstExpose : public QObject {
 inline void QuitAfterFirstShowIfAsked(QWidget& window) {
   if (qEnvironmentVariableIsEmpty("MAMEDOT_QUIT_AFTER_FIRST_SHOW")) return;
   window.winId();  // makes sure the native window exists to be watched
-  window.windowHandle()->installEventFilter(new mamedot::app::firstshow::QuitOnFirstExpose(&window));
+  window.windowHandle()->installEventFilter(
+      new mamedot::app::firstshow::QuitOnFirstExpose(&window));
 }

@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
     return mamedot::cli::PrintToStdout(usage.str());
   }
   if (first == "--version" || first == "-V") {
-    return mamedot::cli::PrintToStdout("mamedot-conv " + std::string(mamedot::settings::Version) + '\n');
+    return mamedot::cli::PrintToStdout("mamedot-conv " + std::string(mamedot::settings::Version) +
+                                       '\n');
   }
   for (const mamedot::cli::Command& command : mamedot::cli::Commands()) {
     if (command.name == first) {

@@ -49,7 +49,8 @@ constexpr std::size_t kSlack = 8;
 // character to the next, keeps each character's work independent of the one before.
 inline void EncodeWindow(const unsigned char* p, const unsigned char* begin,
                          const unsigned char* end, unsigned char*& o, const EncodeIndex& index) {
-  for (std::uint64_t starts = mamedot::utf8::CharacterStarts(p); starts != 0; starts &= starts - 1) {
+  for (std::uint64_t starts = mamedot::utf8::CharacterStarts(p); starts != 0;
+       starts &= starts - 1) {
     const unsigned char* q = p + std::countr_zero(starts);
     const auto [cp, wellFormed] = mamedot::utf8::DecodeAt(q);
     const unsigned units = index.length[cp] | (wellFormed ? 0u : detail::kLineEnd);

@@ -27,7 +27,7 @@ struct [[nodiscard]] SaveResult {
 struct [[nodiscard]] LoadResult {
   FileStatus status = FileStatus::Ok;
   std::string path;
-  std::string reason;    // the system's reason (CannotRead) or the size (TooLarge)
+  std::string reason;       // the system's reason (CannotRead) or the size (TooLarge)
   mamedot::Utf16Text text;  // the display form; no bytes at all unless ok
   FileKind kind = FileKind::ByteForm;
   bool ok() const { return status == FileStatus::Ok; }

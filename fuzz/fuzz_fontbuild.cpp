@@ -20,7 +20,8 @@ namespace {
 using mamedot::fuzz::sfnt::U16;
 using mamedot::fuzz::sfnt::U32;
 
-void CheckInk(const mamedot::fuzz::sfnt::CheckedFont& font, const mamedot::data::GlyphBitmaps& bitmaps) {
+void CheckInk(const mamedot::fuzz::sfnt::CheckedFont& font,
+              const mamedot::data::GlyphBitmaps& bitmaps) {
   const mamedot::fuzz::sfnt::GlyphLocations glyphs(font.tables);
   for (std::uint32_t code = 0; code < 256; ++code) {
     static_assert(sizeof(mamedot::data::GlyphRows) == sizeof(std::uint64_t));

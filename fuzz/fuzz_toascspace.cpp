@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view got = out.view();
   FUZZ_CHECK(got.size() == in.size());
   for (std::size_t i = 0; i + 1 < in.size(); i += 2) {
-    const unsigned want = mamedot::fuzz::UnitAt(in, i) == 0x0120 ? 0x0020 : mamedot::fuzz::UnitAt(in, i);
+    const unsigned want =
+        mamedot::fuzz::UnitAt(in, i) == 0x0120 ? 0x0020 : mamedot::fuzz::UnitAt(in, i);
     FUZZ_CHECK(mamedot::fuzz::UnitAt(got, i) == want);
   }
   if (in.size() % 2 == 1) FUZZ_CHECK(got.back() == in.back());

@@ -114,7 +114,9 @@ void IJCharPanel::Open() {
   for (NumCV* ruler : mNumCV) NumCV_Open(ruler);
 }
 
-void IJCharPanel::NumCV_Open(NumCV* member) { member->SetBackdrop(mamedot::picker::RulerPicture(member->Index())); }
+void IJCharPanel::NumCV_Open(NumCV* member) {
+  member->SetBackdrop(mamedot::picker::RulerPicture(member->Index()));
+}
 
 void IJCharPanel::CharCV_MouseMove(QPoint position) {
   if (mCharCV->Backdrop().isNull()) return;

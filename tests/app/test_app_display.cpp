@@ -189,7 +189,8 @@ class DisplayTest : public QObject {
       std::string s;
       const int n = random.bounded(12);
       for (int k = 0; k < n; ++k) s += "0123456789abcdefABCDEFgG\xE3\x80 "[random.bounded(28)];
-      const std::u32string preview = mamedot::app::codeviewer::PreviewOf(mamedot::app::codeviewer::ReadHexCode(s));
+      const std::u32string preview =
+          mamedot::app::codeviewer::PreviewOf(mamedot::app::codeviewer::ReadHexCode(s));
       QVERIFY(preview.size() <= 1);
       if (!preview.empty())
         QVERIFY(preview[0] <= 0x10FFFF && (preview[0] < 0xD800 || preview[0] > 0xDFFF));

@@ -16,7 +16,8 @@ class StartTest : public QObject {
 
   void fileNamedAtStartFillsTheWorkingField() {
     mamedot::apptest::SeamedWindow seams;
-    mamedot::apptest::Write(*seams.answer, "A\n\xB6\xDE");  // the byte form of "A", a line end, "ｶﾞ"
+    mamedot::apptest::Write(*seams.answer,
+                            "A\n\xB6\xDE");  // the byte form of "A", a line end, "ｶﾞ"
     const QString before = seams.win->TextArea1->toPlainText();
     App::OpenAtStart(*seams.win, *seams.answer);
     // Handed over for after the window shows: nothing happens before the event loop runs.

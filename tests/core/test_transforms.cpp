@@ -127,7 +127,8 @@ TEST_F(Transforms, WordPathsEqualTheUnitByUnitReference) {
   std::mt19937 rng(3);
   const unsigned extra[] = {0x0120, 0x0120, 0x000A, 0x000D, 0x0020, 0x3042, 0xD83D, 0xDE00, 0x0041};
   for (int i = 0; i < 300; ++i) {
-    std::string form = MDOTModule::U8toMDOT(mamedot::Utf8Text(RandomText(rng, 40 + i, true))).bytes();
+    std::string form =
+        MDOTModule::U8toMDOT(mamedot::Utf8Text(RandomText(rng, 40 + i, true))).bytes();
     // Ordinary units, lone surrogates and CRs, as a UTF-16 file may hold them.
     for (int k = 0; k < i % 7; ++k) {
       const std::size_t at = 2 + 2 * (rng() % ((form.size() - 2) / 2 + 1));

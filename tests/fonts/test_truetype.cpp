@@ -71,7 +71,8 @@ TEST_P(MemberFont, TablesAndChecksumsAreSound) {
   for (const auto& [tag, size] : fixedSizes) EXPECT_EQ(font_.Table(tag).size(), size) << tag;
   EXPECT_EQ(mamedot::fonttest::ReadU32(font_.Table("head"), 12), 0x5F0F3CF5u);
   EXPECT_EQ(mamedot::fonttest::ReadU16(font_.Table("head"), 18), 1024u);  // unitsPerEm
-  EXPECT_EQ(mamedot::fonttest::ReadI16(font_.Table("hhea"), 4) - mamedot::fonttest::ReadI16(font_.Table("hhea"), 6),
+  EXPECT_EQ(mamedot::fonttest::ReadI16(font_.Table("hhea"), 4) -
+                mamedot::fonttest::ReadI16(font_.Table("hhea"), 6),
             1024);
   EXPECT_EQ(font_.bytes(), mamedot::fonts::BuildTrueType(GetParam()));  // reproducible
 }
@@ -95,15 +96,16 @@ TEST_P(MemberFont, EveryMappedCharacterDrawsItsDeviceCodes) {
     const int cells = ch.codes.count;
     EXPECT_EQ(font_.Advance(glyph), 1024u * static_cast<unsigned>(cells));
     bool onCurve = true;
-    const auto expected = cells == 1
-                              ? mamedot::fonttest::Expected(bitmaps, {ch.codes.code[0]})
-                              : mamedot::fonttest::Expected(bitmaps, {ch.codes.code[0], ch.codes.code[1]});
+    const auto expected =
+        cells == 1 ? mamedot::fonttest::Expected(bitmaps, {ch.codes.code[0]})
+                   : mamedot::fonttest::Expected(bitmaps, {ch.codes.code[0], ch.codes.code[1]});
     EXPECT_EQ(font_.Raster(glyph, cells, onCurve), expected)
         << std::hex << static_cast<unsigned>(ch.codePoint);
     EXPECT_TRUE(onCurve);
     mappedGlyphs.insert(glyph);
   }
-  EXPECT_EQ(mappedGlyphs.size() + 1, mamedot::fonttest::ReadU16(font_.Table("maxp"), 4));  // + .notdef
+  EXPECT_EQ(mappedGlyphs.size() + 1,
+            mamedot::fonttest::ReadU16(font_.Table("maxp"), 4));  // + .notdef
 }
 
 INSTANTIATE_TEST_SUITE_P(Family, MemberFont, testing::ValuesIn(FamilyMembers()),

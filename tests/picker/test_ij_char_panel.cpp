@@ -329,7 +329,9 @@ class TestIJCharPanel : public QObject {
 
     IJCharPanel later;
     QCOMPARE(
-        FramesOf(later.findChild<mamedot::picker::PictureCanvas*>(QStringLiteral("CharCV"))->Backdrop(), kYellow),
+        FramesOf(
+            later.findChild<mamedot::picker::PictureCanvas*>(QStringLiteral("CharCV"))->Backdrop(),
+            kYellow),
         0);
   }
 

@@ -52,7 +52,7 @@ TEST_F(ConvFaults, DecodeThatFailsPartWayKeepsTheOldFile) {
   const fs::path input = dir_ / "input.txt";
   WriteAll(input, DisplayFormMiB());
   mamedot::robust::Child child(Conv({"decode", "-o", target_.string(), input.string()}),
-                      mamedot::robust::ChildOptions::Limited(256 * 1024));
+                               mamedot::robust::ChildOptions::Limited(256 * 1024));
   EXPECT_EQ(child.Wait(), 1);
   EXPECT_NE(child.stderrText().find(std::strerror(EFBIG)), std::string::npos) << child.stderrText();
   EXPECT_EQ(ReadAll(target_), kOld);
@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedWrite,
 TEST_F(ConvFaults, InputCutShortDuringTheRunIsReportedNotACrash) {
   const fs::path input = dir_ / "input.txt";
   WriteAll(input, MixedMiB(), 128);
-  mamedot::robust::Child child(Conv({"encode", "--form", "utf16", "-o", target_.string(), input.string()}));
+  mamedot::robust::Child child(
+      Conv({"encode", "--form", "utf16", "-o", target_.string(), input.string()}));
   ASSERT_TRUE(WaitForOutput(child.pid(), dir_, 16u << 20));
   fs::resize_file(input, 0);
   EXPECT_EQ(child.Wait(), 1) << child.stderrText();
