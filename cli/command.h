@@ -9,7 +9,7 @@
 
 #include "options.h"
 
-namespace conv {
+namespace mamedot::cli {
 
 // Exit statuses shared by every subcommand.
 inline constexpr int kExitOk = 0;
@@ -45,4 +45,4 @@ int RunSend(const Parsed& args);
 int RunReceive(const Parsed& args);
 int RunCheck(const Parsed& args);
 
-}  // namespace conv
+}  // namespace mamedot::cli

@@ -1,6 +1,6 @@
 #include "command.h"
 
-namespace conv {
+namespace mamedot::cli {
 namespace {
 
 // Options more than one subcommand takes, written once.
@@ -157,4 +157,4 @@ std::span<const Command> Commands() {
   return kCommands;
 }
 
-}  // namespace conv
+}  // namespace mamedot::cli

@@ -29,7 +29,7 @@
 
 extern char** environ;
 
-namespace conv {
+namespace mamedot::cli {
 namespace {
 
 namespace fs = std::filesystem;
@@ -235,7 +235,7 @@ int RunSend(const Parsed& args) {
 
   std::string text;
   if (!ReadText(in, text)) return kExitFileError;
-  const mdot::AsciiText bytes = mamedot::device::DeviceBytesOf(mdot::Utf8Text(text));
+  const mamedot::AsciiText bytes = mamedot::device::DeviceBytesOf(mamedot::Utf8Text(text));
   if (ReportFindings(mamedot::device::CheckDeviceText(bytes.view(), area), std::cerr)) {
     std::cerr << "mamedot-conv: nothing was sent\n";
     return kExitFindings;
@@ -284,7 +284,7 @@ int RunCheck(const Parsed& args) {
 
   std::string text;
   if (!ReadText(in, text)) return kExitFileError;
-  const mdot::AsciiText bytes = mamedot::device::DeviceBytesOf(mdot::Utf8Text(text));
+  const mamedot::AsciiText bytes = mamedot::device::DeviceBytesOf(mamedot::Utf8Text(text));
   if (ReportFindings(mamedot::device::CheckDeviceText(bytes.view(), area), std::cout))
     return kExitFindings;
   const std::size_t lines = mamedot::device::DeviceLines(bytes.view()).size();
@@ -294,4 +294,4 @@ int RunCheck(const Parsed& args) {
   return kExitOk;
 }
 
-}  // namespace conv
+}  // namespace mamedot::cli

@@ -13,7 +13,7 @@
 #include "piece_pool.h"
 #include "streams.h"
 
-namespace conv {
+namespace mamedot::cli {
 namespace {
 
 using mamedot::files::SaveOptions;
@@ -106,4 +106,4 @@ int RunEncode(const Parsed& args) {
   return kExitOk;
 }
 
-}  // namespace conv
+}  // namespace mamedot::cli

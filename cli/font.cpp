@@ -13,7 +13,7 @@
 #include "options.h"
 #include "streams.h"
 
-namespace conv {
+namespace mamedot::cli {
 namespace {
 
 int WriteWebFolder(const std::string& dir) {
@@ -64,4 +64,4 @@ int RunFont(const Parsed& args) {
   return output.Open(out) && output.Write(bytes) && output.Finish() ? kExitOk : kExitFileError;
 }
 
-}  // namespace conv
+}  // namespace mamedot::cli

@@ -13,7 +13,7 @@
 #include "files/file_io.h"
 #include "mamedot/settings.h"
 
-namespace conv {
+namespace mamedot::cli {
 namespace {
 
 // Every --help fits a terminal of 80 columns, the last left free as GNU tools leave it.
@@ -123,17 +123,17 @@ int UsageError(std::string_view problem) {
   return kExitUsage;
 }
 
-}  // namespace conv
+}  // namespace mamedot::cli
 
 int main(int argc, char** argv) {
   try {
     MDOTModule::Init();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    return conv::Run(args);
+    return mamedot::cli::Run(args);
   } catch (const std::bad_alloc&) {
     std::cerr << "mamedot-conv: not enough memory\n";
   } catch (const std::exception& e) {
     std::cerr << "mamedot-conv: " << e.what() << '\n';
   }
-  return conv::kExitFileError;
+  return mamedot::cli::kExitFileError;
 }

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace conv {
+namespace mamedot::cli {
 namespace {
 
 constexpr std::string_view kHelpName = "help";
@@ -180,4 +180,4 @@ std::string OptionHelp(std::span<const Option> table, std::size_t width) {
   return out;
 }
 
-}  // namespace conv
+}  // namespace mamedot::cli

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace conv {
+namespace mamedot::cli {
 
 struct Option {
   std::string_view name;        // the long name, without "--"
@@ -55,4 +55,4 @@ std::string OptionHelp(std::span<const Option> table, std::size_t width);
 // spaces; a '\n' in text starts a new line. Every line ends in '\n'.
 std::string Wrapped(std::string_view text, std::size_t indent, std::size_t at, std::size_t width);
 
-}  // namespace conv
+}  // namespace mamedot::cli

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <iostream>
 
-namespace conv {
+namespace mamedot::cli {
 namespace {
 
 using mamedot::files::FileStatus;
@@ -140,4 +140,4 @@ bool Output::Finish() {
   return Report(file_.Commit());
 }
 
-}  // namespace conv
+}  // namespace mamedot::cli
