@@ -12,6 +12,7 @@
 #include "core/mdot_module.h"
 #include "files/file_io.h"
 #include "mamedot/settings.h"
+#include "reasons/reason_words.h"
 
 namespace conv {
 namespace {
@@ -50,7 +51,8 @@ void PrintCommandHelp(std::ostream& out, const Command& command) {
 int PrintToStdout(const std::string& text) {
   const mamedot::files::IoResult result = mamedot::files::WriteAllTo(STDOUT_FILENO, text);
   if (result.ok()) return kExitOk;
-  std::cerr << "mamedot-conv: cannot write standard output: " << result.reason << '\n';
+  std::cerr << "mamedot-conv: cannot write standard output: "
+            << mamedot::reasons::EnglishOf(result.reason) << '\n';
   return kExitFileError;
 }
 
