@@ -108,7 +108,7 @@ class TestWin : public QMainWindow {
   void ReportLoadFailure(const mamedot::files::LoadResult& result);
   // A loaded display form into TextArea1, in the display font; nothing but a warning
   // naming source when a line is too long for the field.
-  void ShowDisplayForm(const mdot::Utf16Text& text, const QString& source);
+  void ShowDisplayForm(const mamedot::Utf16Text& text, const QString& source);
   mamedot::device::DeviceSendWindow* DeviceWindow();
 
   QWidget* content_ = nullptr;

@@ -10,13 +10,13 @@
 #include "app/main_window.h"
 #include "app/messages.h"
 #include "app/save_buttons.h"
-#include "app/text_bridge.h"
 #include "app/text_edits.h"
 #include "core/mdot_module.h"
 #include "files/left_out_words.h"
 #include "files/load_forms.h"
 #include "files/mdot_files.h"
 #include "reasons/reason_text.h"
+#include "text_qt/text_bridge.h"
 
 namespace files = mamedot::files;
 namespace reasons = mamedot::reasons;
@@ -57,8 +57,9 @@ QString LeftOutLine(const files::SaveResult& result) {
 }  // namespace
 
 void TestWin::SaveBtb_Action(int index) {
-  if (index < 0 || index >= static_cast<int>(kSaveButtons.size())) return;
-  const SaveButton& button = kSaveButtons[static_cast<std::size_t>(index)];
+  if (index < 0 || index >= static_cast<int>(mamedot::app::kSaveButtons.size())) return;
+  const mamedot::app::SaveButton& button =
+      mamedot::app::kSaveButtons[static_cast<std::size_t>(index)];
   const QString fileTypeName = QString::fromLatin1(button.fileTypeName);
 
   const std::optional<QString> file =
@@ -82,20 +83,22 @@ void TestWin::ShowLoaded(const files::LoadResult& loaded) {
   ShowDisplayForm(loaded.text, Shown(loaded.path));
 }
 
-void TestWin::ShowDisplayForm(const mdot::Utf16Text& text, const QString& source) {
-  const FieldText shown = DisplayFormToQString(text, /*asciiSpace=*/true, /*lfLineEnds=*/true);
+void TestWin::ShowDisplayForm(const mamedot::Utf16Text& text, const QString& source) {
+  const mamedot::FieldText shown =
+      mamedot::DisplayFormToQString(text, /*asciiSpace=*/true, /*lfLineEnds=*/true);
   if (const qsizetype longest = shown.longestLine; longest > kLongestLoadLine) {
-    ShowWarning(this, tr("Could not load “%1”: it has a line of %2 characters, and the field "
-                         "cannot show lines longer than %3 characters without freezing. The "
-                         "field is unchanged.")
-                          .arg(source)
-                          .arg(longest)
-                          .arg(kLongestLoadLine));
+    mamedot::app::ShowWarning(
+        this, tr("Could not load “%1”: it has a line of %2 characters, and the field "
+                 "cannot show lines longer than %3 characters without freezing. The "
+                 "field is unchanged.")
+                  .arg(source)
+                  .arg(longest)
+                  .arg(kLongestLoadLine));
     return;
   }
-  ReplaceAllText(*TextArea1, shown.text);
+  mamedot::app::ReplaceAllText(*TextArea1, shown.text);
   QFont font = TextArea1->font();
-  font.setFamily(DisplayFamily());
+  font.setFamily(mamedot::app::DisplayFamily());
   TextArea1->setFont(font);
 }
 
@@ -126,7 +129,7 @@ QString TestWin::LoadFailedText(const files::LoadResult& result) {
 void TestWin::ReportSave(const files::SaveResult& result) {
   if (!result.ok()) {
     statusBar()->clearMessage();
-    ShowWarning(this, SaveFailedText(result));
+    mamedot::app::ShowWarning(this, SaveFailedText(result));
     return;
   }
   if (result.leftOutCount > 0) {
@@ -138,5 +141,5 @@ void TestWin::ReportSave(const files::SaveResult& result) {
 }
 
 void TestWin::ReportLoadFailure(const files::LoadResult& result) {
-  ShowWarning(this, LoadFailedText(result));
+  mamedot::app::ShowWarning(this, LoadFailedText(result));
 }

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-namespace conv {
+namespace mamedot::cli {
 
 // Exit statuses shared by every subcommand.
 inline constexpr int kExitOk = 0;
@@ -38,4 +38,4 @@ int RunSend(Args args);
 int RunReceive(Args args);
 int RunCheck(Args args);
 
-}  // namespace conv
+}  // namespace mamedot::cli

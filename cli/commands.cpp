@@ -1,6 +1,6 @@
 #include "command.h"
 
-namespace conv {
+namespace mamedot::cli {
 
 // Every subcommand: one row here and one file beside this one.
 std::span<const Command> Commands() {
@@ -71,4 +71,4 @@ std::span<const Command> Commands() {
   return kCommands;
 }
 
-}  // namespace conv
+}  // namespace mamedot::cli

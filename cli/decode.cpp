@@ -13,15 +13,15 @@
 #include "piece_pool.h"
 #include "streams.h"
 
-namespace conv {
+namespace mamedot::cli {
 namespace {
 
 // One piece of the display form as readable text. Only the first piece carries the mark
 // that the transform skips; the others get one, so that none of their units is taken
 // for it.
-std::string Readable(const mdot::Utf16Text& piece, bool first) {
+std::string Readable(const mamedot::Utf16Text& piece, bool first) {
   if (first) return MDOTModule::U16toReadable(piece).bytes();
-  return MDOTModule::U16toReadable(mdot::Utf16Text("\xFF\xFE" + piece.bytes())).bytes();
+  return MDOTModule::U16toReadable(mamedot::Utf16Text("\xFF\xFE" + piece.bytes())).bytes();
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ int RunDecode(Args args) {
   const bool written = ForEachPiece(
       bytes.size(), kPieceBytes, [&](std::size_t at) { return pieces.NextCut(at); },
       [&](std::size_t begin, std::size_t end) {
-        const mdot::Utf16Text piece = pieces.Piece(begin, end);
+        const mamedot::Utf16Text piece = pieces.Piece(begin, end);
         return readable ? Readable(piece, begin == 0) : MDOTModule::U16toU8(piece, true).bytes();
       },
       [&](std::string_view text) { return output.Write(text); });
@@ -76,4 +76,4 @@ int RunDecode(Args args) {
   return kExitOk;
 }
 
-}  // namespace conv
+}  // namespace mamedot::cli

@@ -29,7 +29,7 @@
 
 extern char** environ;
 
-namespace conv {
+namespace mamedot::cli {
 namespace {
 
 namespace fs = std::filesystem;
@@ -233,7 +233,7 @@ int RunSend(Args args) {
 
   std::string text;
   if (!ReadText(in, text)) return kExitFileError;
-  const mdot::AsciiText bytes = mamedot::device::DeviceBytesOf(mdot::Utf8Text(text));
+  const mamedot::AsciiText bytes = mamedot::device::DeviceBytesOf(mamedot::Utf8Text(text));
   if (ReportFindings(mamedot::device::CheckDeviceText(bytes.view(), area), std::cerr)) {
     std::cerr << "mamedot-conv: nothing was sent\n";
     return kExitFindings;
@@ -292,7 +292,7 @@ int RunCheck(Args args) {
 
   std::string text;
   if (!ReadText(in, text)) return kExitFileError;
-  const mdot::AsciiText bytes = mamedot::device::DeviceBytesOf(mdot::Utf8Text(text));
+  const mamedot::AsciiText bytes = mamedot::device::DeviceBytesOf(mamedot::Utf8Text(text));
   if (ReportFindings(mamedot::device::CheckDeviceText(bytes.view(), area), std::cout))
     return kExitFindings;
   const std::size_t lines = mamedot::device::DeviceLines(bytes.view()).size();
@@ -302,4 +302,4 @@ int RunCheck(Args args) {
   return kExitOk;
 }
 
-}  // namespace conv
+}  // namespace mamedot::cli

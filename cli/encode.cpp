@@ -13,7 +13,7 @@
 #include "piece_pool.h"
 #include "streams.h"
 
-namespace conv {
+namespace mamedot::cli {
 namespace {
 
 using mamedot::files::SaveOptions;
@@ -109,4 +109,4 @@ int RunEncode(Args args) {
   return kExitOk;
 }
 
-}  // namespace conv
+}  // namespace mamedot::cli

@@ -14,7 +14,7 @@
 #include "reasons/reason_words.h"
 #include "streams.h"
 
-namespace conv {
+namespace mamedot::cli {
 namespace {
 
 int WriteWebFolder(const std::string& dir) {
@@ -72,4 +72,4 @@ int RunFont(Args args) {
   return output.Open(out) && output.Write(bytes) && output.Finish() ? kExitOk : kExitFileError;
 }
 
-}  // namespace conv
+}  // namespace mamedot::cli

@@ -7,7 +7,7 @@
 #include "files/save_forms.h"
 #include "options.h"
 
-namespace conv {
+namespace mamedot::cli {
 
 // How the subcommands treat what a conversion loses (--strict, --quiet).
 struct LossPolicy {
@@ -41,4 +41,4 @@ bool TellLosses(const mamedot::files::Losses& losses, TextKind kind, const LossP
 // A warning line ("mamedot-conv: " first) unless quiet.
 void Warn(const LossPolicy& policy, std::string_view text);
 
-}  // namespace conv
+}  // namespace mamedot::cli

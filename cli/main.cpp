@@ -14,7 +14,7 @@
 #include "mamedot/settings.h"
 #include "reasons/reason_words.h"
 
-namespace conv {
+namespace mamedot::cli {
 namespace {
 
 void PrintUsage(std::ostream& out, bool withSummaries) {
@@ -73,28 +73,29 @@ int UsageError(std::string_view problem) {
   return kExitUsage;
 }
 
-}  // namespace conv
+}  // namespace mamedot::cli
 
 int main(int argc, char** argv) {
   MDOTModule::Init();
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  if (args.empty()) return conv::UsageError("no command given");
+  if (args.empty()) return mamedot::cli::UsageError("no command given");
   const std::string_view first = args[0];
   if (first == "--help" || first == "-h") {
     std::ostringstream usage;
-    conv::PrintUsage(usage, true);
-    return conv::PrintToStdout(usage.str());
+    mamedot::cli::PrintUsage(usage, true);
+    return mamedot::cli::PrintToStdout(usage.str());
   }
   if (first == "--version" || first == "-V") {
-    return conv::PrintToStdout("mamedot-conv " + std::string(mamedot::settings::Version) + '\n');
+    return mamedot::cli::PrintToStdout("mamedot-conv " + std::string(mamedot::settings::Version) +
+                                       '\n');
   }
-  for (const conv::Command& command : conv::Commands()) {
+  for (const mamedot::cli::Command& command : mamedot::cli::Commands()) {
     if (command.name == first) {
-      const conv::Args rest = conv::Args(args).subspan(1);
-      if (conv::AsksForHelp(rest)) {
+      const mamedot::cli::Args rest = mamedot::cli::Args(args).subspan(1);
+      if (mamedot::cli::AsksForHelp(rest)) {
         std::ostringstream help;
-        conv::PrintCommandHelp(help, command);
-        return conv::PrintToStdout(help.str());
+        mamedot::cli::PrintCommandHelp(help, command);
+        return mamedot::cli::PrintToStdout(help.str());
       }
       // Piece buffers come and go by the thousand on large inputs; keeping freed memory
       // in the heap, rather than returning it to the system each time, saves a page
@@ -104,5 +105,5 @@ int main(int argc, char** argv) {
       return command.run(rest);
     }
   }
-  return conv::UsageError("unknown command '" + std::string(first) + "'");
+  return mamedot::cli::UsageError("unknown command '" + std::string(first) + "'");
 }

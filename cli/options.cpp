@@ -1,6 +1,6 @@
 #include "options.h"
 
-namespace conv {
+namespace mamedot::cli {
 
 bool OptionScanner::Next() {
   if (started_) ++index_;
@@ -37,4 +37,4 @@ bool OptionScanner::Positional() const {
   return positional_ || arg == "-" || !arg.starts_with("-");
 }
 
-}  // namespace conv
+}  // namespace mamedot::cli

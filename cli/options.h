@@ -7,7 +7,7 @@
 
 #include "command.h"
 
-namespace conv {
+namespace mamedot::cli {
 
 class OptionScanner {
  public:
@@ -49,4 +49,4 @@ class OptionScanner {
   std::string error_;
 };
 
-}  // namespace conv
+}  // namespace mamedot::cli

@@ -14,7 +14,7 @@
 
 #include "reasons/reason_words.h"
 
-namespace conv {
+namespace mamedot::cli {
 namespace {
 
 using mamedot::files::FileStatus;
@@ -145,4 +145,4 @@ bool Output::Finish() {
   return Report(file_.Commit());
 }
 
-}  // namespace conv
+}  // namespace mamedot::cli

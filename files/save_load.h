@@ -27,15 +27,15 @@ struct [[nodiscard]] SaveResult {
 struct [[nodiscard]] LoadResult {
   FileStatus status = FileStatus::Ok;
   std::string path;
-  FileReason reason;     // why, when status is CannotRead or TooLarge
-  mdot::Utf16Text text;  // the display form; no bytes at all unless ok
+  FileReason reason;        // why, when status is CannotRead or TooLarge
+  mamedot::Utf16Text text;  // the display form; no bytes at all unless ok
   FileKind kind = FileKind::ByteForm;
   bool ok() const { return status == FileStatus::Ok; }
 };
 
 // Writes text in the chosen form, replacing the file atomically: on failure the old file
 // is left exactly as it was.
-SaveResult SaveTextToFile(const std::filesystem::path& file, const mdot::Utf8Text& text,
+SaveResult SaveTextToFile(const std::filesystem::path& file, const mamedot::Utf8Text& text,
                           const SaveOptions& options);
 
 // Reads the whole file and decides its kind from the first two bytes. A file larger than

@@ -15,7 +15,7 @@ constexpr const char* kHexDigits = "0123456789ABCDEF";
 std::string DisplayCharacter(unsigned code) {
   unsigned char bytes[4];
   const std::size_t n =
-      mdot::utf8::Write(MDOTModule::DisplayCharOf(static_cast<std::uint8_t>(code)), bytes);
+      mamedot::utf8::Write(MDOTModule::DisplayCharOf(static_cast<std::uint8_t>(code)), bytes);
   return std::string(reinterpret_cast<const char*>(bytes), n);
 }
 

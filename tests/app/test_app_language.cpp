@@ -21,7 +21,7 @@
 #include "translations/translations.h"
 
 namespace files = mamedot::files;
-using apptest::U;
+using mamedot::apptest::U;
 
 namespace {
 
@@ -89,7 +89,7 @@ class LanguageTest : public QObject {
     QLocale::setDefault(locale);
     QCOMPARE(mamedot::InstallTranslations(QLocale()), language);
 
-    apptest::SeamedWindow seams;
+    mamedot::apptest::SeamedWindow seams;
     seams.answer = seams.dir.filePath(U("missing/out.TXT"));
     QTest::mouseClick(seams.win->SaveBtb(2), Qt::LeftButton);
     QCOMPARE(seams.messages.size(), 1);

@@ -16,7 +16,7 @@
 
 namespace files = mamedot::files;
 namespace reasons = mamedot::reasons;
-using apptest::U;
+using mamedot::apptest::U;
 
 namespace {
 

@@ -123,7 +123,7 @@ TEST_F(Conv, LargeInputInPiecesEqualsTheWholeText) {
     SCOPED_TRACE(form);
     mamedot::files::SaveOptions options;
     options.formType = form;
-    const std::string expected = mamedot::files::FormBytes(mdot::Utf8Text(text), options);
+    const std::string expected = mamedot::files::FormBytes(mamedot::Utf8Text(text), options);
     ASSERT_EQ(
         Run(Cat("encode --form ", std::to_string(form), " -o ", Quoted(out), " ", Quoted(in))), 0);
     const std::string saved = ReadAll(out);
@@ -159,7 +159,7 @@ TEST_F(Conv, OneProcessorGivesTheSameBytes) {
   ASSERT_EQ(status, 0);
   mamedot::files::SaveOptions options;
   options.formType = mamedot::files::kFormUtf8;
-  EXPECT_TRUE(Out() == mamedot::files::FormBytes(mdot::Utf8Text(text), options));
+  EXPECT_TRUE(Out() == mamedot::files::FormBytes(mamedot::Utf8Text(text), options));
 }
 
 TEST_F(Conv, OutputFileIsReplacedWhole) {

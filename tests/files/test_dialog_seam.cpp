@@ -6,7 +6,7 @@
 #include "files/mdot_files.h"
 #include "files_test_util.h"
 
-using namespace filestest;
+using namespace mamedot::filestest;
 using namespace mamedot::files;
 
 namespace {

@@ -10,7 +10,7 @@
 #include "files/save_load.h"
 #include "files_test_util.h"
 
-using namespace filestest;
+using namespace mamedot::filestest;
 using namespace mamedot::files;
 
 namespace {
@@ -28,7 +28,7 @@ TEST_F(FileIo, ReplacingLeavesNoTailAndKeepsTheMode) {
   ::chmod(file.c_str(), 0640);
   SaveOptions options;
   options.formType = kFormBytesLf;
-  const SaveResult result = SaveTextToFile(file, mdot::Utf8Text("AB\n漢"), options);
+  const SaveResult result = SaveTextToFile(file, mamedot::Utf8Text("AB\n漢"), options);
   ASSERT_TRUE(result.ok()) << result.reason.error;
   EXPECT_EQ(ReadAll(file), "AB\n");
   EXPECT_EQ(result.bytesWritten, 3u);
@@ -125,13 +125,13 @@ INSTANTIATE_TEST_SUITE_P(Both, Temporaries, ::testing::Values(false, true),
 
 TEST_F(FileIo, ReasonsForFailures) {
   const auto missing = dir_ / "no-such-folder" / "out.TXT";
-  const SaveResult save = SaveTextToFile(missing, mdot::Utf8Text("A"), {});
+  const SaveResult save = SaveTextToFile(missing, mamedot::Utf8Text("A"), {});
   EXPECT_EQ(save.status, FileStatus::CannotWrite);
   EXPECT_EQ(save.reason.code, FileReasonCode::SystemError);
   EXPECT_EQ(save.reason.error, ENOENT);
   EXPECT_EQ(save.bytesWritten, 0u);
 
-  const SaveResult onFolder = SaveTextToFile(dir_, mdot::Utf8Text("A"), {});
+  const SaveResult onFolder = SaveTextToFile(dir_, mamedot::Utf8Text("A"), {});
   EXPECT_EQ(onFolder.status, FileStatus::CannotWrite);
 
   const LoadResult load = LoadTextFile(dir_ / "absent.TXT");
