@@ -87,6 +87,10 @@ class TestWin : public QMainWindow {
   // Lines longer than this are refused too (see main_window_files.cpp).
   static const qsizetype kLongestLoadLine;
 
+  // What the user is told when a save or a load fails, the reason in the user's language.
+  static QString SaveFailedText(const mamedot::files::SaveResult& result);
+  static QString LoadFailedText(const mamedot::files::LoadResult& result);
+
   // The content area below the menu bar, where the controls sit.
   static constexpr int kContentWidth = 1081;
   static constexpr int kContentHeight = 596;

@@ -15,9 +15,11 @@
 #include "files/left_out_words.h"
 #include "files/load_forms.h"
 #include "files/mdot_files.h"
+#include "reasons/reason_text.h"
 #include "text_qt/text_bridge.h"
 
 namespace files = mamedot::files;
+namespace reasons = mamedot::reasons;
 
 // The working field stays responsive while it takes a file of up to 16 MiB: a byte-form
 // file of that size with 32-character lines (many short lines are the widget's slowest
@@ -107,12 +109,27 @@ void TestWin::DeviceWin_ProgramReceived(const QByteArray& bytes) {
       tr("the device"));
 }
 
+QString TestWin::SaveFailedText(const files::SaveResult& result) {
+  return tr("Could not save “%1”: %2. Any file of that name is unchanged.")
+      .arg(Shown(result.path), reasons::TranslatedOf(result.reason));
+}
+
+QString TestWin::LoadFailedText(const files::LoadResult& result) {
+  // The size limit is told in the window's own words, with the limit the window sets.
+  if (result.status == files::FileStatus::TooLarge) {
+    return tr("“%1” is too large to show in the working field, which takes files of up to %2 "
+              "MiB.")
+        .arg(Shown(result.path))
+        .arg(kLoadSizeLimit >> 20);
+  }
+  return tr("Could not read “%1”: %2.")
+      .arg(Shown(result.path), reasons::TranslatedOf(result.reason));
+}
+
 void TestWin::ReportSave(const files::SaveResult& result) {
   if (!result.ok()) {
     statusBar()->clearMessage();
-    mamedot::app::ShowWarning(this,
-                              tr("Could not save “%1”: %2. Any file of that name is unchanged.")
-                                  .arg(Shown(result.path), QString::fromStdString(result.reason)));
+    mamedot::app::ShowWarning(this, SaveFailedText(result));
     return;
   }
   if (result.leftOutCount > 0) {
@@ -124,17 +141,5 @@ void TestWin::ReportSave(const files::SaveResult& result) {
 }
 
 void TestWin::ReportLoadFailure(const files::LoadResult& result) {
-  // The size limit is told in the window's own words: the reason the file layer gives for
-  // it is English, for the command line.
-  if (result.status == files::FileStatus::TooLarge) {
-    mamedot::app::ShowWarning(
-        this, tr("“%1” is too large to show in the working field, which takes files of "
-                 "up to %2 MiB.")
-                  .arg(Shown(result.path))
-                  .arg(kLoadSizeLimit >> 20));
-  } else {
-    mamedot::app::ShowWarning(this,
-                              tr("Could not read “%1”: %2.")
-                                  .arg(Shown(result.path), QString::fromStdString(result.reason)));
-  }
+  mamedot::app::ShowWarning(this, LoadFailedText(result));
 }

@@ -11,6 +11,7 @@
 #include "fonts/web_font_folder.h"
 #include "fonts/woff.h"
 #include "options.h"
+#include "reasons/reason_words.h"
 #include "streams.h"
 
 namespace mamedot::cli {
@@ -20,7 +21,8 @@ int WriteWebFolder(const std::string& dir) {
   const mamedot::fonts::WebFolderResult result = mamedot::fonts::WriteWebFontFolder(dir);
   if (result.io.ok()) return kExitOk;
   std::cerr << "mamedot-conv: cannot " << (result.whereIsFolder ? "create " : "write ")
-            << result.where.string() << ": " << result.io.reason << '\n';
+            << result.where.string() << ": " << mamedot::reasons::EnglishOf(result.io.reason)
+            << '\n';
   return kExitFileError;
 }
 

@@ -12,6 +12,7 @@
 #include "core/mdot_module.h"
 #include "files/file_io.h"
 #include "mamedot/settings.h"
+#include "reasons/reason_words.h"
 
 namespace mamedot::cli {
 namespace {
@@ -81,7 +82,8 @@ std::string VersionText() {
 int PrintToStdout(const std::string& text) {
   const mamedot::files::IoResult result = mamedot::files::WriteAllTo(STDOUT_FILENO, text);
   if (result.ok()) return kExitOk;
-  std::cerr << "mamedot-conv: cannot write standard output: " << result.reason << '\n';
+  std::cerr << "mamedot-conv: cannot write standard output: "
+            << mamedot::reasons::EnglishOf(result.reason) << '\n';
   return kExitFileError;
 }
 
