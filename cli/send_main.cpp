@@ -29,6 +29,7 @@
 #include "device/port_names.h"
 #include "files/file_io.h"
 #include "files/load_forms.h"
+#include "reasons/reason_words.h"
 
 namespace {
 
@@ -39,14 +40,14 @@ using mamedot::device::SendStatus;
 int Usage(std::string_view problem) {
   std::cerr << "mamedot-conv: mamedot-send: " << problem
             << " (it is run by mamedot-conv send and receive)\n";
-  return conv::kExitUsage;
+  return mamedot::cli::kExitUsage;
 }
 
 int Status(SendStatus status) {
   switch (status) {
-    case SendStatus::Done: return conv::kExitOk;
-    case SendStatus::BadOptions: return conv::kExitUsage;
-    default: return conv::kExitDevice;
+    case SendStatus::Done: return mamedot::cli::kExitOk;
+    case SendStatus::BadOptions: return mamedot::cli::kExitUsage;
+    default: return mamedot::cli::kExitDevice;
   }
 }
 
@@ -100,7 +101,8 @@ void WriteProgram(DeviceGroup& group, int device, const std::string& into, bool 
     return;
   }
   std::cerr << "mamedot-conv: " << port << ": " << group.Message(device).toStdString() << " But "
-            << file.string() << " could not be written: " << result.reason << ".\n";
+            << file.string() << " could not be written: "
+            << mamedot::reasons::EnglishOf(result.reason) << ".\n";
   group.FailAfterwards(
       device, QStringLiteral("%1 could not be written").arg(QString::fromStdString(file.string())));
 }
@@ -191,10 +193,10 @@ int main(int argc, char** argv) {
     std::cout.flush();
   }
   if (!several)
-    return group.Failed(0) ? std::max(conv::kExitDevice, Status(group.Status(0))) : conv::kExitOk;
+    return group.Failed(0) ? std::max(mamedot::cli::kExitDevice, Status(group.Status(0))) : mamedot::cli::kExitOk;
   std::cerr << "mamedot-conv: " << group.Summary().toStdString() << '\n';
-  if (group.AllSucceeded()) return conv::kExitOk;
+  if (group.AllSucceeded()) return mamedot::cli::kExitOk;
   for (int i = 0; i < group.Count(); ++i)
-    if (group.Status(i) == SendStatus::BadOptions) return conv::kExitUsage;
-  return conv::kExitDevice;
+    if (group.Status(i) == SendStatus::BadOptions) return mamedot::cli::kExitUsage;
+  return mamedot::cli::kExitDevice;
 }

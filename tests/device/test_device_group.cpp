@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 using mamedot::device::DeviceGroup;
 using mamedot::device::SendOptions;
 using mamedot::device::SendStatus;
-using namespace devicetest;
+using namespace mamedot::devicetest;
 
 constexpr int kDevices = 8;
 
