@@ -110,7 +110,7 @@ class StopSignalsPassed {
 
  private:
   static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
-  struct sigaction old_[std::size(kSignals)] {};
+  struct sigaction old_[std::size(kSignals)]{};
 };
 
 // Runs mamedot-send with args; feeds it input on standard input, collects its standard
@@ -369,8 +369,8 @@ int RunReceive(const Parsed& args) {
   // Several devices (or a pattern, which may match several) write into a folder, one file
   // a device, named after its port; one device writes OUT, unless OUT is a folder.
   std::error_code error;
-  const bool intoFolder = serial.ports.size() > 1 || serial.pattern ||
-                          (out != "-" && fs::is_directory(out, error));
+  const bool intoFolder =
+      serial.ports.size() > 1 || serial.pattern || (out != "-" && fs::is_directory(out, error));
   if (intoFolder && out == "-")
     return UsageError("receive from several ports needs -o DIR, the folder for their programs");
   if (!serial.Distinct("receive", problem)) return NoPort(serial, problem);
