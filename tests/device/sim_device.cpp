@@ -119,15 +119,28 @@ std::string SimDevice::CursorLine() const {
   return std::string(vram_ + start, vram_ + end);
 }
 
+// The device's clock never falls behind: when this thread was held up (a busy machine),
+// the frames it missed run at once on waking. Each of them takes one byte of what arrived
+// in the meantime, as the bytes were spread over those frames (a sender keeps to a key a
+// frame); taking it all in the first would overflow a buffer the real device had been
+// emptying all along. The last takes the rest.
 void SimDevice::Run() {
+  constexpr std::size_t kMissedFrameBytes = 1;
   auto next = std::chrono::steady_clock::now();
   while (!stop_ && !vanished_) {
-    {
-      std::lock_guard lock(mutex_);
-      Frame();
+    const auto now = std::chrono::steady_clock::now();
+    int due = 0;
+    while (next <= now) {
+      ++due;
+      next += options_.frame;
     }
-    next += options_.frame;
-    std::this_thread::sleep_until(next);
+    if (due == 0) {
+      std::this_thread::sleep_until(next);
+      continue;
+    }
+    std::lock_guard lock(mutex_);
+    for (int i = 0; i < due && !vanished_; ++i)
+      Frame(i + 1 < due ? kMissedFrameBytes : std::size_t{4096});
   }
 }
 
@@ -141,11 +154,14 @@ void SimDevice::Arrive(char c) {
   }
 }
 
-void SimDevice::Frame() {
+void SimDevice::Frame(std::size_t readLimit) {
   char buf[4096];
   ssize_t n;
-  while (master_ >= 0 && (n = read(master_, buf, sizeof buf)) > 0)
+  while (readLimit > 0 && master_ >= 0 &&
+         (n = read(master_, buf, std::min(readLimit, sizeof buf))) > 0) {
     for (ssize_t i = 0; i < n; ++i) Arrive(buf[i]);
+    readLimit -= static_cast<std::size_t>(n);
+  }
   if (waitFrames_ > 0) {
     --waitFrames_;
     return;

@@ -56,7 +56,8 @@ class SimDevice {
   static constexpr int kW = 32, kH = 24;
 
   void Run();
-  void Frame();
+  // One frame: what has arrived (at most readLimit bytes), then one key or step.
+  void Frame(std::size_t readLimit);
   void Arrive(char c);
   void TakeKey(char c);
   void Enter();

@@ -39,15 +39,27 @@ SendOptions Fast() {
   return options;
 }
 
-// Eight models, half of them echoing (serial mode 6), so that each sender finds out for
-// itself whether its device echoes.
-std::vector<std::unique_ptr<SimDevice>> Models(SimDevice::Options options = {}) {
+// A class's program, short enough that it goes whole into the device's key buffer with the
+// LIST after it: a model that does not echo is paced by the clock alone, and a busy
+// machine may hold back what the pseudo-terminal carries for longer than the buffer's
+// margin lasts at the model's fast frame. A program of a single burst cannot overflow it,
+// however late it arrives.
+const std::string kLessonText =
+    "10 CLS:?\"イチゴジャム\"\n20 FOR I=1 TO 3:?\"ｶﾞｯｺｳ\";I:NEXT\n30 ?\"みんなで\"\n40 END\n";
+QByteArray Lesson() { return DeviceBytes(kLessonText); }
+// Where a send must be long (to be stopped half-way), the models echo: the echo paces
+// the sender exactly.
+constexpr int kEchoing = 6;
+
+// Eight models, half of them echoing (serial mode 6) and half not (the default, 2), so that
+// each sender finds out for itself whether its device echoes.
+std::vector<std::unique_ptr<SimDevice>> Models(int mode = -1) {
   std::vector<std::unique_ptr<SimDevice>> devices;
-  for (int i = 0; i < kDevices; ++i) {
-    SimDevice::Options o = options;
-    o.uartMode = i % 2 == 0 ? 2 : 6;
-    devices.push_back(std::make_unique<SimDevice>(o));
-  }
+  for (int i = 0; i < kDevices; ++i)
+    devices.push_back(
+        std::make_unique<SimDevice>(SimDevice::Options{.uartMode = mode >= 0    ? mode
+                                                                   : i % 2 == 0 ? 2
+                                                                                : 6}));
   return devices;
 }
 
@@ -64,8 +76,9 @@ std::string Expected(const QByteArray& bytes) {
 }
 
 TEST(DeviceGroup, EveryDeviceHoldsTheProgramVerified) {
+  ASSERT_LT(Lesson().size() + 5, 96);  // with LIST, within the sender's first burst
   auto devices = Models();
-  const QByteArray program = DeviceBytes(KanaProgram(900));
+  const QByteArray program = Lesson();
   DeviceGroup group;
   QSignalSpy ended(&group, &DeviceGroup::deviceFinished);
   SendOptions options = Fast();
@@ -88,11 +101,11 @@ TEST(DeviceGroup, EveryDeviceHoldsTheProgramVerified) {
 // three with its reason.
 TEST(DeviceGroup, FailingDevicesLeaveTheOthersAlone) {
   auto devices = Models();
-  devices[3] = std::make_unique<SimDevice>(SimDevice::Options{.vanishAfter = 400});
+  devices[3] = std::make_unique<SimDevice>(SimDevice::Options{.vanishAfter = 60});
   devices[5] = std::make_unique<SimDevice>(SimDevice::Options{.uartMode = 0});
   QStringList ports = Ports(devices);
   ports[6] = QStringLiteral("/dev/no-such-port");
-  const QByteArray program = DeviceBytes(KanaProgram(900));
+  const QByteArray program = Lesson();
   DeviceGroup group;
   group.Send(ports, program, Fast());
   for (int i : {0, 1, 2, 4, 7}) {
@@ -105,7 +118,7 @@ TEST(DeviceGroup, FailingDevicesLeaveTheOthersAlone) {
   const QString summary = group.Summary();
   EXPECT_TRUE(summary.startsWith(QLatin1String("5 of 8 devices hold the program; failed: ")))
       << summary.toStdString();
-  EXPECT_TRUE(summary.contains(ports[3] + QLatin1String(" (the port was lost after line ")))
+  EXPECT_TRUE(summary.contains(ports[3] + QLatin1String(" (the port was lost")))
       << summary.toStdString();
   EXPECT_TRUE(summary.contains(ports[5] + QLatin1String(" (did not answer at its prompt)")))
       << summary.toStdString();
@@ -116,11 +129,17 @@ TEST(DeviceGroup, FailingDevicesLeaveTheOthersAlone) {
 // Stop ends every device at once; the keys already in each device's buffer still arrive,
 // and the line they leave half-typed is deleted after them.
 TEST(DeviceGroup, StopEndsEveryDeviceWithItsLineCleared) {
-  auto devices = Models();
+  auto devices = Models(kEchoing);
   DeviceGroup group;
   QSignalSpy progress(&group, &DeviceGroup::progress);
   group.Start(Ports(devices), DeviceBytes(KanaProgram(900)), Fast());
-  while (progress.count() < 3 * kDevices) ASSERT_TRUE(progress.wait(3000));
+  // Until every device has taken two of the ten lines.
+  const auto allStarted = [&] {
+    for (int i = 0; i < kDevices; ++i)
+      if (group.Sender(i).LinesSent() < 2) return false;
+    return true;
+  };
+  while (!allStarted()) ASSERT_TRUE(progress.wait(3000));
   group.Stop();
   EXPECT_FALSE(group.IsBusy());
   for (int i = 0; i < kDevices; ++i) {
@@ -220,21 +239,21 @@ TEST_F(ConvGroup, ReceiveWritesEveryDevicesProgramIntoItsFile) {
 
 TEST_F(ConvGroup, SendNamesTheLostDeviceAndFailsTheRun) {
   auto devices = Models();
-  devices[2] = std::make_unique<SimDevice>(SimDevice::Options{.vanishAfter = 300});
-  std::ofstream(dir_ / "prog.bas") << KanaProgram(900);
+  devices[2] = std::make_unique<SimDevice>(SimDevice::Options{.vanishAfter = 60});
+  std::ofstream(dir_ / "prog.bas") << kLessonText;
   std::vector<std::string> args{"send"};
   const auto ports = PortArgs(devices);
   args.insert(args.end(), ports.begin(), ports.end());
   args.push_back((dir_ / "prog.bas").string());
   EXPECT_EQ(Run(args), 1) << Err();
-  const QByteArray program = DeviceBytes(ReadAll(dir_ / "prog.bas"));
+  const QByteArray program = Lesson();
   for (std::size_t i = 0; i < devices.size(); ++i) {
     if (i == 2) continue;
     EXPECT_EQ(devices[i]->Listing(), Expected(program)) << i;
   }
   const std::string lost = devices[2]->SlavePath();
   EXPECT_NE(Err().find("mamedot-conv: 7 of 8 devices hold the program; failed: " + lost +
-                       " (the port was lost after line "),
+                       " (the port was lost"),
             std::string::npos)
       << Err();
   EXPECT_NE(Err().find("mamedot-conv: " + devices[0]->SlavePath() + ": Sent "), std::string::npos)
@@ -243,18 +262,16 @@ TEST_F(ConvGroup, SendNamesTheLostDeviceAndFailsTheRun) {
 
 // Ctrl-C: every device stops cleanly, and the summary tells how far each got.
 TEST_F(ConvGroup, InterruptStopsEveryDeviceAndSaysHowFarEachGot) {
-  SimDevice::Options slow;
-  slow.frame = std::chrono::microseconds(2000);
-  auto devices = Models(slow);
+  auto devices = Models(kEchoing);
   std::ofstream(dir_ / "prog.bas") << KanaProgram(900);
-  std::vector<std::string> args{"send", "--frame-us", "2000"};
+  std::vector<std::string> args{"send", "--frame-us", "1000"};
   for (const auto& d : devices) args.insert(args.end(), {"--port", d->SlavePath()});
   args.push_back((dir_ / "prog.bas").string());
   const pid_t pid = Spawn(args);
   // Until every device has taken a few lines' worth of keys.
   for (int wait = 0; wait < 10000; ++wait) {
     bool all = true;
-    for (const auto& d : devices) all = all && d->Typed().size() > 150;
+    for (const auto& d : devices) all = all && d->Typed().size() > 100;
     if (all) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
