@@ -87,6 +87,10 @@ class TestWin : public QMainWindow {
   // Lines longer than this are refused too (see main_window_files.cpp).
   static const qsizetype kLongestLoadLine;
 
+  // What the user is told when a save or a load fails, the reason in the user's language.
+  static QString SaveFailedText(const mamedot::files::SaveResult& result);
+  static QString LoadFailedText(const mamedot::files::LoadResult& result);
+
   // The content area below the menu bar, where the controls sit.
   static constexpr int kContentWidth = 1081;
   static constexpr int kContentHeight = 596;
@@ -104,7 +108,7 @@ class TestWin : public QMainWindow {
   void ReportLoadFailure(const mamedot::files::LoadResult& result);
   // A loaded display form into TextArea1, in the display font; nothing but a warning
   // naming source when a line is too long for the field.
-  void ShowDisplayForm(const mdot::Utf16Text& text, const QString& source);
+  void ShowDisplayForm(const mamedot::Utf16Text& text, const QString& source);
   mamedot::device::DeviceSendWindow* DeviceWindow();
 
   QWidget* content_ = nullptr;

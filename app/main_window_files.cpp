@@ -10,14 +10,16 @@
 #include "app/main_window.h"
 #include "app/messages.h"
 #include "app/save_buttons.h"
-#include "app/text_bridge.h"
 #include "app/text_edits.h"
 #include "core/mdot_module.h"
 #include "files/left_out_words.h"
 #include "files/load_forms.h"
 #include "files/mdot_files.h"
+#include "reasons/reason_text.h"
+#include "text_qt/text_bridge.h"
 
 namespace files = mamedot::files;
+namespace reasons = mamedot::reasons;
 
 // The working field stays responsive while it takes a file of up to 16 MiB: a byte-form
 // file of that size with 32-character lines (many short lines are the widget's slowest
@@ -55,8 +57,9 @@ QString LeftOutLine(const files::SaveResult& result) {
 }  // namespace
 
 void TestWin::SaveBtb_Action(int index) {
-  if (index < 0 || index >= static_cast<int>(kSaveButtons.size())) return;
-  const SaveButton& button = kSaveButtons[static_cast<std::size_t>(index)];
+  if (index < 0 || index >= static_cast<int>(mamedot::app::kSaveButtons.size())) return;
+  const mamedot::app::SaveButton& button =
+      mamedot::app::kSaveButtons[static_cast<std::size_t>(index)];
   const QString fileTypeName = QString::fromLatin1(button.fileTypeName);
 
   const std::optional<QString> file =
@@ -80,20 +83,22 @@ void TestWin::ShowLoaded(const files::LoadResult& loaded) {
   ShowDisplayForm(loaded.text, Shown(loaded.path));
 }
 
-void TestWin::ShowDisplayForm(const mdot::Utf16Text& text, const QString& source) {
-  const FieldText shown = DisplayFormToQString(text, /*asciiSpace=*/true, /*lfLineEnds=*/true);
+void TestWin::ShowDisplayForm(const mamedot::Utf16Text& text, const QString& source) {
+  const mamedot::FieldText shown =
+      mamedot::DisplayFormToQString(text, /*asciiSpace=*/true, /*lfLineEnds=*/true);
   if (const qsizetype longest = shown.longestLine; longest > kLongestLoadLine) {
-    ShowWarning(this, tr("Could not load “%1”: it has a line of %2 characters, and the field "
-                         "cannot show lines longer than %3 characters without freezing. The "
-                         "field is unchanged.")
-                          .arg(source)
-                          .arg(longest)
-                          .arg(kLongestLoadLine));
+    mamedot::app::ShowWarning(
+        this, tr("Could not load “%1”: it has a line of %2 characters, and the field "
+                 "cannot show lines longer than %3 characters without freezing. The "
+                 "field is unchanged.")
+                  .arg(source)
+                  .arg(longest)
+                  .arg(kLongestLoadLine));
     return;
   }
-  ReplaceAllText(*TextArea1, shown.text);
+  mamedot::app::ReplaceAllText(*TextArea1, shown.text);
   QFont font = TextArea1->font();
-  font.setFamily(DisplayFamily());
+  font.setFamily(mamedot::app::DisplayFamily());
   TextArea1->setFont(font);
 }
 
@@ -104,11 +109,27 @@ void TestWin::DeviceWin_ProgramReceived(const QByteArray& bytes) {
       tr("the device"));
 }
 
+QString TestWin::SaveFailedText(const files::SaveResult& result) {
+  return tr("Could not save “%1”: %2. Any file of that name is unchanged.")
+      .arg(Shown(result.path), reasons::TranslatedOf(result.reason));
+}
+
+QString TestWin::LoadFailedText(const files::LoadResult& result) {
+  // The size limit is told in the window's own words, with the limit the window sets.
+  if (result.status == files::FileStatus::TooLarge) {
+    return tr("“%1” is too large to show in the working field, which takes files of up to %2 "
+              "MiB.")
+        .arg(Shown(result.path))
+        .arg(kLoadSizeLimit >> 20);
+  }
+  return tr("Could not read “%1”: %2.")
+      .arg(Shown(result.path), reasons::TranslatedOf(result.reason));
+}
+
 void TestWin::ReportSave(const files::SaveResult& result) {
   if (!result.ok()) {
     statusBar()->clearMessage();
-    ShowWarning(this, tr("Could not save “%1”: %2. Any file of that name is unchanged.")
-                          .arg(Shown(result.path), QString::fromStdString(result.reason)));
+    mamedot::app::ShowWarning(this, SaveFailedText(result));
     return;
   }
   if (result.leftOutCount > 0) {
@@ -120,15 +141,5 @@ void TestWin::ReportSave(const files::SaveResult& result) {
 }
 
 void TestWin::ReportLoadFailure(const files::LoadResult& result) {
-  // The size limit is told in the window's own words: the reason the file layer gives for
-  // it is English, for the command line.
-  if (result.status == files::FileStatus::TooLarge) {
-    ShowWarning(this, tr("“%1” is too large to show in the working field, which takes files of "
-                         "up to %2 MiB.")
-                          .arg(Shown(result.path))
-                          .arg(kLoadSizeLimit >> 20));
-  } else {
-    ShowWarning(this, tr("Could not read “%1”: %2.")
-                          .arg(Shown(result.path), QString::fromStdString(result.reason)));
-  }
+  mamedot::app::ShowWarning(this, LoadFailedText(result));
 }

@@ -12,7 +12,9 @@
 #include <cstring>
 #include <iostream>
 
-namespace conv {
+#include "reasons/reason_words.h"
+
+namespace mamedot::cli {
 namespace {
 
 using mamedot::files::FileStatus;
@@ -21,7 +23,8 @@ using mamedot::files::IoResult;
 bool IsStandard(std::string_view name) { return name.empty() || name == "-"; }
 
 void PrintFailure(std::string_view verb, const std::string& name, const IoResult& result) {
-  std::cerr << "mamedot-conv: cannot " << verb << " " << name << ": " << result.reason << '\n';
+  std::cerr << "mamedot-conv: cannot " << verb << " " << name << ": "
+            << mamedot::reasons::EnglishOf(result.reason) << '\n';
 }
 
 // The mapped input, for the bus error handler.
@@ -76,7 +79,9 @@ bool Input::Open(std::string_view name) {
   if (!IsStandard(name)) {
     fd = ::open(std::string(name).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-      PrintFailure("read", DisplayName(name, true), {FileStatus::CannotRead, std::strerror(errno)});
+      PrintFailure(
+          "read", DisplayName(name, true),
+          {FileStatus::CannotRead, {mamedot::files::FileReasonCode::SystemError, errno, {}, 0, 0}});
       return false;
     }
   }
@@ -140,4 +145,4 @@ bool Output::Finish() {
   return Report(file_.Commit());
 }
 
-}  // namespace conv
+}  // namespace mamedot::cli

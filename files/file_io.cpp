@@ -20,11 +20,12 @@
 namespace mamedot::files {
 namespace {
 
-IoResult Failure(FileStatus status, int error) { return {status, std::strerror(error)}; }
+IoResult Failure(FileStatus status, int error) {
+  return {status, {FileReasonCode::SystemError, error, {}, 0, 0}};
+}
 
 IoResult TooLarge(std::uint64_t size, std::uint64_t limit) {
-  return {FileStatus::TooLarge, "the file is " + std::to_string(size) +
-                                    " bytes, more than the limit of " + std::to_string(limit)};
+  return {FileStatus::TooLarge, {FileReasonCode::LargerThanLimit, 0, {}, size, limit}};
 }
 
 // The folder holding path, as something open() accepts.
@@ -35,14 +36,14 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
 
 bool IsRefusal(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
-// The folder refuses a new file. When the file itself may be written, the plain
-// "Permission denied" would point at the file, which is fine: the reason says why a save
-// needs more than that.
+// The folder refuses a new file. When the file itself may be written, the plain refusal
+// would point at the file; the reason names the folder, and says why a save needs more
+// than that.
 IoResult FolderRefused(const std::filesystem::path& folder, int error, bool replacing) {
-  std::string reason = "cannot create a file in the folder '" + folder.string() + "': ";
-  reason.append(std::strerror(error));
-  if (replacing) reason.append(" (a file is replaced safely by a new one beside it)");
-  return {FileStatus::CannotWrite, reason};
+  return {
+      FileStatus::CannotWrite,
+      {replacing ? FileReasonCode::FolderRefusesReplacement : FileReasonCode::FolderRefusesNewFile,
+       error, folder.string(), 0, 0}};
 }
 
 // Follows symbolic links to the file they finally name, which need not exist yet.

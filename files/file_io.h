@@ -18,11 +18,29 @@ enum class FileStatus {
   TooLarge,     // the file is larger than the caller's limit; nothing was read
 };
 
-// Outcome of one file operation. reason is the system's wording (strerror) or, for
-// TooLarge, the size and the limit; empty when status is Ok or Cancelled.
+// Why an operation failed, as a code with its details; never words. The table of reasons
+// (reasons/) words them: in English for the command line, in the user's language in the
+// window.
+enum class FileReasonCode {
+  None,
+  SystemError,               // error: the system's errno
+  FolderRefusesNewFile,      // folder: where no new file may be made; error: why
+  FolderRefusesReplacement,  // the same, for a file that exists and may itself be written
+  LargerThanLimit,           // size: the file's, in bytes; limit: the caller's
+};
+
+struct FileReason {
+  FileReasonCode code = FileReasonCode::None;
+  int error = 0;
+  std::string folder;
+  std::uint64_t size = 0;
+  std::uint64_t limit = 0;
+};
+
+// Outcome of one file operation; reason is None when status is Ok or Cancelled.
 struct [[nodiscard]] IoResult {
   FileStatus status = FileStatus::Ok;
-  std::string reason;
+  FileReason reason;
   bool ok() const { return status == FileStatus::Ok; }
 };
 

@@ -6,7 +6,7 @@
 
 namespace mamedot::files {
 
-SaveResult SaveTextToFile(const std::filesystem::path& file, const mdot::Utf8Text& text,
+SaveResult SaveTextToFile(const std::filesystem::path& file, const mamedot::Utf8Text& text,
                           const SaveOptions& options) {
   SaveResult result;
   result.path = file.string();
