@@ -39,6 +39,7 @@ check() {
 }
 installed=0
 finish() {
+  trap - EXIT
   [ "$installed" -eq 0 ] || "${sudo[@]}" dpkg --purge "${packages[@]}" >/dev/null 2>&1
   local total=$((passed + failed))
   echo "$((total ? passed * 100 / total : 0))% tests passed, $failed tests failed out of $total"
