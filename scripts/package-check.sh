@@ -154,7 +154,12 @@ app_id() {
   local id
   id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$1")
   [ "$id" = "$(printf '%s' "$id" | tr 'A-Z' 'a-z')" ] || { echo "id $id has capitals"; return 1; }
-  ! grep -o '<caption[^>]*>[^<]*</caption>' "$1" | sed 's/<[^>]*>//g' | awk 'length($0) > 100' | grep .
+  local caption long=0
+  while IFS= read -r caption; do
+    # Counted in characters, not bytes: a Japanese caption is three bytes a character.
+    [ "$(printf '%s' "$caption" | LC_ALL=C.UTF-8 wc -m)" -le 100 ] || { echo "$caption"; long=1; }
+  done < <(grep -o '<caption[^>]*>[^<]*</caption>' "$1" | sed 's/<[^>]*>//g')
+  return $long
 }
 for metainfo in "$root"/usr/share/metainfo/*.metainfo.xml; do
   check "AppStream id in lower case, captions within 100 characters: ${metainfo##*/}" app_id "$metainfo"
@@ -255,7 +260,7 @@ depends_tree() {
   apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
     --no-replaces --no-enhances "$1" | grep -v '^ ' | sed 's/^<\(.*\)>$/\1/' | sort -u
 }
-gui='^(libqt6(gui|widgets|opengl|xcb|wayland)|libx11|libxcb|libgl|libegl|libwayland|libgtk|libfontconfig|libfreetype|libharfbuzz|libxkbcommon)'
+gui='^(libqt6(gui|widgets|opengl|xcb|wayland|dbus)|libx11|libxcb|libxext|libxrender|libxi6|libxkbcommon|libgl1|libglx|libegl|libopengl|libgbm|libdrm|libwayland|libgtk|libfontconfig|libfreetype|libharfbuzz|libpng)'
 no_gui() {
   local tree
   tree=$(depends_tree mamedot-conv)
@@ -264,7 +269,8 @@ no_gui() {
 }
 check "mamedot-conv pulls no GUI library" no_gui
 # The same look finds them for the desktop program: the check above can see them.
-check "mamedot pulls the GUI libraries" sh -c "apt-cache depends --recurse --no-recommends mamedot | grep -q libqt6widgets6"
+gui_pulled() { depends_tree mamedot | grep -qE "$gui"; }
+check "mamedot pulls the GUI libraries" gui_pulled
 
 mapfile -t owned < <(for deb in "${debs[@]}"; do dpkg-deb -c "$deb"; done |
   awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }')
