@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian packages (mamedot, mamedot-conv, fonts-mamedot) from a clean clone of
-# the committed tree, as `dpkg-buildpackage -us -uc -b` does for a packager, and checks
+# the committed tree with `dpkg-buildpackage -us -uc`, as a packager does, and checks
 # them as a Debian developer would: a second build in another folder gives the same bytes;
 # lintian at every level shows nothing but overrides that give their reason; every program
 # is hardened and stripped; the metadata, desktop entry, manual pages and completions are
@@ -49,26 +49,28 @@ finish() {
 trap finish EXIT
 trap 'exit 1' INT TERM HUP
 
-# The first build runs the suite, offscreen; the second, in a folder of another name and
-# length, skips it (a build profile that must not change what the packages hold) and has
-# to give the same bytes all the same.
+# The first build makes the source package too, for lintian, and runs the suite, offscreen;
+# the second, binaries only (-b) in a folder of another name and length, skips the suite (a
+# build profile that must not change what the packages hold) and has to give the same
+# bytes all the same.
 build() {
   local dir=$1 log=$2
   shift 2
   git clone -q . "$dir" &&
-    (cd "$dir" && "$@" dpkg-buildpackage -us -uc -b -j"$jobs") >"$log" 2>&1 ||
+    (cd "$dir" && "$@" -us -uc -j"$jobs") >"$log" 2>&1 ||
     { tail -40 "$log"; return 1; }
 }
 echo "packaging commit $(git rev-parse --short HEAD) (what is not committed is not in it)"
-check "packages build, the suite passing" build "$work/one/mamedot" "$logs/package-build.log" env
+check "packages build, the suite passing" build "$work/one/mamedot" "$logs/package-build.log" \
+  dpkg-buildpackage
 check "packages build again elsewhere" build "$work/second-build/src" "$logs/package-rebuild.log" \
-  env DEB_BUILD_OPTIONS="nocheck parallel=$jobs" DEB_BUILD_PROFILES=nocheck
+  env DEB_BUILD_OPTIONS="nocheck parallel=$jobs" DEB_BUILD_PROFILES=nocheck dpkg-buildpackage -b
 debs=()
 for p in "${packages[@]}"; do
   debs+=("$(compgen -G "$work/one/${p}_*.deb" | head -1)")
 done
 [ -n "${debs[0]}" ] && [ -n "${debs[1]}" ] && [ -n "${debs[2]}" ] || finish
-changes=$(compgen -G "$work/one/mamedot_*.changes")
+changes=$(compgen -G "$work/one/mamedot_*.changes" | head -1)
 
 same_bytes() {
   local deb other differ=0
