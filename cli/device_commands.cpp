@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "device/device_check.h"
 #include "files/load_forms.h"
 #include "options.h"
+#include "quote.h"
 #include "streams.h"
 
 extern char** environ;
@@ -74,7 +76,7 @@ std::optional<fs::path> SenderProgram(std::string& looked) {
   };
   for (const fs::path& p : candidates) {
     if (::access(p.c_str(), X_OK) == 0) return p;
-    looked += (looked.empty() ? "" : " nor ") + p.string();
+    looked += (looked.empty() ? "" : " nor ") + Quoted(p.string());
   }
   return std::nullopt;
 }
@@ -112,7 +114,7 @@ int RunSender(const std::vector<std::string>& args, std::string_view input, std:
   if (spawned != 0) {
     ::close(toChild[1]);
     ::close(fromChild[0]);
-    std::cerr << "mamedot-conv: cannot start " << program->string() << ": "
+    std::cerr << "mamedot-conv: cannot start " << Quoted(program->string()) << ": "
               << std::strerror(spawned) << '\n';
     return kExitDevice;
   }
@@ -157,15 +159,15 @@ struct SerialOptions {
     } else if (option.name == "baud") {
       const auto b = WholeNumber(value, 1, 4'000'000);
       if (!b || (*b != 115200 && *b != 57600 && *b != 38400 && *b != 19200 && *b != 9600))
-        problem = "baud must be 115200, 57600, 38400, 19200 or 9600, not '" + value + "'";
+        problem = "baud must be 115200, 57600, 38400, 19200 or 9600, not " + Quoted(value);
       baud = value;
     } else if (option.name == "frame-us") {
       if (!WholeNumber(value, 100, 1'000'000))
-        problem = "frame must be 100 to 1000000 microseconds, not '" + value + "'";
+        problem = "frame must be 100 to 1000000 microseconds, not " + Quoted(value);
       frameUs = value;
     } else if (option.name == "echo") {
       if (value != "auto" && value != "on" && value != "off")
-        problem = "echo must be auto, on or off, not '" + value + "'";
+        problem = "echo must be auto, on or off, not " + Quoted(value);
       echo = value;
     } else {
       return false;
@@ -185,7 +187,7 @@ std::string ReadableOf(const std::string& program) {
 // The program area --program-size gives, or an empty optional after setting problem.
 std::optional<std::size_t> ProgramArea(const std::string& value, std::string& problem) {
   const auto size = WholeNumber(value, 16, 1 << 20);
-  if (!size) problem = "program size must be 16 to 1048576 bytes, not '" + value + "'";
+  if (!size) problem = "program size must be 16 to 1048576 bytes, not " + Quoted(value);
   return size;
 }
 
@@ -204,7 +206,7 @@ int RunSend(const Parsed& args) {
     } else if (option.name == "pace-ms") {
       const auto pace = WholeNumber(value, 0, 10'000);
       if (!pace)
-        problem = "pace must be 17 to 10000 milliseconds, not '" + value + "'";
+        problem = "pace must be 17 to 10000 milliseconds, not " + Quoted(value);
       else if (*pace < kShortestPaceMs)
         problem = "a pace of " + value +
                   " ms is faster than the device takes keys (one a frame, 17 ms or more)";
@@ -213,7 +215,7 @@ int RunSend(const Parsed& args) {
     } else if (option.name == "save") {
       save = true;
       if (!WholeNumber(value, 0, 99))
-        problem = "save needs a program slot 0 to 99, not '" + value + "'";
+        problem = "save needs a program slot 0 to 99, not " + Quoted(value);
       else
         extra.insert(extra.end(), {"--save", value});
     } else if (option.name == "program-size") {
@@ -285,13 +287,15 @@ int RunCheck(const Parsed& args) {
   std::string text;
   if (!ReadText(in, text)) return kExitFileError;
   const mamedot::AsciiText bytes = mamedot::device::DeviceBytesOf(mamedot::Utf8Text(text));
-  if (ReportFindings(mamedot::device::CheckDeviceText(bytes.view(), area), std::cout))
-    return kExitFindings;
+  // The report is the command's output: one that cannot be written is a failure, said.
+  std::ostringstream report;
+  if (ReportFindings(mamedot::device::CheckDeviceText(bytes.view(), area), report))
+    return WriteStandardOutput(report.str()) ? kExitFindings : kExitFileError;
   const std::size_t lines = mamedot::device::DeviceLines(bytes.view()).size();
-  std::cout << "mamedot-conv: fit to send: " << lines << (lines == 1 ? " line, " : " lines, ")
-            << mamedot::device::ProgramBytes(bytes.view()) << " of " << area
-            << " bytes of program area\n";
-  return kExitOk;
+  report << "mamedot-conv: fit to send: " << lines << (lines == 1 ? " line, " : " lines, ")
+         << mamedot::device::ProgramBytes(bytes.view()) << " of " << area
+         << " bytes of program area\n";
+  return WriteStandardOutput(report.str()) ? kExitOk : kExitFileError;
 }
 
 }  // namespace mamedot::cli

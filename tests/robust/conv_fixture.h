@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -87,7 +88,10 @@ class ConvFaults : public ::testing::Test {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "-" + info->name();
     std::replace(name.begin(), name.end(), '/', '-');
-    dir_ = fs::temp_directory_path() / ("mamedot-robust-" + name);
+    // The process id too: another build tree's run of the same test may share the folder
+    // for temporary files.
+    dir_ =
+        fs::temp_directory_path() / ("mamedot-robust-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     target_ = dir_ / "target.TXT";
