@@ -20,8 +20,25 @@ using mamedot::files::IoResult;
 
 bool IsStandard(std::string_view name) { return name.empty() || name == "-"; }
 
+// What stands at a path instead of a file, for the message that refuses it.
+std::string_view NodeWords(mamedot::files::NodeKind node) {
+  using mamedot::files::NodeKind;
+  switch (node) {
+    case NodeKind::Folder: return "it is a folder";
+    case NodeKind::Fifo: return "it is a pipe (give a pipe on standard input)";
+    case NodeKind::Socket: return "it is a socket";
+    case NodeKind::Device: return "it is a device, not a file";
+    case NodeKind::KernelFile: return "it is one of the kernel's files (/proc, /sys), not a file";
+    case NodeKind::File: break;
+  }
+  return "it is not a file";
+}
+
 void PrintFailure(std::string_view verb, const std::string& name, const IoResult& result) {
-  std::cerr << "mamedot-conv: cannot " << verb << " " << name << ": " << result.reason << '\n';
+  std::cerr << "mamedot-conv: cannot " << verb << " " << name << ": "
+            << (result.status == FileStatus::NotAFile ? NodeWords(result.node)
+                                                      : std::string_view(result.reason))
+            << '\n';
 }
 
 // The mapped input, for the bus error handler.
@@ -74,9 +91,9 @@ bool Input::Open(std::string_view name) {
   name_ = DisplayName(name, true);
   int fd = STDIN_FILENO;
   if (!IsStandard(name)) {
-    fd = ::open(std::string(name).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      PrintFailure("read", DisplayName(name, true), {FileStatus::CannotRead, std::strerror(errno)});
+    if (const IoResult opened = mamedot::files::OpenFileToRead(std::string(name), fd);
+        !opened.ok()) {
+      PrintFailure("read", DisplayName(name, true), opened);
       return false;
     }
   }

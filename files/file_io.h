@@ -16,21 +16,34 @@ enum class FileStatus {
   CannotRead,   // the file could not be opened or read
   CannotWrite,  // the file could not be created, written or put in place
   TooLarge,     // the file is larger than the caller's limit; nothing was read
+  NotAFile,     // a folder, a pipe, a device, a socket or a file of the kernel's: refused unopened
 };
+
+// What stands at a path, for NotAFile. The kernel's files (/proc, /sys and their kind)
+// call themselves regular, but their size says nothing and a read of one may wait for an
+// event that never comes.
+enum class NodeKind { File, Folder, Fifo, Socket, Device, KernelFile };
 
 // Outcome of one file operation. reason is the system's wording (strerror) or, for
 // TooLarge, the size and the limit; empty when status is Ok or Cancelled.
 struct [[nodiscard]] IoResult {
   FileStatus status = FileStatus::Ok;
   std::string reason;
+  NodeKind node = NodeKind::File;  // NotAFile: what it is instead
   bool ok() const { return status == FileStatus::Ok; }
 };
 
 inline constexpr std::uint64_t kNoSizeLimit = std::numeric_limits<std::uint64_t>::max();
 
-// Reads the whole file into out (replacing its content). A regular file larger than
-// sizeLimit is refused before anything is read; other files (pipes) are refused as soon
-// as they pass the limit.
+// Opens a named file for reading, never waiting: anything but a regular file is refused
+// (NotAFile) before it is opened, since opening a pipe waits for a writer, reading a
+// device or a file of the kernel's may wait for ever, and opening a serial port may reset
+// the board on it. Standard input is the way to read a pipe. On success fd is open.
+IoResult OpenFileToRead(const std::filesystem::path& path, int& fd);
+
+// Reads the whole file into out (replacing its content), opened by OpenFileToRead. A file
+// larger than sizeLimit is refused before anything is read, and the reading stops at the
+// limit should the file grow meanwhile.
 IoResult ReadWholeFile(const std::filesystem::path& path, std::string& out,
                        std::uint64_t sizeLimit = kNoSizeLimit);
 
