@@ -1,6 +1,6 @@
 #include "app/code_viewer.h"
 
-namespace codeviewer {
+namespace mamedot::app::codeviewer {
 namespace {
 
 int HexDigitValue(char c) {
@@ -29,4 +29,4 @@ std::u32string PreviewOf(std::int32_t n) {
   return std::u32string(1, static_cast<char32_t>(n));
 }
 
-}  // namespace codeviewer
+}  // namespace mamedot::app::codeviewer

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace codeviewer {
+namespace mamedot::app::codeviewer {
 
 // The number that "&h" followed by the text stands for: the hexadecimal digits 0-9, A-F,
 // a-f from the start of the text up to the first other character, as a signed 32-bit
@@ -19,4 +19,4 @@ std::int32_t ReadHexCode(std::string_view text);
 // Unicode scalar value (negative, a surrogate, above U+10FFFF).
 std::u32string PreviewOf(std::int32_t n);
 
-}  // namespace codeviewer
+}  // namespace mamedot::app::codeviewer

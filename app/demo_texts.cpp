@@ -6,19 +6,19 @@
 #include "core/mdot_module.h"
 #include "core/utf16.h"
 
-namespace demotexts {
+namespace mamedot::app::demotexts {
 namespace {
 
 const std::string kByteOrderMark = "\xFF\xFE";
 const std::string kLineEndUnit{'\x0A', '\x00'};
 
 std::string Units(const char* utf8) {
-  return MDOTModule::gU8toU16->Convert(mdot::Utf8Text(utf8)).bytes();
+  return MDOTModule::gU8toU16->Convert(mamedot::Utf8Text(utf8)).bytes();
 }
 
 std::string Unit(char16_t unit) {
   std::string bytes;
-  mdot::utf16::PutUnit(bytes, unit, mdot::utf16::ByteOrder::LowFirst);
+  mamedot::utf16::PutUnit(bytes, unit, mamedot::utf16::ByteOrder::LowFirst);
   return bytes;
 }
 
@@ -33,7 +33,7 @@ constexpr std::array kKatakanaRows = {
 
 }  // namespace
 
-mdot::Utf16Text CodeTable() {
+mamedot::Utf16Text CodeTable() {
   std::string bytes = kByteOrderMark;
   for (int r = 0; r < 16; ++r) {
     for (int c = 0; c < 16; ++c) {
@@ -42,24 +42,24 @@ mdot::Utf16Text CodeTable() {
     }
     bytes += kLineEndUnit;
   }
-  return mdot::Utf16Text(std::move(bytes));
+  return mamedot::Utf16Text(std::move(bytes));
 }
 
-mdot::AsciiText AsciiSample() {
+mamedot::AsciiText AsciiSample() {
   std::string bytes = "&h20-&h7F\n\n";
   for (int r = 2; r <= 7; ++r) {
     for (int c = 0; c < 16; ++c) bytes += static_cast<char>(16 * r + c);
     bytes += '\n';
   }
-  return mdot::AsciiText(std::move(bytes));
+  return mamedot::AsciiText(std::move(bytes));
 }
 
-mdot::Utf16Text KatakanaSample() {
+mamedot::Utf16Text KatakanaSample() {
   std::string bytes = kByteOrderMark;
   bytes += Units("濁点：") + Unit(0x309B) + kLineEndUnit;
   bytes += Units("半濁点：") + Unit(0x309C) + kLineEndUnit + kLineEndUnit;
   for (const char* row : kKatakanaRows) bytes += Units(row) + kLineEndUnit;
-  return mdot::Utf16Text(std::move(bytes));
+  return mamedot::Utf16Text(std::move(bytes));
 }
 
-}  // namespace demotexts
+}  // namespace mamedot::app::demotexts

@@ -8,6 +8,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 
+namespace mamedot::app {
+
 namespace {
 
 bool ClipboardHasText() {
@@ -141,3 +143,5 @@ void EditCommands::Follow(QWidget* focused) {
   }
   UpdateEnabled();
 }
+
+}  // namespace mamedot::app

@@ -10,6 +10,8 @@
 
 class QAction;
 
+namespace mamedot::app {
+
 struct EditActions {
   QAction* undo = nullptr;
   QAction* cut = nullptr;
@@ -47,3 +49,5 @@ class EditCommands : public QObject {
   bool clipboardHasText_ = false;
   QList<QMetaObject::Connection> targetSignals_;
 };
+
+}  // namespace mamedot::app

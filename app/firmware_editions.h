@@ -8,6 +8,8 @@
 
 #include "data/editions.h"
 
+namespace mamedot::app {
+
 inline QString Latin1String(std::string_view text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -22,3 +24,5 @@ inline QString FamilyOf(const mamedot::data::FirmwareEdition& edition) {
 
 // Every display field starts in the first member; a load goes back to it.
 inline QString DisplayFamily() { return FamilyOf(mamedot::data::kFirmwareEditions[0]); }
+
+}  // namespace mamedot::app

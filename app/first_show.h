@@ -15,7 +15,7 @@
 #include <chrono>
 #include <cstdio>
 
-namespace firstshow {
+namespace mamedot::app::firstshow {
 
 class QuitOnFirstExpose : public QObject {
  public:
@@ -41,10 +41,11 @@ class QuitOnFirstExpose : public QObject {
   }
 };
 
-}  // namespace firstshow
+}  // namespace mamedot::app::firstshow
 
 inline void QuitAfterFirstShowIfAsked(QWidget& window) {
   if (qEnvironmentVariableIsEmpty("MAMEDOT_QUIT_AFTER_FIRST_SHOW")) return;
   window.winId();  // makes sure the native window exists to be watched
-  window.windowHandle()->installEventFilter(new firstshow::QuitOnFirstExpose(&window));
+  window.windowHandle()->installEventFilter(
+      new mamedot::app::firstshow::QuitOnFirstExpose(&window));
 }

@@ -6,6 +6,8 @@
 
 #include "mamedot/settings.h"
 
+namespace mamedot::app {
+
 QUrl FontPageAddress(const QString& programDir) {
   const QString setting = QString::fromUtf8(mamedot::settings::FontPageUrl);
   if (!setting.isEmpty()) return QUrl(setting);
@@ -20,3 +22,5 @@ QUrl FontPageAddress(const QString& programDir) {
 }
 
 QUrl FontPageAddress() { return FontPageAddress(QCoreApplication::applicationDirPath()); }
+
+}  // namespace mamedot::app

@@ -89,7 +89,7 @@ MainMenuBar::MainMenuBar() {
   quit->setMenuRole(QAction::QuitRole);
   connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
 
-  editCommands_ = new EditCommands(
+  editCommands_ = new mamedot::app::EditCommands(
       {Item(this, "EditUndo"), Item(this, "EditCut"), Item(this, "EditCopy"),
        Item(this, "EditPaste"), Item(this, "EditClear"), Item(this, "EditSelectAll")},
       this);

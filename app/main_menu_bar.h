@@ -4,7 +4,9 @@
 
 #include <QMenuBar>
 
+namespace mamedot::app {
 class EditCommands;
+}
 
 class MainMenuBar : public QMenuBar {
   Q_OBJECT
@@ -15,5 +17,5 @@ class MainMenuBar : public QMenuBar {
 
  private:
   MainMenuBar();
-  EditCommands* editCommands_ = nullptr;
+  mamedot::app::EditCommands* editCommands_ = nullptr;
 };

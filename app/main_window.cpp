@@ -20,10 +20,10 @@
 #include "app/font_page.h"
 #include "app/main_menu_bar.h"
 #include "app/reading_bar.h"
-#include "app/text_bridge.h"
 #include "core/mdot_module.h"
 #include "picker/chr_win.h"
 #include "picker/pref.h"
+#include "text_qt/text_bridge.h"
 
 namespace {
 
@@ -120,36 +120,39 @@ void TestWin::closeEvent(QCloseEvent* event) {
 
 void TestWin::DoReset() {
   ReadingBar1->hide();
-  TextArea1->setPlainText(DisplayFormToQString(demotexts::CodeTable(), true, true).text);
+  TextArea1->setPlainText(
+      mamedot::DisplayFormToQString(mamedot::app::demotexts::CodeTable(), true, true).text);
   TextArea2->setPlainText(TextArea1->toPlainText());
 
-  const QString ascii = ToQString(demotexts::AsciiSample());
+  const QString ascii = mamedot::ToQString(mamedot::app::demotexts::AsciiSample());
   TextArea3->setPlainText(ascii);
   TextArea4->setPlainText(ascii);
 
-  TextArea5->setPlainText(DisplayFormToQString(demotexts::KatakanaSample(), false, false).text);
+  TextArea5->setPlainText(
+      mamedot::DisplayFormToQString(mamedot::app::demotexts::KatakanaSample(), false, false).text);
 }
 
 void TestWin::PushButton1_Action() { DoReset(); }
 
 void TestWin::BevelButton1_Action() {
-  const std::int32_t code = codeviewer::ReadHexCode(ToUtf8Text(TextField1->text()).view());
-  const std::u32string preview = codeviewer::PreviewOf(code);
+  const std::int32_t code =
+      mamedot::app::codeviewer::ReadHexCode(mamedot::ToUtf8Text(TextField1->text()).view());
+  const std::u32string preview = mamedot::app::codeviewer::PreviewOf(code);
   TextArea6->setPlainText(
       QString::fromUcs4(preview.data(), static_cast<qsizetype>(preview.size())));
 }
 
-void TestWin::PushButton2_Action() { QDesktopServices::openUrl(FontPageAddress()); }
+void TestWin::PushButton2_Action() { QDesktopServices::openUrl(mamedot::app::FontPageAddress()); }
 
 void TestWin::LangPM_Change(int index) {
   const auto& editions = mamedot::data::kFirmwareEditions;
   if (index < 0 || index >= static_cast<int>(editions.size())) return;
   QFont font = TextArea1->font();
-  font.setFamily(FamilyOf(editions[static_cast<std::size_t>(index)]));
+  font.setFamily(mamedot::app::FamilyOf(editions[static_cast<std::size_t>(index)]));
   TextArea1->setFont(font);
 }
 
-void TestWin::PushButton5_Action() { OpenCharacterWindow(this, TextArea1); }
+void TestWin::PushButton5_Action() { mamedot::picker::OpenCharacterWindow(this, TextArea1); }
 
 QMenu* TestWin::EditMenu() const { return Child<QMenu>(menuBar(), "EditMenu"); }
 QAction* TestWin::EditSelectAll() const { return Child<QAction>(menuBar(), "EditSelectAll"); }

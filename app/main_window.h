@@ -95,6 +95,10 @@ class TestWin : public QMainWindow {
   // Lines longer than this are refused too (see main_window_files.cpp).
   static const qsizetype kLongestLoadLine;
 
+  // What the user is told when a save or a load fails, the reason in the user's language.
+  static QString SaveFailedText(const mamedot::files::SaveResult& result);
+  static QString LoadFailedText(const mamedot::files::LoadResult& result);
+
   // The content area below the menu bar, where the controls sit.
   static constexpr int kContentWidth = 1081;
   static constexpr int kContentHeight = 596;
@@ -113,7 +117,7 @@ class TestWin : public QMainWindow {
   // A loaded display form into TextArea1, in the display font, its start in view and the
   // caret before it; the number of lines shown, or -1 after a warning naming source when
   // a line is too long for the field (which is then unchanged).
-  qsizetype ShowDisplayForm(const mdot::Utf16Text& text, const QString& source);
+  qsizetype ShowDisplayForm(const mamedot::Utf16Text& text, const QString& source);
   mamedot::device::DeviceSendWindow* DeviceWindow();
 
   QWidget* content_ = nullptr;

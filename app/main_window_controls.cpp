@@ -80,7 +80,7 @@ constexpr ControlRow kControls[] = {
 // 19 pixels, push their underline out of the 20-pixel labels and run under PushButton2.
 QFont FontOf(const ControlRow& row) {
   QFont font = QApplication::font();
-  if (row.face == Face::Display) font.setFamily(DisplayFamily());
+  if (row.face == Face::Display) font.setFamily(mamedot::app::DisplayFamily());
   if (row.points > 0) font.setPixelSize(row.points);
   font.setUnderline(row.underline);
   return font;
@@ -92,7 +92,7 @@ QPlainTextEdit* NewTextArea() {
   area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   area->setTabChangesFocus(true);
-  HideSelectionWhileUnfocused(*area);
+  mamedot::app::HideSelectionWhileUnfocused(*area);
   return area;
 }
 
@@ -126,7 +126,7 @@ QWidget* NewControl(const ControlRow& row) {
     case Kind::PopupMenu: {
       auto* popup = new QComboBox;
       for (const mamedot::data::FirmwareEdition& edition : mamedot::data::kFirmwareEditions) {
-        popup->addItem(PopupLabelOf(edition));
+        popup->addItem(mamedot::app::PopupLabelOf(edition));
       }
       popup->setCurrentIndex(0);
       return popup;

@@ -11,15 +11,17 @@
 #include "app/messages.h"
 #include "app/reading_bar.h"
 #include "app/save_buttons.h"
-#include "app/text_bridge.h"
 #include "app/text_edits.h"
 #include "core/mdot_module.h"
 #include "files/file_reading.h"
 #include "files/left_out_words.h"
 #include "files/load_forms.h"
 #include "files/mdot_files.h"
+#include "reasons/reason_text.h"
+#include "text_qt/text_bridge.h"
 
 namespace files = mamedot::files;
+namespace reasons = mamedot::reasons;
 
 // The working field stays responsive while it takes a file of up to 16 MiB: a byte-form
 // file of that size with 32-character lines (many short lines are the widget's slowest
@@ -136,24 +138,12 @@ qsizetype LinesOf(const QString& text) {
   return text.count(QLatin1Char('\n')) + (text.endsWith(QLatin1Char('\n')) ? 0 : 1);
 }
 
-QString NodeWords(files::NodeKind node) {
-  switch (node) {
-    case files::NodeKind::Folder: return TestWin::tr("it is a folder");
-    case files::NodeKind::Fifo: return TestWin::tr("it is a pipe, not a file");
-    case files::NodeKind::Socket: return TestWin::tr("it is a socket, not a file");
-    case files::NodeKind::Device: return TestWin::tr("it is a device, not a file");
-    case files::NodeKind::KernelFile:
-      return TestWin::tr("it is one of the system's files under /proc or /sys, not a file");
-    case files::NodeKind::File: break;
-  }
-  return TestWin::tr("it is not a file");
-}
-
 }  // namespace
 
 void TestWin::SaveBtb_Action(int index) {
-  if (index < 0 || index >= static_cast<int>(kSaveButtons.size())) return;
-  const SaveButton& button = kSaveButtons[static_cast<std::size_t>(index)];
+  if (index < 0 || index >= static_cast<int>(mamedot::app::kSaveButtons.size())) return;
+  const mamedot::app::SaveButton& button =
+      mamedot::app::kSaveButtons[static_cast<std::size_t>(index)];
   const QString fileTypeName = QString::fromLatin1(button.fileTypeName);
 
   const std::optional<QString> file =
@@ -195,25 +185,27 @@ void TestWin::ReadAsTextPB_Action() {
                                              : tr("Read as UTF-8 text; %1.").arg(lost));
 }
 
-qsizetype TestWin::ShowDisplayForm(const mdot::Utf16Text& text, const QString& source) {
-  const FieldText shown = DisplayFormToQString(text, /*asciiSpace=*/true, /*lfLineEnds=*/true);
+qsizetype TestWin::ShowDisplayForm(const mamedot::Utf16Text& text, const QString& source) {
+  const mamedot::FieldText shown =
+      mamedot::DisplayFormToQString(text, /*asciiSpace=*/true, /*lfLineEnds=*/true);
   if (const qsizetype longest = shown.longestLine; longest > kLongestLoadLine) {
-    ShowWarning(this, tr("Could not load “%1”: it has a line of %2 characters, and the field "
-                         "cannot show lines longer than %3 characters without freezing. The "
-                         "field is unchanged.")
-                          .arg(source)
-                          .arg(longest)
-                          .arg(kLongestLoadLine));
+    mamedot::app::ShowWarning(
+        this, tr("Could not load “%1”: it has a line of %2 characters, and the field "
+                 "cannot show lines longer than %3 characters without freezing. The "
+                 "field is unchanged.")
+                  .arg(source)
+                  .arg(longest)
+                  .arg(kLongestLoadLine));
     return -1;
   }
   ReadingBar1->hide();
-  ReplaceAllText(*TextArea1, shown.text);
+  mamedot::app::ReplaceAllText(*TextArea1, shown.text);
   QTextCursor start = TextArea1->textCursor();
   start.movePosition(QTextCursor::Start);
   TextArea1->setTextCursor(start);
   TextArea1->ensureCursorVisible();
   QFont font = TextArea1->font();
-  font.setFamily(DisplayFamily());
+  font.setFamily(mamedot::app::DisplayFamily());
   TextArea1->setFont(font);
   return LinesOf(shown.text);
 }
@@ -227,11 +219,31 @@ void TestWin::DeviceWin_ProgramReceived(const QByteArray& bytes) {
     statusBar()->showMessage(tr("Received the device's program: %1").arg(LinesWords(lines)));
 }
 
+QString TestWin::SaveFailedText(const files::SaveResult& result) {
+  return tr("Could not save “%1”: %2. Any file of that name is unchanged.")
+      .arg(Shown(result.path), reasons::TranslatedOf(result.reason));
+}
+
+QString TestWin::LoadFailedText(const files::LoadResult& result) {
+  // The size limit is told in the window's own words, with the limit the window sets.
+  if (result.status == files::FileStatus::TooLarge) {
+    return tr("“%1” is too large to show in the working field, which takes files of up to %2 "
+              "MiB.")
+        .arg(Shown(result.path))
+        .arg(kLoadSizeLimit >> 20);
+  }
+  if (result.status == files::FileStatus::NotAFile) {
+    return tr("Could not load “%1”: %2. The field is unchanged.")
+        .arg(Shown(result.path), reasons::TranslatedOf(result.reason));
+  }
+  return tr("Could not read “%1”: %2.")
+      .arg(Shown(result.path), reasons::TranslatedOf(result.reason));
+}
+
 void TestWin::ReportSave(const files::SaveResult& result) {
   if (!result.ok()) {
     statusBar()->clearMessage();
-    ShowWarning(this, tr("Could not save “%1”: %2. Any file of that name is unchanged.")
-                          .arg(Shown(result.path), QString::fromStdString(result.reason)));
+    mamedot::app::ShowWarning(this, SaveFailedText(result));
     return;
   }
   QString line = result.leftOutCount > 0
@@ -243,18 +255,5 @@ void TestWin::ReportSave(const files::SaveResult& result) {
 }
 
 void TestWin::ReportLoadFailure(const files::LoadResult& result) {
-  // The size limit is told in the window's own words: the reason the file layer gives for
-  // it is English, for the command line.
-  if (result.status == files::FileStatus::TooLarge) {
-    ShowWarning(this, tr("“%1” is too large to show in the working field, which takes files of "
-                         "up to %2 MiB.")
-                          .arg(Shown(result.path))
-                          .arg(kLoadSizeLimit >> 20));
-  } else if (result.status == files::FileStatus::NotAFile) {
-    ShowWarning(this, tr("Could not load “%1”: %2. The field is unchanged.")
-                          .arg(Shown(result.path), NodeWords(result.node)));
-  } else {
-    ShowWarning(this, tr("Could not read “%1”: %2.")
-                          .arg(Shown(result.path), QString::fromStdString(result.reason)));
-  }
+  mamedot::app::ShowWarning(this, LoadFailedText(result));
 }

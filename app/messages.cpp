@@ -4,6 +4,8 @@
 
 #include <utility>
 
+namespace mamedot::app {
+
 namespace {
 
 void StandardWarning(QWidget* parent, const QString& text) {
@@ -24,3 +26,5 @@ ScopedMessageShower::ScopedMessageShower(MessageShower shower) : previous_(std::
 }
 
 ScopedMessageShower::~ScopedMessageShower() { Current() = std::move(previous_); }
+
+}  // namespace mamedot::app

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace mamedot::app {
+
 using MessageShower = std::function<void(QWidget* parent, const QString& text)>;
 
 // Tells the user something went wrong: Qt's standard warning box over parent, unless
@@ -24,3 +26,5 @@ class ScopedMessageShower {
  private:
   MessageShower previous_;
 };
+
+}  // namespace mamedot::app

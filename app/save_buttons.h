@@ -3,6 +3,8 @@
 
 #include <array>
 
+namespace mamedot::app {
+
 struct SaveButton {
   const char* fileTypeName;  // the save dialog's filter
   const char* proposedName;
@@ -15,3 +17,5 @@ inline constexpr std::array<SaveButton, 5> kSaveButtons = {{
     {"TXT", "SampleASCII(LF).TXT"},     // 3: byte form, LF
     {"HTML", "SampleWeb.html"},         // 4: sample web page
 }};
+
+}  // namespace mamedot::app

@@ -4,6 +4,8 @@
 #include <QPalette>
 #include <QTextCursor>
 
+namespace mamedot::app {
+
 void ReplaceAllText(QPlainTextEdit& area, const QString& text) {
   QTextCursor cursor(area.document());
   cursor.beginEditBlock();
@@ -53,3 +55,5 @@ void HideSelectionWhileUnfocused(QPlainTextEdit& area) {
   PaintSelection(area, area.hasFocus());
   area.installEventFilter(new SelectionHider(area));
 }
+
+}  // namespace mamedot::app

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-namespace benchdata {
+namespace mamedot::benchdata {
 
 inline std::string BasicText(std::size_t bytes) {
   static const char* const statements[] = {"PRINT \"HELLO\"",
@@ -46,4 +46,4 @@ inline std::string BasicText(std::size_t bytes) {
   return out;
 }
 
-}  // namespace benchdata
+}  // namespace mamedot::benchdata

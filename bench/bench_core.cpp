@@ -8,16 +8,16 @@
 // where the first touch of each new page of output adds what the system charges for it.
 namespace {
 
-const mdot::Utf8Text& Input() {
-  static const mdot::Utf8Text text = [] {
+const mamedot::Utf8Text& Input() {
+  static const mamedot::Utf8Text text = [] {
     MDOTModule::Init();
-    return mdot::Utf8Text(benchdata::MixedText(benchdata::kBenchBytes));
+    return mamedot::Utf8Text(mamedot::benchdata::MixedText(mamedot::benchdata::kBenchBytes));
   }();
   return text;
 }
 
-const mdot::Utf16Text& DisplayForm() {
-  static const mdot::Utf16Text form = MDOTModule::U8toMDOT(Input());
+const mamedot::Utf16Text& DisplayForm() {
+  static const mamedot::Utf16Text form = MDOTModule::U8toMDOT(Input());
   return form;
 }
 
@@ -29,7 +29,7 @@ void CountInput(benchmark::State& state, const In& in) {
 
 void BM_U8toMDOT(benchmark::State& state) {
   const auto& in = Input();
-  mdot::Utf16Text out;
+  mamedot::Utf16Text out;
   for (auto _ : state) {
     MDOTModule::U8toMDOT(in, out);
     benchmark::DoNotOptimize(out.view().data());
@@ -40,7 +40,7 @@ BENCHMARK(BM_U8toMDOT)->Unit(benchmark::kMillisecond);
 
 void BM_U16toASCII(benchmark::State& state) {
   const auto& form = DisplayForm();
-  mdot::AsciiText out;
+  mamedot::AsciiText out;
   for (auto _ : state) {
     MDOTModule::U16toASCII(form, true, out);
     benchmark::DoNotOptimize(out.view().data());
@@ -51,7 +51,7 @@ BENCHMARK(BM_U16toASCII)->Unit(benchmark::kMillisecond);
 
 void BM_U16toU8(benchmark::State& state) {
   const auto& form = DisplayForm();
-  mdot::Utf8Text out;
+  mamedot::Utf8Text out;
   for (auto _ : state) {
     MDOTModule::U16toU8(form, true, out);
     benchmark::DoNotOptimize(out.view().data());

@@ -13,24 +13,24 @@
 
 namespace {
 
-const mdot::Utf8Text& Text() {
-  static const mdot::Utf8Text text = [] {
+const mamedot::Utf8Text& Text() {
+  static const mamedot::Utf8Text text = [] {
     MDOTModule::Init();
-    return mdot::Utf8Text(benchdata::MixedText(benchdata::kBenchBytes));
+    return mamedot::Utf8Text(mamedot::benchdata::MixedText(mamedot::benchdata::kBenchBytes));
   }();
   return text;
 }
 
-const mdot::Utf8Text& BasicText() {
-  static const mdot::Utf8Text text = [] {
+const mamedot::Utf8Text& BasicText() {
+  static const mamedot::Utf8Text text = [] {
     MDOTModule::Init();
-    return mdot::Utf8Text(benchdata::BasicText(benchdata::kBenchBytes));
+    return mamedot::Utf8Text(mamedot::benchdata::BasicText(mamedot::benchdata::kBenchBytes));
   }();
   return text;
 }
 
 // The text of a benchmark's second argument: 0 the mixed text, 1 the BASIC-like text.
-const mdot::Utf8Text& TextOf(std::int64_t which) { return which == 0 ? Text() : BasicText(); }
+const mamedot::Utf8Text& TextOf(std::int64_t which) { return which == 0 ? Text() : BasicText(); }
 
 // The bytes of one save form, whole, as the desktop app makes them (a fresh result each
 // time, as a save has).

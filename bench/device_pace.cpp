@@ -26,7 +26,7 @@ QByteArray ShortLines(std::size_t bytes) {
     }
     text += line + "\n";
   }
-  return devicetest::DeviceBytes(text);
+  return mamedot::devicetest::DeviceBytes(text);
 }
 
 void BM_SendAtTheFrameRate(benchmark::State& state) {
@@ -41,7 +41,7 @@ void BM_SendAtTheFrameRate(benchmark::State& state) {
   options.verify = state.range(1) != 0;
   double seconds = 0, keys = 0;
   for (auto _ : state) {
-    devicetest::SimDevice device({.frame = std::chrono::microseconds(16667)});
+    mamedot::devicetest::SimDevice device({.frame = std::chrono::microseconds(16667)});
     mamedot::device::DeviceSender sender;
     QElapsedTimer clock;
     clock.start();

@@ -8,7 +8,7 @@
 
 #include "core/utf8.h"
 
-namespace benchdata {
+namespace mamedot::benchdata {
 
 inline std::string MixedText(std::size_t bytes) {
   static const char32_t ranges[][2] = {
@@ -33,7 +33,7 @@ inline std::string MixedText(std::size_t bytes) {
       const auto& r = ranges[range(rng)];
       cp = std::uniform_int_distribution<char32_t>(r[0], r[1])(rng);
     }
-    out.append(reinterpret_cast<const char*>(buf), mdot::utf8::Write(cp, buf));
+    out.append(reinterpret_cast<const char*>(buf), mamedot::utf8::Write(cp, buf));
     if (++column == 40) {
       out += '\n';
       column = 0;
@@ -44,4 +44,4 @@ inline std::string MixedText(std::size_t bytes) {
 
 inline constexpr std::size_t kBenchBytes = 64u << 20;
 
-}  // namespace benchdata
+}  // namespace mamedot::benchdata

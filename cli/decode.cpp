@@ -13,35 +13,33 @@
 #include "piece_pool.h"
 #include "streams.h"
 
-namespace conv {
+namespace mamedot::cli {
 namespace {
 
 // One piece of the display form as readable text. Only the first piece carries the mark
 // that the transform skips; the others get one, so that none of their units is taken
 // for it.
-std::string Readable(const mdot::Utf16Text& piece, bool first) {
+std::string Readable(const mamedot::Utf16Text& piece, bool first) {
   if (first) return MDOTModule::U16toReadable(piece).bytes();
-  return MDOTModule::U16toReadable(mdot::Utf16Text("\xFF\xFE" + piece.bytes())).bytes();
+  return MDOTModule::U16toReadable(mamedot::Utf16Text("\xFF\xFE" + piece.bytes())).bytes();
 }
 
 }  // namespace
 
-int RunDecode(Args args) {
-  std::string in = "-", out = "-";
+int RunDecode(const Parsed& args) {
+  const std::string in = args.Operand(0);
+  std::string out = "-";
   bool readable = false;
   LossPolicy policy;
-  OptionScanner scan(args);
-  std::string_view value;
-  while (scan.error().empty() && scan.Next()) {
-    if (scan.Value("-o", value) || scan.Value("--output", value)) {
-      out = value;
-    } else if (scan.Flag("--readable")) {
+  for (const Given& option : args.options) {
+    if (option.name == "output") {
+      out = option.value;
+    } else if (option.name == "readable") {
       readable = true;
-    } else if (!policy.Take(scan) && !scan.Input(in)) {
-      scan.Unexpected();
+    } else {
+      policy.Take(option);
     }
   }
-  if (!scan.error().empty()) return UsageError(scan.error());
 
   Input input;
   if (!input.Open(in)) return kExitFileError;
@@ -60,7 +58,7 @@ int RunDecode(Args args) {
   const bool written = ForEachPiece(
       bytes.size(), kPieceBytes, [&](std::size_t at) { return pieces.NextCut(at); },
       [&](std::size_t begin, std::size_t end) {
-        const mdot::Utf16Text piece = pieces.Piece(begin, end);
+        const mamedot::Utf16Text piece = pieces.Piece(begin, end);
         return readable ? Readable(piece, begin == 0) : MDOTModule::U16toU8(piece, true).bytes();
       },
       [&](std::string_view text) { return output.Write(text); });
@@ -76,4 +74,4 @@ int RunDecode(Args args) {
   return kExitOk;
 }
 
-}  // namespace conv
+}  // namespace mamedot::cli

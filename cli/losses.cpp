@@ -10,7 +10,7 @@
 #include "files/left_out_words.h"
 #include "piece_pool.h"
 
-namespace conv {
+namespace mamedot::cli {
 namespace {
 
 namespace files = mamedot::files;
@@ -70,4 +70,4 @@ bool TellLosses(const files::Losses& losses, TextKind kind, const LossPolicy& po
   return policy.strict;
 }
 
-}  // namespace conv
+}  // namespace mamedot::cli

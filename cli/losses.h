@@ -7,18 +7,18 @@
 #include "files/save_forms.h"
 #include "options.h"
 
-namespace conv {
+namespace mamedot::cli {
 
 // How the subcommands treat what a conversion loses (--strict, --quiet).
 struct LossPolicy {
   bool strict = false;  // a loss is an error: exit kExitLeftOut, nothing written
   bool quiet = false;   // no warnings (errors are still told)
 
-  // Parses --strict, -q and --quiet; true when the current argument was one of them.
-  bool Take(const OptionScanner& scan) {
-    if (scan.Flag("--strict")) {
+  // Takes --strict and --quiet (-q); true when the option was one of them.
+  bool Take(const Given& option) {
+    if (option.name == "strict") {
       strict = true;
-    } else if (scan.Flag("-q") || scan.Flag("--quiet")) {
+    } else if (option.name == "quiet") {
       quiet = true;
     } else {
       return false;
@@ -41,4 +41,4 @@ bool TellLosses(const mamedot::files::Losses& losses, TextKind kind, const LossP
 // A warning line ("mamedot-conv: " first) unless quiet.
 void Warn(const LossPolicy& policy, std::string_view text);
 
-}  // namespace conv
+}  // namespace mamedot::cli

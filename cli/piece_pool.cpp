@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-namespace conv {
+namespace mamedot::cli {
 
 PieceBytes PieceBytes::Uninitialised(std::size_t capacity) {
   PieceBytes piece;
@@ -94,4 +94,4 @@ bool ForEachPiece(std::size_t size, std::size_t pieceBytes,
   return ok;
 }
 
-}  // namespace conv
+}  // namespace mamedot::cli

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-namespace conv {
+namespace mamedot::cli {
 
 // What one piece gives: a string, or a buffer that the producer writes in place without
 // its being cleared first (the bound of a piece's output is far larger than the output).
@@ -47,4 +47,4 @@ inline constexpr std::size_t kPieceBytes = 1u << 20;
 // machine has: more threads than that only take turns.
 unsigned UsableProcessors();
 
-}  // namespace conv
+}  // namespace mamedot::cli

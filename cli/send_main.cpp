@@ -24,14 +24,14 @@ using mamedot::device::SendStatus;
 int Usage(std::string_view problem) {
   std::cerr << "mamedot-conv: mamedot-send: " << problem
             << " (it is run by mamedot-conv send and receive)\n";
-  return conv::kExitUsage;
+  return mamedot::cli::kExitUsage;
 }
 
 int Status(SendStatus status) {
   switch (status) {
-    case SendStatus::Done: return conv::kExitOk;
-    case SendStatus::BadOptions: return conv::kExitUsage;
-    default: return conv::kExitDevice;
+    case SendStatus::Done: return mamedot::cli::kExitOk;
+    case SendStatus::BadOptions: return mamedot::cli::kExitUsage;
+    default: return mamedot::cli::kExitDevice;
   }
 }
 

@@ -12,7 +12,9 @@
 #include <cstring>
 #include <iostream>
 
-namespace conv {
+#include "reasons/reason_words.h"
+
+namespace mamedot::cli {
 namespace {
 
 using mamedot::files::FileStatus;
@@ -20,25 +22,9 @@ using mamedot::files::IoResult;
 
 bool IsStandard(std::string_view name) { return name.empty() || name == "-"; }
 
-// What stands at a path instead of a file, for the message that refuses it.
-std::string_view NodeWords(mamedot::files::NodeKind node) {
-  using mamedot::files::NodeKind;
-  switch (node) {
-    case NodeKind::Folder: return "it is a folder";
-    case NodeKind::Fifo: return "it is a pipe (give a pipe on standard input)";
-    case NodeKind::Socket: return "it is a socket";
-    case NodeKind::Device: return "it is a device, not a file";
-    case NodeKind::KernelFile: return "it is one of the kernel's files (/proc, /sys), not a file";
-    case NodeKind::File: break;
-  }
-  return "it is not a file";
-}
-
 void PrintFailure(std::string_view verb, const std::string& name, const IoResult& result) {
   std::cerr << "mamedot-conv: cannot " << verb << " " << name << ": "
-            << (result.status == FileStatus::NotAFile ? NodeWords(result.node)
-                                                      : std::string_view(result.reason))
-            << '\n';
+            << mamedot::reasons::EnglishOf(result.reason) << '\n';
 }
 
 // The mapped input, for the bus error handler.
@@ -157,4 +143,4 @@ bool Output::Finish() {
   return Report(file_.Commit());
 }
 
-}  // namespace conv
+}  // namespace mamedot::cli

@@ -7,7 +7,7 @@
 
 #include "files/file_io.h"
 
-namespace conv {
+namespace mamedot::cli {
 
 // The name shown in messages: the file's name, or "standard input" / "standard output".
 std::string DisplayName(std::string_view name, bool input);
@@ -55,4 +55,4 @@ class Output {
   mamedot::files::AtomicFileWriter file_;
 };
 
-}  // namespace conv
+}  // namespace mamedot::cli

@@ -16,13 +16,13 @@ namespace {
 
 std::string Utf8Of(char32_t cp) {
   unsigned char buf[4];
-  return std::string(reinterpret_cast<const char*>(buf), mdot::utf8::Write(cp, buf));
+  return std::string(reinterpret_cast<const char*>(buf), mamedot::utf8::Write(cp, buf));
 }
 
 std::optional<char32_t> SingleCodePoint(std::string_view s) {
   if (s.empty()) return std::nullopt;
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  const mdot::utf8::Step step = mdot::utf8::Read(p, p + s.size());
+  const mamedot::utf8::Step step = mamedot::utf8::Read(p, p + s.size());
   if (!step.valid || step.length != s.size()) return std::nullopt;
   return step.codePoint;
 }

@@ -39,16 +39,16 @@ void detail::Utf16LeToUtf8(std::string_view utf16le, bool asciiSpace, bool norma
     auto* o = first + base;
     while (i < blockEnd) {
       // Four display-form units at once: U+0100 + N is always 0xC4 + N / 64, 0x80 + N % 64.
-      if (mdot::swar::kEnabled && i >= slowUntil && i + 4 <= blockEnd) {
-        const std::uint64_t x = mdot::swar::Load(p);
-        if (!mdot::swar::AllDeviceUnits(x)) {
+      if (mamedot::swar::kEnabled && i >= slowUntil && i + 4 <= blockEnd) {
+        const std::uint64_t x = mamedot::swar::Load(p);
+        if (!mamedot::swar::AllDeviceUnits(x)) {
           slowUntil = i + 4;
         } else {
-          constexpr std::uint64_t L = mdot::swar::kLanes;
+          constexpr std::uint64_t L = mamedot::swar::kLanes;
           const std::uint64_t low = x & (L * 0x00FF);
           const std::uint64_t y =
               (((low >> 6) & (L * 0x03)) + L * 0xC4) | ((low & (L * 0x3F)) << 8) | (L * 0x8000);
-          if (asciiSpace && mdot::swar::HasUnit(x, 0x0120)) {
+          if (asciiSpace && mamedot::swar::HasUnit(x, 0x0120)) {
             // Spaces are common (the ideographic space folds to one): each lane in turn,
             // a space as one byte, without a branch per lane.
             for (unsigned lane = 0; lane < 4; ++lane) {
@@ -78,14 +78,14 @@ void detail::Utf16LeToUtf8(std::string_view utf16le, bool asciiSpace, bool norma
       } else if (u >= 0xD800 && u <= 0xDFFF) {
         const unsigned low = i + 1 < units ? UnitAt(p + 2) : 0;
         if (u <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) {
-          o += mdot::utf8::Write(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00), o);
+          o += mamedot::utf8::Write(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00), o);
           ++i;
           p += 2;
         } else {
-          o += mdot::utf8::Write(0xFFFD, o);  // a lone surrogate
+          o += mamedot::utf8::Write(0xFFFD, o);  // a lone surrogate
         }
       } else {
-        o += mdot::utf8::Write(u, o);
+        o += mamedot::utf8::Write(u, o);
       }
       ++i;
       p += 2;
@@ -94,17 +94,17 @@ void detail::Utf16LeToUtf8(std::string_view utf16le, bool asciiSpace, bool norma
   }
 }
 
-mdot::Utf8Text Utf16ToUtf8Converter::Convert(const mdot::Utf16Text& text) const {
-  mdot::Utf8Text result;
+mamedot::Utf8Text Utf16ToUtf8Converter::Convert(const mamedot::Utf16Text& text) const {
+  mamedot::Utf8Text result;
   detail::Utf16LeToUtf8(text.view(), false, false, result.buffer());
   return result;
 }
 
-mdot::Utf16Text Utf8ToUtf16Converter::Convert(const mdot::Utf8Text& text) const {
+mamedot::Utf16Text Utf8ToUtf16Converter::Convert(const mamedot::Utf8Text& text) const {
   std::string out;
   out.reserve(text.size() * 2);
-  mdot::utf16::AppendUtf8(out, text.view(), mdot::utf16::ByteOrder::LowFirst);
-  return mdot::Utf16Text(std::move(out));
+  mamedot::utf16::AppendUtf8(out, text.view(), mamedot::utf16::ByteOrder::LowFirst);
+  return mamedot::Utf16Text(std::move(out));
 }
 
 }  // namespace MDOTModule

@@ -13,7 +13,7 @@ namespace MDOTModule {
 // A lone surrogate becomes U+FFFD; a lone last byte (odd length) is ignored.
 class Utf16ToUtf8Converter {
  public:
-  mdot::Utf8Text Convert(const mdot::Utf16Text& text) const;
+  mamedot::Utf8Text Convert(const mamedot::Utf16Text& text) const;
 };
 
 // UTF-8 to UTF-16 code units, little-endian, with no byte-order mark, so that the
@@ -21,7 +21,7 @@ class Utf16ToUtf8Converter {
 // U+FFFD.
 class Utf8ToUtf16Converter {
  public:
-  mdot::Utf16Text Convert(const mdot::Utf8Text& text) const;
+  mamedot::Utf16Text Convert(const mamedot::Utf8Text& text) const;
 };
 
 extern std::unique_ptr<const Utf16ToUtf8Converter> gU16toU8;

@@ -30,7 +30,7 @@ inline const unsigned char* EncodeOne(const unsigned char* p, const unsigned cha
     }
     return p + 1;
   }
-  const mdot::utf8::Step step = mdot::utf8::Read(p, end);
+  const mamedot::utf8::Step step = mamedot::utf8::Read(p, end);
   if (step.valid && step.codePoint < index.units.size()) {
     std::memcpy(o, &index.units[step.codePoint], 4);
     o += index.length[step.codePoint];
@@ -38,7 +38,7 @@ inline const unsigned char* EncodeOne(const unsigned char* p, const unsigned cha
   return p + step.length;
 }
 
-using mdot::utf8::kWindow;
+using mamedot::utf8::kWindow;
 
 constexpr std::size_t kBlock = 64 * 1024;  // input bytes per block of output
 // Room past the bound for the four-byte stores, and for a character that begins at the
@@ -49,9 +49,10 @@ constexpr std::size_t kSlack = 8;
 // character to the next, keeps each character's work independent of the one before.
 inline void EncodeWindow(const unsigned char* p, const unsigned char* begin,
                          const unsigned char* end, unsigned char*& o, const EncodeIndex& index) {
-  for (std::uint64_t starts = mdot::utf8::CharacterStarts(p); starts != 0; starts &= starts - 1) {
+  for (std::uint64_t starts = mamedot::utf8::CharacterStarts(p); starts != 0;
+       starts &= starts - 1) {
     const unsigned char* q = p + std::countr_zero(starts);
-    const auto [cp, wellFormed] = mdot::utf8::DecodeAt(q);
+    const auto [cp, wellFormed] = mamedot::utf8::DecodeAt(q);
     const unsigned units = index.length[cp] | (wellFormed ? 0u : detail::kLineEnd);
     if (units == detail::kLineEnd) {
       EncodeOne(q, begin, end, o, index);
@@ -64,13 +65,13 @@ inline void EncodeWindow(const unsigned char* p, const unsigned char* begin,
 
 }  // namespace
 
-mdot::Utf16Text U8toMDOT(const mdot::Utf8Text& text) {
-  mdot::Utf16Text result;
+mamedot::Utf16Text U8toMDOT(const mamedot::Utf8Text& text) {
+  mamedot::Utf16Text result;
   U8toMDOT(text, result);
   return result;
 }
 
-void U8toMDOT(const mdot::Utf8Text& text, mdot::Utf16Text& result) {
+void U8toMDOT(const mamedot::Utf8Text& text, mamedot::Utf16Text& result) {
   const auto* const begin = reinterpret_cast<const unsigned char*>(text.bytes().data());
   const auto* const end = begin + text.size();
   const auto* p = begin;
@@ -107,7 +108,7 @@ void U8toMDOT(const mdot::Utf8Text& text, mdot::Utf16Text& result) {
   }
 }
 
-mdot::Utf16Text detail::U8toMDOTOneByOne(const mdot::Utf8Text& text) {
+mamedot::Utf16Text detail::U8toMDOTOneByOne(const mamedot::Utf8Text& text) {
   const auto* const begin = reinterpret_cast<const unsigned char*>(text.bytes().data());
   const auto* const end = begin + text.size();
   std::string out(2 + 2 * text.size() + kSlack, '\0');
@@ -117,7 +118,7 @@ mdot::Utf16Text detail::U8toMDOTOneByOne(const mdot::Utf8Text& text) {
   auto* o = first + 2;
   for (const auto* p = begin; p < end;) p = EncodeOne(p, begin, end, o, detail::gEncodeIndex);
   out.resize(static_cast<std::size_t>(o - first));
-  return mdot::Utf16Text(std::move(out));
+  return mamedot::Utf16Text(std::move(out));
 }
 
 }  // namespace MDOTModule

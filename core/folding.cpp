@@ -109,25 +109,25 @@ const FoldPair* FindFoldPair(char32_t cp) {
   return i == 0 ? nullptr : &kFoldingList[i - 1];
 }
 
-mdot::Utf8Text ZenToHanU8(const mdot::Utf8Text& text) {
+mamedot::Utf8Text ZenToHanU8(const mamedot::Utf8Text& text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.bytes().data());
   const auto* end = p + text.size();
   std::string out;
   out.reserve(text.size());
   while (p < end) {
-    const mdot::utf8::Step step = mdot::utf8::Read(p, end);
+    const mamedot::utf8::Step step = mamedot::utf8::Read(p, end);
     const FoldPair* pair = step.valid ? FindFoldPair(step.codePoint) : nullptr;
     if (pair == nullptr) {
       out.append(reinterpret_cast<const char*>(p), step.length);
     } else {
       for (char32_t c : pair->replacement) {
         unsigned char buf[4];
-        out.append(reinterpret_cast<const char*>(buf), mdot::utf8::Write(c, buf));
+        out.append(reinterpret_cast<const char*>(buf), mamedot::utf8::Write(c, buf));
       }
     }
     p += step.length;
   }
-  return mdot::Utf8Text(std::move(out));
+  return mamedot::Utf8Text(std::move(out));
 }
 
 }  // namespace MDOTModule

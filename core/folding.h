@@ -22,6 +22,6 @@ const FoldPair* FindFoldPair(char32_t cp);
 
 // Replaces every character of the folding list by its replacement and copies everything
 // else, malformed bytes included, as it stands. One pass over the text.
-mdot::Utf8Text ZenToHanU8(const mdot::Utf8Text& text);
+mamedot::Utf8Text ZenToHanU8(const mamedot::Utf8Text& text);
 
 }  // namespace MDOTModule

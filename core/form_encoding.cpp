@@ -21,7 +21,7 @@ namespace {
 using Byte = unsigned char;
 using detail::AsciiPath;
 using detail::EncodeIndex;
-using mdot::utf8::kWindow;
+using mamedot::utf8::kWindow;
 
 // The line end and the ordinary space of one form, each stored as a whole word and
 // advanced by its length.
@@ -81,7 +81,7 @@ inline const Byte* EncodeOne(const Byte* p, const Byte* begin, const Byte* end, 
     if (b == '\r' || p == begin || p[-1] != '\r') o = Put(o, t.lineEnd, t.lineEndLength);
     return p + 1;
   }
-  const mdot::utf8::Step step = mdot::utf8::Read(p, end);
+  const mamedot::utf8::Step step = mamedot::utf8::Read(p, end);
   if (!step.valid) {
     dropped.malformed = true;
   } else if (step.codePoint < index.units.size()) {
@@ -104,7 +104,7 @@ inline Byte* EncodeStarts(const Byte* p, std::uint64_t starts, const Byte* begin
   unsigned none = 0;
   for (; starts != 0; starts &= starts - 1) {
     const Byte* q = p + std::countr_zero(starts);
-    const auto [cp, wellFormed] = mdot::utf8::DecodeAt(q);
+    const auto [cp, wellFormed] = mamedot::utf8::DecodeAt(q);
     if (!wellFormed) {
       EncodeOne<K>(q, begin, end, o, index, t, dropped);
       continue;

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-namespace mdot {
+namespace mamedot {
 
 enum class Encoding { UTF8, UTF16, ASCII };
 
@@ -49,4 +49,4 @@ Text<To> Relabel(Text<From> text) {
   return Text<To>(std::move(text).bytes());
 }
 
-}  // namespace mdot
+}  // namespace mamedot

@@ -16,7 +16,7 @@ namespace MDOTModule {
 
 namespace {
 
-using mdot::utf8::kWindow;
+using mamedot::utf8::kWindow;
 
 // Bit i of each mask stands for byte i of the 64 at p.
 struct HighBytes {
@@ -70,7 +70,7 @@ const unsigned char* SkipShowable(const unsigned char* p, const unsigned char* e
     unsigned stop = kWindow;
     for (std::uint64_t leads = m.high & ~m.continuations; leads != 0; leads &= leads - 1) {
       const auto i = static_cast<unsigned>(std::countr_zero(leads));
-      const auto [cp, wellFormed] = mdot::utf8::DecodeAt(p + i);
+      const auto [cp, wellFormed] = mamedot::utf8::DecodeAt(p + i);
       if (!wellFormed || length[cp] == 0) {
         stop = i;
         break;
@@ -91,7 +91,7 @@ const unsigned char* SkipShowable(const unsigned char* p, const unsigned char* e
       ++p;
       continue;
     }
-    const mdot::utf8::Step step = mdot::utf8::Read(p, end);
+    const mamedot::utf8::Step step = mamedot::utf8::Read(p, end);
     if (!step.valid || DeviceCodesOf(step.codePoint).count == 0) return p;
     p += step.length;
   }
@@ -105,7 +105,7 @@ LeftOut FindLeftOut(std::string_view text, std::size_t maxListed) {
   if (text.starts_with("\xEF\xBB\xBF")) p += 3;
   // Every ASCII character is a device code or a line end.
   while ((p = SkipShowable(p, end)) < end) {
-    const mdot::utf8::Step step = mdot::utf8::Read(p, end);
+    const mamedot::utf8::Step step = mamedot::utf8::Read(p, end);
     p += step.length;
     if (step.valid && DeviceCodesOf(step.codePoint).count > 0) continue;
     ++result.count;

@@ -6,7 +6,7 @@
 
 namespace MDOTModule {
 
-mdot::Utf8Text U16toReadable(const mdot::Utf16Text& text) {
+mamedot::Utf8Text U16toReadable(const mamedot::Utf16Text& text) {
   std::string units = text.size() > 2 ? text.bytes().substr(2) : std::string();
   for (std::size_t i = 0; i + 1 < units.size(); i += 2) {
     if (units[i + 1] != 0x01) continue;  // only device-code units 0x0100 + N change
@@ -14,7 +14,7 @@ mdot::Utf8Text U16toReadable(const mdot::Utf16Text& text) {
     units[i] = static_cast<char>(unit & 0xFF);
     units[i + 1] = static_cast<char>(unit >> 8);
   }
-  mdot::Utf8Text result;
+  mamedot::Utf8Text result;
   detail::Utf16LeToUtf8(units, false, true, result.buffer());
   return result;
 }

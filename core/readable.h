@@ -12,7 +12,7 @@ namespace MDOTModule {
 // U+FF61 to U+FF9F; every other code (controls, DEL, 0x80 to 0xA0, 0xE0 to 0xFF) stays
 // U+0100 + N, so that encoding the result gives back the same device codes. The first
 // two bytes, the mark, are skipped unexamined; other units go as U16toU8 takes them.
-mdot::Utf8Text U16toReadable(const mdot::Utf16Text& text);
+mamedot::Utf8Text U16toReadable(const mamedot::Utf16Text& text);
 
 // The unit a device code is written as in readable text.
 constexpr char16_t ReadableUnit(unsigned code) {

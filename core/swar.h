@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace mdot::swar {
+namespace mamedot::swar {
 
 inline constexpr bool kEnabled = std::endian::native == std::endian::little;
 inline constexpr std::uint64_t kLanes = 0x0001000100010001ull;
@@ -26,4 +26,4 @@ inline bool HasUnit(std::uint64_t x, std::uint16_t unit) {
 // True when all four units of x lie in 0x0100-0x01FF, the display-form characters.
 inline bool AllDeviceUnits(std::uint64_t x) { return (x & (kLanes * 0xFF00)) == kLanes * 0x0100; }
 
-}  // namespace mdot::swar
+}  // namespace mamedot::swar

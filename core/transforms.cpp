@@ -10,24 +10,24 @@
 
 namespace MDOTModule {
 
-mdot::Utf8Text U16toU8(const mdot::Utf16Text& text, bool asciiSpace) {
-  mdot::Utf8Text result;
+mamedot::Utf8Text U16toU8(const mamedot::Utf16Text& text, bool asciiSpace) {
+  mamedot::Utf8Text result;
   U16toU8(text, asciiSpace, result);
   return result;
 }
 
-void U16toU8(const mdot::Utf16Text& text, bool asciiSpace, mdot::Utf8Text& result) {
+void U16toU8(const mamedot::Utf16Text& text, bool asciiSpace, mamedot::Utf8Text& result) {
   // Space replacement, conversion and line-end normalisation in one pass.
   detail::Utf16LeToUtf8(text.view(), asciiSpace, true, result.buffer());
 }
 
-mdot::AsciiText U16toASCII(const mdot::Utf16Text& text, bool crlf) {
-  mdot::AsciiText result;
+mamedot::AsciiText U16toASCII(const mamedot::Utf16Text& text, bool crlf) {
+  mamedot::AsciiText result;
   U16toASCII(text, crlf, result);
   return result;
 }
 
-void U16toASCII(const mdot::Utf16Text& text, bool crlf, mdot::AsciiText& result) {
+void U16toASCII(const mamedot::Utf16Text& text, bool crlf, mamedot::AsciiText& result) {
   const std::string& in = text.bytes();
   std::string& out = result.buffer();
   out.clear();
@@ -47,12 +47,12 @@ void U16toASCII(const mdot::Utf16Text& text, bool crlf, mdot::AsciiText& result)
     auto* o = first + base;
     while (i < blockEnd) {
       // Four low bytes at once, unless one of the units is a line end to widen.
-      if (mdot::swar::kEnabled && i >= slowUntil && i + 4 <= blockEnd) {
-        const std::uint64_t x = mdot::swar::Load(p);
-        if (crlf && mdot::swar::HasUnit(x, 0x000A)) {
+      if (mamedot::swar::kEnabled && i >= slowUntil && i + 4 <= blockEnd) {
+        const std::uint64_t x = mamedot::swar::Load(p);
+        if (crlf && mamedot::swar::HasUnit(x, 0x000A)) {
           slowUntil = i + 4;
         } else {
-          std::uint64_t t = x & (mdot::swar::kLanes * 0x00FF);
+          std::uint64_t t = x & (mamedot::swar::kLanes * 0x00FF);
           t = (t | (t >> 8)) & 0x0000FFFF0000FFFFull;
           const auto four = static_cast<std::uint32_t>(t | (t >> 16));
           std::memcpy(o, &four, 4);
@@ -75,12 +75,12 @@ void U16toASCII(const mdot::Utf16Text& text, bool crlf, mdot::AsciiText& result)
   }
 }
 
-mdot::Utf16Text toASCspace(const mdot::Utf16Text& text) {
+mamedot::Utf16Text toASCspace(const mamedot::Utf16Text& text) {
   std::string out = text.bytes();
   for (std::size_t i = 0; i + 1 < out.size(); i += 2) {
     if (out[i] == 0x20 && out[i + 1] == 0x01) out[i + 1] = 0x00;
   }
-  return mdot::Utf16Text(std::move(out));
+  return mamedot::Utf16Text(std::move(out));
 }
 
 }  // namespace MDOTModule

@@ -10,7 +10,7 @@
 
 #include "utf8.h"
 
-namespace mdot::utf16 {
+namespace mamedot::utf16 {
 
 enum class ByteOrder { LowFirst, HighFirst };
 
@@ -39,7 +39,7 @@ inline void AppendUtf8(std::string& out, std::string_view utf8, ByteOrder order,
   while (p < end) {
     const std::size_t need = p[0] >= 0xF0 ? 2 : 1;
     if (units + need > maxUnits) break;
-    const mdot::utf8::Step step = mdot::utf8::Read(p, end);
+    const mamedot::utf8::Step step = mamedot::utf8::Read(p, end);
     const char32_t cp = step.valid ? step.codePoint : 0xFFFD;
     p += step.length;
     if (cp >= 0x10000) {
@@ -58,4 +58,4 @@ inline void SwapByteOrder(std::string& units) {
   for (std::size_t i = 0; i + 1 < units.size(); i += 2) std::swap(units[i], units[i + 1]);
 }
 
-}  // namespace mdot::utf16
+}  // namespace mamedot::utf16

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace mdot::utf8 {
+namespace mamedot::utf8 {
 
 struct Step {
   char32_t codePoint;    // meaningful only when valid
@@ -91,4 +91,4 @@ inline std::size_t Write(char32_t cp, unsigned char* out) {
   return 4;
 }
 
-}  // namespace mdot::utf8
+}  // namespace mamedot::utf8

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace mdot::utf8 {
+namespace mamedot::utf8 {
 
 // What a lead byte says about the character it starts, for the characters of one to
 // three bytes: the continuation bytes it needs (mask and bits), how to assemble the code
@@ -78,4 +78,4 @@ inline WindowCharacter DecodeAt(const unsigned char* q) {
   return {cp, wellFormed};
 }
 
-}  // namespace mdot::utf8
+}  // namespace mamedot::utf8

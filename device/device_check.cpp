@@ -85,7 +85,7 @@ void CheckLineNumber(std::string_view text, int lineNo, std::vector<Finding>& ou
 
 }  // namespace
 
-mdot::AsciiText DeviceBytesOf(const mdot::Utf8Text& text) {
+mamedot::AsciiText DeviceBytesOf(const mamedot::Utf8Text& text) {
   if (!MDOTModule::gU8toU16) MDOTModule::Init();
   return MDOTModule::U16toASCII(MDOTModule::U8toMDOT(text), false);
 }

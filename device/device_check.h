@@ -40,7 +40,7 @@ struct Finding {
 // The bytes the device receives for a text (UTF-8, as the text areas hold it): the byte
 // form with LF line ends, one byte per device code. Sets up the conversion core if the
 // caller has not.
-mdot::AsciiText DeviceBytesOf(const mdot::Utf8Text& text);
+mamedot::AsciiText DeviceBytesOf(const mamedot::Utf8Text& text);
 
 // The lines of a byte form, each with its LF. A last line without one gets none here;
 // the sender adds it, since the device enters nothing until it sees the line end.

@@ -144,7 +144,7 @@ void DeviceSendWindow::BuildControls() {
 }
 
 void DeviceSendWindow::SetText(const QString& text) {
-  const mdot::AsciiText bytes = DeviceBytesOf(mdot::Utf8Text(text.toStdString()));
+  const mamedot::AsciiText bytes = DeviceBytesOf(mamedot::Utf8Text(text.toStdString()));
   bytes_ = QByteArray(bytes.bytes().data(), static_cast<qsizetype>(bytes.size()));
   RunCheck();
 }

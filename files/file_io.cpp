@@ -22,25 +22,23 @@
 namespace mamedot::files {
 namespace {
 
-IoResult Failure(FileStatus status, int error) { return {status, std::strerror(error)}; }
+IoResult Failure(FileStatus status, int error) {
+  return {status, {FileReasonCode::SystemError, error, {}, 0, 0}};
+}
 
 IoResult TooLarge(std::uint64_t size, std::uint64_t limit) {
-  return {FileStatus::TooLarge, "the file is " + std::to_string(size) +
-                                    " bytes, more than the limit of " + std::to_string(limit)};
+  return {FileStatus::TooLarge, {FileReasonCode::LargerThanLimit, 0, {}, size, limit}};
 }
 
-IoResult NotAFile(NodeKind node) {
-  IoResult result{FileStatus::NotAFile, {}};
-  result.node = node;
-  return result;
-}
+IoResult NotAFile(FileReasonCode what) { return {FileStatus::NotAFile, {what, 0, {}, 0, 0}}; }
 
-NodeKind NodeKindOf(mode_t mode) {
-  if (S_ISREG(mode)) return NodeKind::File;
-  if (S_ISDIR(mode)) return NodeKind::Folder;
-  if (S_ISFIFO(mode)) return NodeKind::Fifo;
-  if (S_ISSOCK(mode)) return NodeKind::Socket;
-  return NodeKind::Device;
+// What stands at a path that is not a regular file; None for a regular file.
+FileReasonCode NotAFileCode(mode_t mode) {
+  if (S_ISREG(mode)) return FileReasonCode::None;
+  if (S_ISDIR(mode)) return FileReasonCode::IsAFolder;
+  if (S_ISFIFO(mode)) return FileReasonCode::IsAPipe;
+  if (S_ISSOCK(mode)) return FileReasonCode::IsASocket;
+  return FileReasonCode::IsADevice;
 }
 
 // The filesystems whose files the kernel makes up as they are read.
@@ -66,14 +64,14 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
 
 bool IsRefusal(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
-// The folder refuses a new file. When the file itself may be written, the plain
-// "Permission denied" would point at the file, which is fine: the reason says why a save
-// needs more than that.
+// The folder refuses a new file. When the file itself may be written, the plain refusal
+// would point at the file; the reason names the folder, and says why a save needs more
+// than that.
 IoResult FolderRefused(const std::filesystem::path& folder, int error, bool replacing) {
-  std::string reason = "cannot create a file in the folder '" + folder.string() + "': ";
-  reason.append(std::strerror(error));
-  if (replacing) reason.append(" (a file is replaced safely by a new one beside it)");
-  return {FileStatus::CannotWrite, reason};
+  return {
+      FileStatus::CannotWrite,
+      {replacing ? FileReasonCode::FolderRefusesReplacement : FileReasonCode::FolderRefusesNewFile,
+       error, folder.string(), 0, 0}};
 }
 
 // Follows symbolic links to the file they finally name, which need not exist yet.
@@ -237,17 +235,22 @@ IoResult OpenFileToRead(const std::filesystem::path& path, int& fd) {
   fd = -1;
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return Failure(FileStatus::CannotRead, errno);
-  if (const NodeKind node = NodeKindOf(st.st_mode); node != NodeKind::File) return NotAFile(node);
+  if (const FileReasonCode what = NotAFileCode(st.st_mode); what != FileReasonCode::None)
+    return NotAFile(what);
   struct statfs fs {};
   if (::statfs(path.c_str(), &fs) == 0 && IsKernelFilesystem(static_cast<std::uint32_t>(fs.f_type)))
-    return NotAFile(NodeKind::KernelFile);
+    return NotAFile(FileReasonCode::IsAKernelFile);
   // Without waiting all the same: the name may stand for a pipe by the time it is opened.
   const int opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (opened < 0) return Failure(FileStatus::CannotRead, errno);
-  if (::fstat(opened, &st) != 0 || NodeKindOf(st.st_mode) != NodeKind::File) {
-    const NodeKind node = NodeKindOf(st.st_mode);
+  if (::fstat(opened, &st) != 0) {
+    const int error = errno;
     ::close(opened);
-    return NotAFile(node == NodeKind::File ? NodeKind::KernelFile : node);
+    return Failure(FileStatus::CannotRead, error);
+  }
+  if (const FileReasonCode what = NotAFileCode(st.st_mode); what != FileReasonCode::None) {
+    ::close(opened);
+    return NotAFile(what);
   }
   fd = opened;
   return {};

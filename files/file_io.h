@@ -19,17 +19,37 @@ enum class FileStatus {
   NotAFile,     // a folder, a pipe, a device, a socket or a file of the kernel's: refused unopened
 };
 
-// What stands at a path, for NotAFile. The kernel's files (/proc, /sys and their kind)
-// call themselves regular, but their size says nothing and a read of one may wait for an
-// event that never comes.
-enum class NodeKind { File, Folder, Fifo, Socket, Device, KernelFile };
+// Why an operation failed, as a code with its details; never words. The table of reasons
+// (reasons/) words them: in English for the command line, in the user's language in the
+// window.
+enum class FileReasonCode {
+  None,
+  SystemError,               // error: the system's errno
+  FolderRefusesNewFile,      // folder: where no new file may be made; error: why
+  FolderRefusesReplacement,  // the same, for a file that exists and may itself be written
+  LargerThanLimit,           // size: the file's, in bytes; limit: the caller's
+  // NotAFile: what stands at the path instead. The kernel's files (/proc, /sys and their
+  // kind) call themselves regular, but their size says nothing and a read of one may wait
+  // for an event that never comes.
+  IsAFolder,
+  IsAPipe,
+  IsASocket,
+  IsADevice,
+  IsAKernelFile,
+};
 
-// Outcome of one file operation. reason is the system's wording (strerror) or, for
-// TooLarge, the size and the limit; empty when status is Ok or Cancelled.
+struct FileReason {
+  FileReasonCode code = FileReasonCode::None;
+  int error = 0;
+  std::string folder;
+  std::uint64_t size = 0;
+  std::uint64_t limit = 0;
+};
+
+// Outcome of one file operation; reason is None when status is Ok or Cancelled.
 struct [[nodiscard]] IoResult {
   FileStatus status = FileStatus::Ok;
-  std::string reason;
-  NodeKind node = NodeKind::File;  // NotAFile: what it is instead
+  FileReason reason;
   bool ok() const { return status == FileStatus::Ok; }
 };
 

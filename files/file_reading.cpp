@@ -12,15 +12,15 @@ bool IsUtf16(FileKind kind) { return kind == FileKind::Utf16LE || kind == FileKi
 
 // A UTF-16 file as the text it holds, display-form units and ordinary characters alike:
 // what the working field would show, to be folded and encoded as a save would.
-mdot::Utf8Text TextOfUtf16(std::string_view bytes, FileKind kind) {
+mamedot::Utf8Text TextOfUtf16(std::string_view bytes, FileKind kind) {
   return MDOTModule::U16toU8(DisplayFormOf(std::string(bytes), kind), /*asciiSpace=*/true);
 }
 
 bool WellFormedUtf8(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* const end = p + bytes.size();
-  while ((p = mdot::utf8::SkipAscii(p, end)) < end) {
-    const mdot::utf8::Step step = mdot::utf8::Read(p, end);
+  while ((p = mamedot::utf8::SkipAscii(p, end)) < end) {
+    const mamedot::utf8::Step step = mamedot::utf8::Read(p, end);
     if (!step.valid) return false;
     p += step.length;
   }
@@ -61,11 +61,11 @@ FileReading ReadAsProgram(std::string_view bytes, ProgramInput input) {
   return reading;
 }
 
-mdot::AsciiText ProgramBytesOf(std::string_view bytes, const FileReading& reading) {
+mamedot::AsciiText ProgramBytesOf(std::string_view bytes, const FileReading& reading) {
   if (!MDOTModule::gU8toU16) MDOTModule::Init();
-  mdot::Utf16Text form;
+  mamedot::Utf16Text form;
   if (reading.kind == FileKind::Utf8) {
-    form = MDOTModule::U8toMDOT(mdot::Utf8Text(bytes));
+    form = MDOTModule::U8toMDOT(mamedot::Utf8Text(bytes));
   } else if (IsUtf16(reading.kind)) {
     form = MDOTModule::U8toMDOT(TextOfUtf16(bytes, reading.kind));
   } else {

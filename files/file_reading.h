@@ -43,6 +43,6 @@ FileReading ReadAsProgram(std::string_view fileBytes, ProgramInput input = Progr
 
 // The byte form with LF line ends, one byte per device code, that the device is to
 // receive for the bytes as reading took them.
-mdot::AsciiText ProgramBytesOf(std::string_view fileBytes, const FileReading& reading);
+mamedot::AsciiText ProgramBytesOf(std::string_view fileBytes, const FileReading& reading);
 
 }  // namespace mamedot::files

@@ -39,7 +39,7 @@ bool HasVisibleShape(char32_t c) {
 std::string ListedCharacter(char32_t c) {
   if (HasVisibleShape(c)) {
     unsigned char bytes[4];
-    return std::string(reinterpret_cast<const char*>(bytes), mdot::utf8::Write(c, bytes));
+    return std::string(reinterpret_cast<const char*>(bytes), mamedot::utf8::Write(c, bytes));
   }
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));

@@ -50,15 +50,15 @@ FileKind KindOf(std::string_view bytes) {
   return FileKind::ByteForm;
 }
 
-mdot::Utf16Text DisplayFormOf(std::string bytes) {
+mamedot::Utf16Text DisplayFormOf(std::string bytes) {
   const FileKind kind = KindOf(bytes);
   return DisplayFormOf(std::move(bytes), kind);
 }
 
-mdot::Utf16Text DisplayFormOf(std::string bytes, FileKind kind) {
+mamedot::Utf16Text DisplayFormOf(std::string bytes, FileKind kind) {
   switch (kind) {
-    case FileKind::Utf16LE: return mdot::Utf16Text(std::move(bytes));
-    case FileKind::Utf8: return MDOTModule::U8toMDOT(mdot::Utf8Text(std::move(bytes)));
+    case FileKind::Utf16LE: return mamedot::Utf16Text(std::move(bytes));
+    case FileKind::Utf8: return MDOTModule::U8toMDOT(mamedot::Utf8Text(std::move(bytes)));
     default: break;
   }
   const DisplayPieces pieces(bytes, kind);
@@ -94,26 +94,26 @@ std::size_t DisplayPieces::NextCut(std::size_t at) const {
   }
 }
 
-mdot::Utf16Text DisplayPieces::Piece(std::size_t begin, std::size_t end) const {
+mamedot::Utf16Text DisplayPieces::Piece(std::size_t begin, std::size_t end) const {
   const std::string_view in = bytes_.substr(begin, end - begin);
   switch (kind_) {
     case FileKind::Utf8: {
-      std::string form = MDOTModule::U8toMDOT(mdot::Utf8Text(in)).bytes();
+      std::string form = MDOTModule::U8toMDOT(mamedot::Utf8Text(in)).bytes();
       if (begin != 0) form.erase(0, 2);
-      return mdot::Utf16Text(std::move(form));
+      return mamedot::Utf16Text(std::move(form));
     }
-    case FileKind::Utf16LE: return mdot::Utf16Text(in);
+    case FileKind::Utf16LE: return mamedot::Utf16Text(in);
     case FileKind::Utf16BE: {
       std::string form(in);
-      mdot::utf16::SwapByteOrder(form);
-      return mdot::Utf16Text(std::move(form));
+      mamedot::utf16::SwapByteOrder(form);
+      return mamedot::Utf16Text(std::move(form));
     }
     case FileKind::ByteForm:
     default: {
       std::string form;
       if (begin == 0) form = "\xFF\xFE";
       AppendByteForm(in, crlfFile_, form);
-      return mdot::Utf16Text(std::move(form));
+      return mamedot::Utf16Text(std::move(form));
     }
   }
 }
@@ -148,8 +148,8 @@ bool LooksLikeUtf8(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* const end = p + bytes.size();
   bool beyondAscii = false;
-  while ((p = mdot::utf8::SkipAscii(p, end)) < end) {
-    const mdot::utf8::Step step = mdot::utf8::Read(p, end);
+  while ((p = mamedot::utf8::SkipAscii(p, end)) < end) {
+    const mamedot::utf8::Step step = mamedot::utf8::Read(p, end);
     if (!step.valid) return false;
     beyondAscii = true;
     p += step.length;

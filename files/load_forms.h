@@ -32,10 +32,10 @@ bool LooksLikeUtf8(std::string_view fileBytes);
 
 // The display form of a whole file. Linear in the file; a UTF-16 LE file is moved, not
 // copied.
-mdot::Utf16Text DisplayFormOf(std::string fileBytes);
+mamedot::Utf16Text DisplayFormOf(std::string fileBytes);
 // The same with the bytes taken as kind: the byte form or UTF-8 whatever their first two
 // bytes are; UTF-16 only behind its mark.
-mdot::Utf16Text DisplayFormOf(std::string fileBytes, FileKind kind);
+mamedot::Utf16Text DisplayFormOf(std::string fileBytes, FileKind kind);
 
 // The same, piece by piece, for files too large to hold twice over. The concatenation
 // of Piece() over consecutive ranges cut where NextCut allows equals DisplayFormOf of
@@ -50,7 +50,7 @@ class DisplayPieces {
 
   FileKind kind() const { return kind_; }
   std::size_t NextCut(std::size_t at) const;
-  mdot::Utf16Text Piece(std::size_t begin, std::size_t end) const;
+  mamedot::Utf16Text Piece(std::size_t begin, std::size_t end) const;
 
  private:
   std::string_view bytes_;

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/text_bridge.h"
+#include "text_qt/text_bridge.h"
 
 namespace mamedot::files {
 namespace {

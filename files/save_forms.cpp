@@ -90,7 +90,7 @@ std::string FormEncoder::Piece(std::string_view piece) const {
   return out;
 }
 
-std::string FormEncoder::Piece(const mdot::Utf8Text& piece) const { return Piece(piece.view()); }
+std::string FormEncoder::Piece(const mamedot::Utf8Text& piece) const { return Piece(piece.view()); }
 
 std::size_t FormEncoder::PieceBound(std::size_t pieceBytes) const {
   return MDOTModule::FormBound(pieceBytes, spec_) + MDOTModule::kFormSlack;
@@ -101,7 +101,7 @@ std::size_t FormEncoder::PieceInto(std::string_view piece, char* out,
   return MDOTModule::U8toFormInto(piece, spec_, out, dropped);
 }
 
-std::string FormBytes(const mdot::Utf8Text& text, const SaveOptions& options) {
+std::string FormBytes(const mamedot::Utf8Text& text, const SaveOptions& options) {
   const FormEncoder encoder(options);
   std::string out;
   out.reserve(encoder.Head().size() + encoder.PieceBound(text.size()) + encoder.Tail().size());
@@ -138,7 +138,7 @@ Losses FindLosses(std::string_view text, std::size_t from, std::size_t to, std::
   const auto* p = begin + from;
   if (from == 0 && text.starts_with("\xEF\xBB\xBF")) p += 3;
   while ((p = MDOTModule::SkipShowable(p, end)) < end) {
-    const mdot::utf8::Step step = mdot::utf8::Read(p, end);
+    const mamedot::utf8::Step step = mamedot::utf8::Read(p, end);
     if (!step.valid) {
       if (result.malformedBytes == 0) result.firstMalformed = static_cast<std::uint64_t>(p - begin);
       result.malformedBytes += step.length;
@@ -166,7 +166,7 @@ Losses LossesOfDropped(std::string_view text, const MDOTModule::Dropped& dropped
   }
   while (result.leftOut.first.size() < std::min<std::uint64_t>(maxListed, result.leftOut.count) &&
          (p = MDOTModule::SkipShowable(p, end)) < end) {
-    const mdot::utf8::Step step = mdot::utf8::Read(p, end);
+    const mamedot::utf8::Step step = mamedot::utf8::Read(p, end);
     result.leftOut.first.push_back(step.codePoint);
     p += step.length;
   }

@@ -39,7 +39,7 @@ class FormEncoder {
   explicit FormEncoder(const SaveOptions& options);
 
   const std::string& Head() const { return head_; }
-  std::string Piece(const mdot::Utf8Text& piece) const;
+  std::string Piece(const mamedot::Utf8Text& piece) const;
   std::string Piece(std::string_view piece) const;
   // The piece's bytes appended to out.
   void AppendPiece(std::string_view piece, std::string& out) const;
@@ -59,7 +59,7 @@ class FormEncoder {
 };
 
 // The bytes SaveMDOT writes for text in that form.
-std::string FormBytes(const mdot::Utf8Text& text, const SaveOptions& options);
+std::string FormBytes(const mamedot::Utf8Text& text, const SaveOptions& options);
 
 // Every line end (CR LF, lone CR, lone LF) as "<BR />" and LF.
 std::string LineEndsToBreaks(std::string_view utf8Text);

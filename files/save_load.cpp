@@ -6,7 +6,7 @@
 
 namespace mamedot::files {
 
-SaveResult SaveTextToFile(const std::filesystem::path& file, const mdot::Utf8Text& text,
+SaveResult SaveTextToFile(const std::filesystem::path& file, const mamedot::Utf8Text& text,
                           const SaveOptions& options) {
   SaveResult result;
   result.path = file.string();
@@ -30,7 +30,6 @@ LoadResult LoadTextFile(const std::filesystem::path& file, std::uint64_t sizeLim
   IoResult io = ReadWholeFile(file, bytes, sizeLimit);
   result.status = io.status;
   result.reason = std::move(io.reason);
-  result.node = io.node;
   if (!io.ok()) return result;
   result.reading = ReadAsLoaded(bytes);
   if (result.reading.looksLikeUtf8) result.bytes = bytes;

@@ -17,8 +17,8 @@ namespace mamedot::files {
 
 struct [[nodiscard]] SaveResult {
   FileStatus status = FileStatus::Ok;
-  std::string path;    // the file written or tried; empty when cancelled
-  std::string reason;  // the system's reason when status is CannotWrite
+  std::string path;   // the file written or tried; empty when cancelled
+  FileReason reason;  // why, when status is CannotWrite
   std::uint64_t bytesWritten = 0;
   std::uint64_t leftOutCount = 0;  // characters the device cannot show, dropped
   std::vector<char32_t> leftOut;   // the first few of them, in text order
@@ -31,17 +31,16 @@ struct [[nodiscard]] SaveResult {
 struct [[nodiscard]] LoadResult {
   FileStatus status = FileStatus::Ok;
   std::string path;
-  std::string reason;              // the system's reason (CannotRead) or the size (TooLarge)
-  NodeKind node = NodeKind::File;  // NotAFile: what the path names instead
-  mdot::Utf16Text text;            // the display form; no bytes at all unless ok
-  FileReading reading;             // how the file was read and what that lost
-  std::string bytes;               // the file as read, kept when it looks like UTF-8 text
+  FileReason reason;        // why, when status is CannotRead, TooLarge or NotAFile
+  mamedot::Utf16Text text;  // the display form; no bytes at all unless ok
+  FileReading reading;      // how the file was read and what that lost
+  std::string bytes;        // the file as read, kept when it looks like UTF-8 text
   bool ok() const { return status == FileStatus::Ok; }
 };
 
 // Writes text in the chosen form, replacing the file atomically: on failure the old file
 // is left exactly as it was.
-SaveResult SaveTextToFile(const std::filesystem::path& file, const mdot::Utf8Text& text,
+SaveResult SaveTextToFile(const std::filesystem::path& file, const mamedot::Utf8Text& text,
                           const SaveOptions& options);
 
 // Reads the whole file and decides its kind from the first two bytes. Anything but a

@@ -209,7 +209,7 @@ std::string Cmap(const CharacterMap& map) {
 // At most maxUnits code units, cut between characters; malformed bytes become U+FFFD.
 std::string Utf16BE(std::string_view utf8, std::size_t maxUnits = 0xFFFF / 2) {
   std::string out;
-  mdot::utf16::AppendUtf8(out, utf8, mdot::utf16::ByteOrder::HighFirst, maxUnits);
+  mamedot::utf16::AppendUtf8(out, utf8, mamedot::utf16::ByteOrder::HighFirst, maxUnits);
   return out;
 }
 

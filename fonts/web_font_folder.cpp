@@ -15,7 +15,7 @@ constexpr const char* kHexDigits = "0123456789ABCDEF";
 std::string DisplayCharacter(unsigned code) {
   unsigned char bytes[4];
   const std::size_t n =
-      mdot::utf8::Write(MDOTModule::DisplayCharOf(static_cast<std::uint8_t>(code)), bytes);
+      mamedot::utf8::Write(MDOTModule::DisplayCharOf(static_cast<std::uint8_t>(code)), bytes);
   return std::string(reinterpret_cast<const char*>(bytes), n);
 }
 
@@ -160,7 +160,12 @@ WebFolderResult WriteWebFontFolder(const std::filesystem::path& dir) {
   const std::filesystem::path folder = dir / std::string(kWebFontFolder);
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  if (ec) return {{files::FileStatus::CannotWrite, ec.message()}, folder, true};
+  // The library reports the system's errno, in the generic or the system category alike.
+  if (ec)
+    return {{files::FileStatus::CannotWrite,
+             {files::FileReasonCode::SystemError, ec.value(), {}, 0, 0}},
+            folder,
+            true};
   const std::string page = std::string(kWebFontFolder) + "/index.html";
   for (const auto& [name, bytes] : files) {
     if (name == page) continue;

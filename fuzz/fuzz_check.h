@@ -17,7 +17,7 @@
     }                                                                                   \
   } while (0)
 
-namespace fuzz {
+namespace mamedot::fuzz {
 
 inline std::string_view Bytes(const unsigned char* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
@@ -27,9 +27,9 @@ inline unsigned UnitAt(std::string_view s, std::size_t offset) {
   return static_cast<unsigned char>(s[offset]) | (static_cast<unsigned char>(s[offset + 1]) << 8);
 }
 
-}  // namespace fuzz
+}  // namespace mamedot::fuzz
 
-namespace fuzz {
+namespace mamedot::fuzz {
 
 // The fast paths of the core work through large inputs in blocks, and a character or unit
 // that crosses from one block into the next is where they can go wrong; fuzz inputs are far
@@ -58,4 +58,4 @@ inline bool Sampled(std::string_view input, std::uint32_t share = 2048) {
   return h % share == 0;
 }
 
-}  // namespace fuzz
+}  // namespace mamedot::fuzz

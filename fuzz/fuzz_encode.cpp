@@ -23,7 +23,7 @@ void CheckDisplayForm(std::string_view form) {
   FUZZ_CHECK(form.size() % 2 == 0);
   FUZZ_CHECK(form[0] == '\xFF' && form[1] == '\xFE');
   for (std::size_t i = 2; i < form.size(); i += 2) {
-    const unsigned u = fuzz::UnitAt(form, i);
+    const unsigned u = mamedot::fuzz::UnitAt(form, i);
     FUZZ_CHECK((u >= 0x0100 && u <= 0x01FF) || u == 0x000A);
   }
 }
@@ -40,12 +40,12 @@ const FormSpec kForms[] = {
     {CodeWidth::kUtf8, true, "<BR />\n"},
 };
 
-void CheckForms(std::string_view text, const mdot::Utf16Text& form) {
-  const MDOTModule::Dropped drops = formref::DroppedOneByOne(text);
+void CheckForms(std::string_view text, const mamedot::Utf16Text& form) {
+  const MDOTModule::Dropped drops = mamedot::formref::DroppedOneByOne(text);
   for (const FormSpec& formSpec : kForms) {
-    const std::string expected = formref::ViaDisplayForm(form, formSpec);
+    const std::string expected = mamedot::formref::ViaDisplayForm(form, formSpec);
     std::string out(MDOTModule::FormBound(text.size(), formSpec) + MDOTModule::kFormSlack, '\0');
-    for (const AsciiPath path : formref::AvailablePaths()) {
+    for (const AsciiPath path : mamedot::formref::AvailablePaths()) {
       MDOTModule::Dropped dropped{3, !drops.malformed};
       const std::size_t n =
           MDOTModule::detail::U8toFormInto(text, formSpec, out.data(), path, &dropped);
@@ -62,26 +62,26 @@ void CheckForms(std::string_view text, const mdot::Utf16Text& form) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const mdot::Utf8Text text{fuzz::Bytes(data, size)};
-  const mdot::Utf16Text form = MDOTModule::U8toMDOT(text);
+  const mamedot::Utf8Text text{mamedot::fuzz::Bytes(data, size)};
+  const mamedot::Utf16Text form = MDOTModule::U8toMDOT(text);
   CheckDisplayForm(form.view());
   FUZZ_CHECK(form == MDOTModule::detail::U8toMDOTOneByOne(text));
 
   // The variant that reuses a caller's buffer must not be swayed by what the buffer held.
-  mdot::Utf16Text reused{std::string(size % 97, '\x5A')};
+  mamedot::Utf16Text reused{std::string(size % 97, '\x5A')};
   MDOTModule::U8toMDOT(text, reused);
   FUZZ_CHECK(reused == form);
 
   CheckForms(text.view(), form);
 
   for (const bool asciiSpace : {false, true}) {
-    const mdot::Utf8Text shown = MDOTModule::U16toU8(form, asciiSpace);
+    const mamedot::Utf8Text shown = MDOTModule::U16toU8(form, asciiSpace);
     FUZZ_CHECK(MDOTModule::U8toMDOT(shown) == form);
   }
 
-  if (fuzz::Sampled(text.view())) {
-    const mdot::Utf8Text wide{fuzz::AcrossBoundary(text.view(), 64 * 1024, "", "A")};
-    const mdot::Utf16Text wideForm = MDOTModule::U8toMDOT(wide);
+  if (mamedot::fuzz::Sampled(text.view())) {
+    const mamedot::Utf8Text wide{mamedot::fuzz::AcrossBoundary(text.view(), 64 * 1024, "", "A")};
+    const mamedot::Utf16Text wideForm = MDOTModule::U8toMDOT(wide);
     CheckDisplayForm(wideForm.view());
     FUZZ_CHECK(wideForm == MDOTModule::detail::U8toMDOTOneByOne(wide));
     CheckForms(wide.view(), wideForm);

@@ -17,11 +17,12 @@
 
 namespace {
 
-using fuzz::sfnt::U16;
-using fuzz::sfnt::U32;
+using mamedot::fuzz::sfnt::U16;
+using mamedot::fuzz::sfnt::U32;
 
-void CheckInk(const fuzz::sfnt::CheckedFont& font, const mamedot::data::GlyphBitmaps& bitmaps) {
-  const fuzz::sfnt::GlyphLocations glyphs(font.tables);
+void CheckInk(const mamedot::fuzz::sfnt::CheckedFont& font,
+              const mamedot::data::GlyphBitmaps& bitmaps) {
+  const mamedot::fuzz::sfnt::GlyphLocations glyphs(font.tables);
   for (std::uint32_t code = 0; code < 256; ++code) {
     static_assert(sizeof(mamedot::data::GlyphRows) == sizeof(std::uint64_t));
     std::uint64_t rows = 0;  // all eight rows at once
@@ -34,13 +35,13 @@ void CheckWoff(std::string_view woff, std::string_view ttf) {
   FUZZ_CHECK(woff.size() >= 44 && woff.substr(0, 4) == "wOFF");
   FUZZ_CHECK(U32(woff, 4) == U32(ttf, 0));
   FUZZ_CHECK(U32(woff, 8) == woff.size());
-  const fuzz::sfnt::Tables tables = fuzz::sfnt::Directory(ttf);
+  const mamedot::fuzz::sfnt::Tables tables = mamedot::fuzz::sfnt::Directory(ttf);
   const std::uint32_t n = U16(woff, 12);
   FUZZ_CHECK(n == tables.size());
   std::uint32_t total = 12 + 16 * n;
   for (std::uint32_t i = 0; i < n; ++i) {
     const std::size_t at = 44 + 20 * static_cast<std::size_t>(i);
-    const fuzz::sfnt::Table& table = tables.at(woff.substr(at, 4));
+    const mamedot::fuzz::sfnt::Table& table = tables.at(woff.substr(at, 4));
     const std::uint32_t offset = U32(woff, at + 4), stored = U32(woff, at + 8),
                         length = U32(woff, at + 12);
     FUZZ_CHECK(offset % 4 == 0 && offset <= woff.size() && stored <= woff.size() - offset);
@@ -66,7 +67,7 @@ void CheckWoff(std::string_view woff, std::string_view ttf) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return 0; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view input = fuzz::Bytes(data, size);
+  const std::string_view input = mamedot::fuzz::Bytes(data, size);
   const std::size_t nul = input.find('\0');
   const std::string_view glyphText = input.substr(0, nul);
   const std::string_view family =
@@ -76,12 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // the builder is taken below, with other line ends.
   const mamedot::data::GlyphBitmaps bitmaps = mamedot::data::ParseGlyphText(glyphText);
   const std::string ttf = mamedot::fonts::BuildTrueType(bitmaps, family);
-  CheckInk(fuzz::sfnt::CheckTrueType(ttf), bitmaps);
+  CheckInk(mamedot::fuzz::sfnt::CheckTrueType(ttf), bitmaps);
 
   const std::string raw = mamedot::fonts::TrueTypeToWoff(input);
   FUZZ_CHECK(raw.empty() || (raw.substr(0, 4) == "wOFF" && U32(raw, 8) == raw.size()));
 
-  if (fuzz::Sampled(input, 16)) {
+  if (mamedot::fuzz::Sampled(input, 16)) {
     std::string crlf;
     for (std::size_t i = 0; i < glyphText.size(); ++i) {
       if (glyphText[i] == '\r' && i + 1 < glyphText.size() && glyphText[i + 1] == '\n') ++i;

@@ -33,11 +33,11 @@ std::int32_t Model(std::string_view text) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return 0; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view text = fuzz::Bytes(data, size);
-  const std::int32_t n = codeviewer::ReadHexCode(text);
+  const std::string_view text = mamedot::fuzz::Bytes(data, size);
+  const std::int32_t n = mamedot::app::codeviewer::ReadHexCode(text);
   FUZZ_CHECK(n == Model(text));
 
-  const std::u32string preview = codeviewer::PreviewOf(n);
+  const std::u32string preview = mamedot::app::codeviewer::PreviewOf(n);
   const bool scalar = n >= 0 && n <= 0x10FFFF && !(n >= 0xD800 && n <= 0xDFFF);
   if (scalar)
     FUZZ_CHECK(preview == std::u32string(1, static_cast<char32_t>(n)));

@@ -68,7 +68,7 @@ std::array<QImage, 2 * kCodeCount> Glyphs() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return 0; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view text = fuzz::Bytes(data, size);
+  const std::string_view text = mamedot::fuzz::Bytes(data, size);
   InitChar(text);
   for (const int mode : {kInverted, kNormal}) {
     FUZZ_CHECK(gCSel(mode).size() == QSize(kGridSide, kGridSide));
@@ -77,9 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // The pictures in full for one input in four: InitChar alone is slow under the sanitizers
   // (512 pictures), and the fuzzer gets through more texts this way.
-  if (fuzz::Sampled(text, 4)) CheckPictures();
+  if (mamedot::fuzz::Sampled(text, 4)) CheckPictures();
 
-  if (fuzz::Sampled(text, 2048)) {
+  if (mamedot::fuzz::Sampled(text, 2048)) {
     // Every LF and lone CR as CR LF: the same pictures.
     const auto before = Glyphs();
     std::string crlf;

@@ -27,11 +27,11 @@ void CheckByteForm(std::string_view bytes, std::string_view form) {
   FUZZ_CHECK(form.size() == 2 + 2 * (bytes.size() - pairs));
   FUZZ_CHECK(form.substr(0, 2) == "\xFF\xFE");
   for (std::size_t i = 2; i < form.size(); i += 2) {
-    const unsigned u = fuzz::UnitAt(form, i);
+    const unsigned u = mamedot::fuzz::UnitAt(form, i);
     FUZZ_CHECK(u == 0x000A || (u >= 0x0100 && u <= 0x01FF));
   }
   // Saved again with the file's own line ends, it is the same file.
-  const mdot::AsciiText back = MDOTModule::U16toASCII(mdot::Utf16Text(form), pairs > 0);
+  const mamedot::AsciiText back = MDOTModule::U16toASCII(mamedot::Utf16Text(form), pairs > 0);
   FUZZ_CHECK(back.view() == bytes);
 }
 
@@ -43,17 +43,17 @@ void CheckPieces(std::string_view bytes, std::string_view whole, std::size_t ste
   while (begin < bytes.size()) {
     const std::size_t end = pieces.NextCut(std::min(bytes.size(), begin + step));
     FUZZ_CHECK(end > begin && end <= bytes.size());
-    const mdot::Utf16Text piece = pieces.Piece(begin, end);
+    const mamedot::Utf16Text piece = pieces.Piece(begin, end);
     joined += piece.view();
     joinedUtf8 += MDOTModule::U16toU8(piece, true).view();
     begin = end;
   }
   if (bytes.empty()) {
     joined = pieces.Piece(0, 0).bytes();
-    joinedUtf8 = MDOTModule::U16toU8(mdot::Utf16Text(joined), true).bytes();
+    joinedUtf8 = MDOTModule::U16toU8(mamedot::Utf16Text(joined), true).bytes();
   }
   FUZZ_CHECK(joined == whole);
-  FUZZ_CHECK(joinedUtf8 == MDOTModule::U16toU8(mdot::Utf16Text(whole), true).view());
+  FUZZ_CHECK(joinedUtf8 == MDOTModule::U16toU8(mamedot::Utf16Text(whole), true).view());
 }
 
 }  // namespace
@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view bytes = fuzz::Bytes(data, size);
-  const mdot::Utf16Text whole = mamedot::files::DisplayFormOf(std::string(bytes));
+  const std::string_view bytes = mamedot::fuzz::Bytes(data, size);
+  const mamedot::Utf16Text whole = mamedot::files::DisplayFormOf(std::string(bytes));
   const std::string_view form = whole.view();
   switch (mamedot::files::KindOf(bytes)) {
     case FileKind::ByteForm: CheckByteForm(bytes, form); break;
@@ -78,11 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(form[i] == bytes[i + 1] && form[i + 1] == bytes[i]);
       if (size % 2 == 1) FUZZ_CHECK(form.back() == bytes.back());
       break;
-    case FileKind::Utf8: FUZZ_CHECK(whole == MDOTModule::U8toMDOT(mdot::Utf8Text(bytes))); break;
+    case FileKind::Utf8: FUZZ_CHECK(whole == MDOTModule::U8toMDOT(mamedot::Utf8Text(bytes))); break;
   }
   CheckPieces(bytes, form, 1 + (size > 0 ? data[size - 1] % 17 : 0));
 
-  if (fuzz::Sampled(bytes, 256)) {
+  if (mamedot::fuzz::Sampled(bytes, 256)) {
     FILE* f = std::fopen(gScratch.c_str(), "wb");
     FUZZ_CHECK(f && std::fwrite(data, 1, size, f) == size && std::fclose(f) == 0);
     const mamedot::files::LoadResult loaded = mamedot::files::LoadTextFile(gScratch);

@@ -12,14 +12,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const mdot::Utf16Text text{fuzz::Bytes(data, size)};
-  const mdot::Utf16Text out = MDOTModule::toASCspace(text);
+  const mamedot::Utf16Text text{mamedot::fuzz::Bytes(data, size)};
+  const mamedot::Utf16Text out = MDOTModule::toASCspace(text);
   const std::string_view in = text.view();
   const std::string_view got = out.view();
   FUZZ_CHECK(got.size() == in.size());
   for (std::size_t i = 0; i + 1 < in.size(); i += 2) {
-    const unsigned want = fuzz::UnitAt(in, i) == 0x0120 ? 0x0020 : fuzz::UnitAt(in, i);
-    FUZZ_CHECK(fuzz::UnitAt(got, i) == want);
+    const unsigned want =
+        mamedot::fuzz::UnitAt(in, i) == 0x0120 ? 0x0020 : mamedot::fuzz::UnitAt(in, i);
+    FUZZ_CHECK(mamedot::fuzz::UnitAt(got, i) == want);
   }
   if (in.size() % 2 == 1) FUZZ_CHECK(got.back() == in.back());
   return 0;

@@ -17,7 +17,7 @@ namespace {
 std::string Model(std::string_view in, bool crlf) {
   std::string out;
   for (std::size_t i = 2; i + 1 < in.size(); i += 2) {
-    if (crlf && fuzz::UnitAt(in, i) == 0x000A)
+    if (crlf && mamedot::fuzz::UnitAt(in, i) == 0x000A)
       out += "\r\n";
     else
       out.push_back(in[i]);
@@ -28,22 +28,22 @@ std::string Model(std::string_view in, bool crlf) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const mdot::Utf16Text text{fuzz::Bytes(data, size)};
+  const mamedot::Utf16Text text{mamedot::fuzz::Bytes(data, size)};
   const std::size_t units = size > 2 ? (size - 2) / 2 : 0;
   for (const bool crlf : {false, true}) {
-    const mdot::AsciiText out = MDOTModule::U16toASCII(text, crlf);
+    const mamedot::AsciiText out = MDOTModule::U16toASCII(text, crlf);
     FUZZ_CHECK(out.size() <= 2 * units);
     if (!crlf) FUZZ_CHECK(out.size() == units);
     FUZZ_CHECK(out.bytes() == Model(text.view(), crlf));
 
-    mdot::AsciiText reused{std::string(size % 83, '\x0A')};
+    mamedot::AsciiText reused{std::string(size % 83, '\x0A')};
     MDOTModule::U16toASCII(text, crlf, reused);
     FUZZ_CHECK(reused == out);
   }
 
-  if (fuzz::Sampled(text.view())) {
-    const mdot::Utf16Text wide{
-        fuzz::AcrossBoundary(text.view(), 2 + 2 * 64 * 1024, "\xFF\xFE", "\x41\x01")};
+  if (mamedot::fuzz::Sampled(text.view())) {
+    const mamedot::Utf16Text wide{
+        mamedot::fuzz::AcrossBoundary(text.view(), 2 + 2 * 64 * 1024, "\xFF\xFE", "\x41\x01")};
     for (const bool crlf : {false, true}) {
       FUZZ_CHECK(MDOTModule::U16toASCII(wide, crlf).bytes() == Model(wide.view(), crlf));
     }

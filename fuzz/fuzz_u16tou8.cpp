@@ -40,10 +40,10 @@ std::string Model(std::string_view in, bool asciiSpace) {
   const std::size_t units = in.size() / 2;
   std::u32string chars;
   for (std::size_t i = 0; i < units; ++i) {
-    char32_t u = fuzz::UnitAt(in, 2 * i);
+    char32_t u = mamedot::fuzz::UnitAt(in, 2 * i);
     if (asciiSpace && u == 0x0120) u = 0x0020;
     if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
-      const char32_t low = fuzz::UnitAt(in, 2 * i + 2);
+      const char32_t low = mamedot::fuzz::UnitAt(in, 2 * i + 2);
       if (low >= 0xDC00 && low <= 0xDFFF) {
         chars.push_back(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
         ++i;
@@ -68,7 +68,7 @@ void CheckWellFormed(std::string_view s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const auto* end = p + s.size();
   while (p < end) {
-    const mdot::utf8::Step step = mdot::utf8::Read(p, end);
+    const mamedot::utf8::Step step = mamedot::utf8::Read(p, end);
     FUZZ_CHECK(step.valid);
     FUZZ_CHECK(step.codePoint != 0x0D);
     p += step.length;
@@ -78,21 +78,21 @@ void CheckWellFormed(std::string_view s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const mdot::Utf16Text text{fuzz::Bytes(data, size)};
+  const mamedot::Utf16Text text{mamedot::fuzz::Bytes(data, size)};
   for (const bool asciiSpace : {false, true}) {
-    const mdot::Utf8Text out = MDOTModule::U16toU8(text, asciiSpace);
+    const mamedot::Utf8Text out = MDOTModule::U16toU8(text, asciiSpace);
     CheckWellFormed(out.view());
     FUZZ_CHECK(out.size() <= 3 * (size / 2));
     FUZZ_CHECK(out.bytes() == Model(text.view(), asciiSpace));
 
-    mdot::Utf8Text reused{std::string(size % 89, '\x0D')};
+    mamedot::Utf8Text reused{std::string(size % 89, '\x0D')};
     MDOTModule::U16toU8(text, asciiSpace, reused);
     FUZZ_CHECK(reused == out);
   }
 
-  if (fuzz::Sampled(text.view())) {
-    const mdot::Utf16Text wide{
-        fuzz::AcrossBoundary(text.view(), 2 * 32 * 1024, "\xFF\xFE", "\x41\x01")};
+  if (mamedot::fuzz::Sampled(text.view())) {
+    const mamedot::Utf16Text wide{
+        mamedot::fuzz::AcrossBoundary(text.view(), 2 * 32 * 1024, "\xFF\xFE", "\x41\x01")};
     for (const bool asciiSpace : {false, true}) {
       FUZZ_CHECK(MDOTModule::U16toU8(wide, asciiSpace).bytes() == Model(wide.view(), asciiSpace));
     }

@@ -12,7 +12,7 @@
 
 #include "fuzz_check.h"
 
-namespace fuzz::sfnt {
+namespace mamedot::fuzz::sfnt {
 
 inline std::uint32_t U16(std::string_view s, std::size_t at) {
   FUZZ_CHECK(at + 2 <= s.size());
@@ -225,4 +225,4 @@ inline CheckedFont CheckTrueType(std::string_view font) {
   return checked;
 }
 
-}  // namespace fuzz::sfnt
+}  // namespace mamedot::fuzz::sfnt

@@ -31,6 +31,8 @@ void ChrWin::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
+namespace mamedot::picker {
+
 ChrWin* OpenCharacterWindow(QWidget* mainWindow, QPlainTextEdit* target) {
   if (ChrWin* open = gPref.gCw) {
     open->setWindowState(open->windowState() & ~Qt::WindowMinimized);
@@ -44,3 +46,5 @@ ChrWin* OpenCharacterWindow(QWidget* mainWindow, QPlainTextEdit* target) {
   gPref.gCw = window;
   return window;
 }
+
+}  // namespace mamedot::picker

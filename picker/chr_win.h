@@ -27,7 +27,11 @@ class ChrWin : public QWidget {
   IJCharPanel* mPanel;
 };
 
+namespace mamedot::picker {
+
 // What the main window's character-input button does: brings the open character window to
 // the front, leaving it as it is, or else creates one over mainWindow bound to target and
 // records it in gPref.gCw. Returns the window shown.
 ChrWin* OpenCharacterWindow(QWidget* mainWindow, QPlainTextEdit* target);
+
+}  // namespace mamedot::picker

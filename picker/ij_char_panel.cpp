@@ -13,6 +13,8 @@
 #include "picker/num_cv.h"
 #include "picker/pref.h"
 
+using mamedot::picker::PictureCanvas;
+
 namespace {
 
 const QColor kBackground(0xCCCCCC);
@@ -112,7 +114,9 @@ void IJCharPanel::Open() {
   for (NumCV* ruler : mNumCV) NumCV_Open(ruler);
 }
 
-void IJCharPanel::NumCV_Open(NumCV* member) { member->SetBackdrop(RulerPicture(member->Index())); }
+void IJCharPanel::NumCV_Open(NumCV* member) {
+  member->SetBackdrop(mamedot::picker::RulerPicture(member->Index()));
+}
 
 void IJCharPanel::CharCV_MouseMove(QPoint position) {
   if (mCharCV->Backdrop().isNull()) return;
@@ -153,8 +157,10 @@ void IJCharPanel::SetTarget(QPlainTextEdit* target) {
   if (!target) return;
   // The target is the connection's context: a target that goes away takes its picks along.
   mEFPicks = connect(this, &IJCharPanel::codePicked, target,
-                     [target](int code) { AppendDeviceChar(*target, code); });
+                     [target](int code) { mamedot::picker::AppendDeviceChar(*target, code); });
 }
+
+namespace mamedot::picker {
 
 void AppendDeviceChar(QPlainTextEdit& target, int code) {
   // A cursor of its own, so the user's caret and selection stay put. The edit block keeps
@@ -166,6 +172,8 @@ void AppendDeviceChar(QPlainTextEdit& target, int code) {
   end.insertText(QString(QChar(MDOTModule::DisplayCharOf(static_cast<std::uint8_t>(code)))));
   end.endEditBlock();
 }
+
+}  // namespace mamedot::picker
 
 // The grid pictures are shared by every panel and both modes, so the panel frames cells
 // on its own copy of the current one; a fresh copy shows the hovered cell's frame only.

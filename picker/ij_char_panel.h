@@ -12,9 +12,12 @@
 
 class ChrWin;
 class NumCV;
-class PictureCanvas;
 class QLabel;
 class QPushButton;
+
+namespace mamedot::picker {
+class PictureCanvas;
+}
 
 class IJCharPanel : public QWidget {
   Q_OBJECT
@@ -61,7 +64,7 @@ class IJCharPanel : public QWidget {
   QMetaObject::Connection mEFPicks;
   QPointer<ChrWin> mCw;
 
-  PictureCanvas* mCharCV = nullptr;
+  mamedot::picker::PictureCanvas* mCharCV = nullptr;
   QLabel* mCharIW = nullptr;
   QLabel* mAscLV = nullptr;
   std::array<NumCV*, 2> mNumCV{};
@@ -71,7 +74,11 @@ class IJCharPanel : public QWidget {
   QLabel* mLabel1 = nullptr;
 };
 
+namespace mamedot::picker {
+
 // What the host does with a pick: appends the display-form character of the device code
 // (U+0100 + code) at the end of the target's text, as one undoable edit; the target's
 // caret, selection and scroll position stay where they are.
 void AppendDeviceChar(QPlainTextEdit& target, int code);
+
+}  // namespace mamedot::picker

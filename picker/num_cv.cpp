@@ -15,6 +15,8 @@ constexpr QRgb kRulerBackground = 0xFFCCCCCC;
 
 NumCV::NumCV(int index, QWidget* parent) : PictureCanvas(parent), mIndex(index) {}
 
+namespace mamedot::picker {
+
 QImage RulerPicture(int index) {
   using namespace CharModule;
   const bool columns = index == 0;
@@ -36,3 +38,5 @@ QImage RulerPicture(int index) {
   }
   return picture;
 }
+
+}  // namespace mamedot::picker

@@ -7,7 +7,7 @@
 
 #include "picker/picture_canvas.h"
 
-class NumCV : public PictureCanvas {
+class NumCV : public mamedot::picker::PictureCanvas {
   Q_OBJECT
 
  public:
@@ -18,5 +18,9 @@ class NumCV : public PictureCanvas {
   int mIndex;
 };
 
+namespace mamedot::picker {
+
 // The picture of ruler member 0 (290 by 20) or 1 (20 by 290).
 QImage RulerPicture(int index);
+
+}  // namespace mamedot::picker

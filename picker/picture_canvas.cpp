@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace mamedot::picker {
+
 namespace {
 
 QPoint PixelOf(const QMouseEvent* event) {
@@ -41,3 +43,5 @@ void PictureCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
   emit DoubleClick(PixelOf(event));
   event->ignore();
 }
+
+}  // namespace mamedot::picker

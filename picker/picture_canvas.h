@@ -7,6 +7,8 @@
 #include <QPoint>
 #include <QWidget>
 
+namespace mamedot::picker {
+
 class PictureCanvas : public QWidget {
   Q_OBJECT
 
@@ -33,3 +35,5 @@ class PictureCanvas : public QWidget {
  private:
   QImage mBackdrop;
 };
+
+}  // namespace mamedot::picker

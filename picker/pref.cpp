@@ -2,4 +2,4 @@
 
 #include "picker/chr_win.h"
 
-PickerPref gPref;
+mamedot::picker::PickerPref gPref;

@@ -6,10 +6,14 @@
 
 class ChrWin;
 
+namespace mamedot::picker {
+
 struct PickerPref {
   int mChrBW = 1;                        // colour mode of the picker: 1 normal, 0 inverted
   QColor mChrSelFrm = QColor(0x0000FF);  // grid lines, and a cell's frame once the hover leaves
   QPointer<ChrWin> gCw;                  // the one open character window, if any
 };
 
-extern PickerPref gPref;
+}  // namespace mamedot::picker
+
+extern mamedot::picker::PickerPref gPref;

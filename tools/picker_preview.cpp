@@ -23,9 +23,9 @@ int main(int argc, char** argv) {
   text->setGeometry(10, 10, 680, 480);
   mainWindow.show();
 
-  ChrWin* w = OpenCharacterWindow(&mainWindow, text);
+  ChrWin* w = mamedot::picker::OpenCharacterWindow(&mainWindow, text);
   w->move(mainWindow.x() + 150, mainWindow.y() + 100);
-  auto* grid = w->IJCharPcc()->findChild<PictureCanvas*>(QStringLiteral("CharCV"));
+  auto* grid = w->IJCharPcc()->findChild<mamedot::picker::PictureCanvas*>(QStringLiteral("CharCV"));
   if (argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("bw"))
     w->IJCharPcc()->findChild<QPushButton*>(QStringLiteral("BwPB"))->click();
   if (argc > 1) {

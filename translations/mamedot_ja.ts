@@ -87,7 +87,7 @@
     </message>
     <message>
         <source>Could not save “%1”: %2. Any file of that name is unchanged.</source>
-        <translation>「%1」を保存できませんでした：%2。同じ名前のファイルは元のままです。</translation>
+        <translation>「%1」を保存できませんでした。%2。同じ名前のファイルは元のままです。</translation>
     </message>
     <message>
         <source>Saved %1: %2 bytes</source>
@@ -99,7 +99,7 @@
     </message>
     <message>
         <source>Could not read “%1”: %2.</source>
-        <translation>「%1」を読み込めませんでした：%2。</translation>
+        <translation>「%1」を読み込めませんでした。%2。</translation>
     </message>
     <message>
         <source>the device</source>
@@ -170,30 +170,6 @@
     <message>
         <source>It begins with the bytes %1, the mark of %2, so loading it gives %2 instead of these device codes.</source>
         <translation>先頭が %2 の BOM と同じバイト %1 なので、読み込むとこのデバイスコードではなく %2 として読まれます。</translation>
-    </message>
-    <message>
-        <source>it is a folder</source>
-        <translation>フォルダーです</translation>
-    </message>
-    <message>
-        <source>it is a pipe, not a file</source>
-        <translation>ファイルではなくパイプです</translation>
-    </message>
-    <message>
-        <source>it is a socket, not a file</source>
-        <translation>ファイルではなくソケットです</translation>
-    </message>
-    <message>
-        <source>it is a device, not a file</source>
-        <translation>ファイルではなくデバイスです</translation>
-    </message>
-    <message>
-        <source>it is one of the system&apos;s files under /proc or /sys, not a file</source>
-        <translation>/proc や /sys にあるシステムのファイルで、読み込めません</translation>
-    </message>
-    <message>
-        <source>it is not a file</source>
-        <translation>ファイルではありません</translation>
     </message>
     <message>
         <source>Read as UTF-8 text; nothing was left out.</source>
@@ -474,6 +450,161 @@
     <message>
         <source> (no answer within %1 ms)</source>
         <translation>（%1 ミリ秒以内に応答がありません）</translation>
+    </message>
+</context>
+<context>
+    <name>mamedot::reasons</name>
+    <message>
+        <source>cannot create a file in the folder &apos;%1&apos;: %2</source>
+        <translation>フォルダー「%1」には新しいファイルを作れません（%2）。ほかのフォルダーを選んでください</translation>
+    </message>
+    <message>
+        <source>cannot create a file in the folder &apos;%1&apos;: %2 (a file is replaced safely by a new one beside it)</source>
+        <translation>フォルダー「%1」には新しいファイルを作れません（%2）。ファイルは、となりに新しいファイルを作ってから入れ替えて安全に保存するので、フォルダーにも書き込めることが必要です。ほかのフォルダーを選んでください</translation>
+    </message>
+    <message>
+        <source>the file is %1 bytes, more than the limit of %2</source>
+        <translation>ファイルが %1 バイトあり、上限の %2 バイトをこえています</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>使う権限がありません</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>この操作は許されていません</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>読み取り専用の場所です</translation>
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation>ディスクに空きがありません</translation>
+    </message>
+    <message>
+        <source>Disk quota exceeded</source>
+        <translation>使えるディスクの量をこえました</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>ファイルかフォルダーが見つかりません</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>途中の名前がフォルダーではありません</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>ファイルではなくフォルダーです</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>名前が長すぎます</translation>
+    </message>
+    <message>
+        <source>Too many levels of symbolic links</source>
+        <translation>リンクが何重にもなっていて、たどれません</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>読み書きのエラーです。ディスクや機器をたしかめてください</translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation>ファイルが大きすぎます</translation>
+    </message>
+    <message>
+        <source>Too many open files</source>
+        <translation>開いているファイルが多すぎます</translation>
+    </message>
+    <message>
+        <source>Too many open files in system</source>
+        <translation>システム全体で開いているファイルが多すぎます</translation>
+    </message>
+    <message>
+        <source>Text file busy</source>
+        <translation>ファイルが使われています</translation>
+    </message>
+    <message>
+        <source>Device or resource busy</source>
+        <translation>ほかのプログラムが使っています</translation>
+    </message>
+    <message>
+        <source>No such device or address</source>
+        <translation>機器が見つかりません</translation>
+    </message>
+    <message>
+        <source>No such device</source>
+        <translation>機器がありません</translation>
+    </message>
+    <message>
+        <source>Cannot allocate memory</source>
+        <translation>メモリーが足りません</translation>
+    </message>
+    <message>
+        <source>Broken pipe</source>
+        <translation>相手が閉じられました</translation>
+    </message>
+    <message>
+        <source>Resource temporarily unavailable</source>
+        <translation>いまは使えません。少し待ってからもう一度ためしてください</translation>
+    </message>
+    <message>
+        <source>Invalid argument</source>
+        <translation>この指定は使えません</translation>
+    </message>
+    <message>
+        <source>File exists</source>
+        <translation>同じ名前のものがもうあります</translation>
+    </message>
+    <message>
+        <source>Invalid cross-device link</source>
+        <translation>別のディスクへは移せません</translation>
+    </message>
+    <message>
+        <source>Stale file handle</source>
+        <translation>ファイルの情報が古くなっています</translation>
+    </message>
+    <message>
+        <source>Operation not supported</source>
+        <translation>この場所ではできない操作です</translation>
+    </message>
+    <message>
+        <source>Inappropriate ioctl for device</source>
+        <translation>この機器ではできない操作です</translation>
+    </message>
+    <message>
+        <source>Bad file descriptor</source>
+        <translation>ファイルが開かれていません</translation>
+    </message>
+    <message>
+        <source>Interrupted system call</source>
+        <translation>操作がとちゅうで止められました</translation>
+    </message>
+    <message>
+        <source>%2 (error %1)</source>
+        <translation>システムのエラーです（%1）</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>フォルダーです</translation>
+    </message>
+    <message>
+        <source>it is a pipe, not a file</source>
+        <translation>ファイルではなくパイプです</translation>
+    </message>
+    <message>
+        <source>it is a socket, not a file</source>
+        <translation>ファイルではなくソケットです</translation>
+    </message>
+    <message>
+        <source>it is a device, not a file</source>
+        <translation>ファイルではなくデバイスです</translation>
+    </message>
+    <message>
+        <source>it is one of the system&apos;s files under /proc or /sys, not a file</source>
+        <translation>/proc や /sys にあるシステムのファイルです</translation>
     </message>
 </context>
 </TS>

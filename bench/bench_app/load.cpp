@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "app/text_bridge.h"
 #include "app/text_edits.h"
 #include "core/mdot_module.h"
 #include "files/file_dialogs.h"
 #include "files/mdot_files.h"
 #include "fonts/qt/register_fonts.h"
+#include "text_qt/text_bridge.h"
 
 namespace {
 
@@ -66,7 +66,8 @@ double UnlimitedLoadMillis(const QString& path) {
   QElapsedTimer timer;
   timer.start();
   const mamedot::files::LoadResult loaded = mamedot::files::LoadMDOT(path);
-  ReplaceAllText(*win->TextArea1, DisplayFormToQString(loaded.text, true, true).text);
+  mamedot::app::ReplaceAllText(*win->TextArea1,
+                               mamedot::DisplayFormToQString(loaded.text, true, true).text);
   win->TextArea1->repaint();
   return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
@@ -75,7 +76,7 @@ double WidgetMillis(const QString& finalText) {
   auto win = FreshWindow();
   QElapsedTimer timer;
   timer.start();
-  ReplaceAllText(*win->TextArea1, finalText);
+  mamedot::app::ReplaceAllText(*win->TextArea1, finalText);
   win->TextArea1->repaint();
   return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }

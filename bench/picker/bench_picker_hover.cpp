@@ -13,14 +13,14 @@
 
 namespace {
 
-void MoveTo(PictureCanvas* grid, int code) {
+void MoveTo(mamedot::picker::PictureCanvas* grid, int code) {
   const QPointF p = CharModule::GlyphOrigin(code) + QPoint(8, 8);
   QMouseEvent move(QEvent::MouseMove, p, grid->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
                    Qt::NoModifier);
   QCoreApplication::sendEvent(grid, &move);
 }
 
-void Sweep(PictureCanvas* grid, bool paint) {
+void Sweep(mamedot::picker::PictureCanvas* grid, bool paint) {
   for (int code = 0; code < 256; ++code) {
     MoveTo(grid, code);
     if (paint) QCoreApplication::processEvents();  // paints the dirty cells
@@ -50,7 +50,7 @@ class BenchPickerHover : public QObject {
     IJCharPanel panel;
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
-    auto* grid = panel.findChild<PictureCanvas*>(QStringLiteral("CharCV"));
+    auto* grid = panel.findChild<mamedot::picker::PictureCanvas*>(QStringLiteral("CharCV"));
     for (int i = 0; i < earlierSweeps; ++i) Sweep(grid, true);
 
     QElapsedTimer timer;

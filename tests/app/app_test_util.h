@@ -6,7 +6,7 @@
 
 #include "app/main_window.h"
 
-namespace apptest {
+namespace mamedot::apptest {
 
 // Where a control sits in the window's content area, whatever it is laid out on.
 inline QRect ContentRect(const TestWin& win, const QWidget* control) {
@@ -16,4 +16,4 @@ inline QRect ContentRect(const TestWin& win, const QWidget* control) {
 
 inline QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-}  // namespace apptest
+}  // namespace mamedot::apptest

@@ -15,7 +15,7 @@
 #include "app_test_util.h"
 #include "core/mdot_module.h"
 
-using apptest::U;
+using mamedot::apptest::U;
 
 namespace {
 
@@ -189,7 +189,8 @@ class DisplayTest : public QObject {
       std::string s;
       const int n = random.bounded(12);
       for (int k = 0; k < n; ++k) s += "0123456789abcdefABCDEFgG\xE3\x80 "[random.bounded(28)];
-      const std::u32string preview = codeviewer::PreviewOf(codeviewer::ReadHexCode(s));
+      const std::u32string preview =
+          mamedot::app::codeviewer::PreviewOf(mamedot::app::codeviewer::ReadHexCode(s));
       QVERIFY(preview.size() <= 1);
       if (!preview.empty())
         QVERIFY(preview[0] <= 0x10FFFF && (preview[0] < 0xD800 || preview[0] > 0xDFFF));
@@ -203,7 +204,7 @@ class DisplayTest : public QObject {
     QTest::mouseClick(win_->PushButton2, Qt::LeftButton);
     QDesktopServices::unsetUrlHandler("file");
     QDesktopServices::unsetUrlHandler("https");
-    QCOMPARE(catcher.opened, QList<QUrl>{FontPageAddress()});
+    QCOMPARE(catcher.opened, QList<QUrl>{mamedot::app::FontPageAddress()});
     QVERIFY(catcher.opened.front().path().endsWith("/ij/font/index.html"));
   }
 
@@ -213,8 +214,8 @@ class DisplayTest : public QObject {
     QVERIFY(QDir(prefix.path()).mkpath("share/mamedot/ij/font"));
     const QString page = prefix.filePath("share/mamedot/ij/font/index.html");
     QFile(page).open(QIODevice::WriteOnly);
-    QCOMPARE(FontPageAddress(prefix.filePath("bin")), QUrl::fromLocalFile(page));
-    QCOMPARE(FontPageAddress(prefix.filePath("app")),
+    QCOMPARE(mamedot::app::FontPageAddress(prefix.filePath("bin")), QUrl::fromLocalFile(page));
+    QCOMPARE(mamedot::app::FontPageAddress(prefix.filePath("app")),
              QUrl::fromLocalFile(prefix.filePath("fonts/web/ij/font/index.html")));
   }
 

@@ -40,8 +40,8 @@ QByteArray CodeTableBytes(const QByteArray& lineEnd) {
   return bytes;
 }
 
-using apptest::Read;
-using apptest::Write;
+using mamedot::apptest::Read;
+using mamedot::apptest::Write;
 
 QString FieldText(std::initializer_list<int> codes) {
   QString text(QChar(0xFEFF));
@@ -58,7 +58,7 @@ class FilesTest : public QObject {
  private slots:
   void initTestCase() { MDOTModule::Init(); }
 
-  void init() { seams_ = std::make_unique<apptest::SeamedWindow>(); }
+  void init() { seams_ = std::make_unique<mamedot::apptest::SeamedWindow>(); }
   void cleanup() { seams_.reset(); }
 
   void contentAreaKeepsItsSizeBesideTheStatusBar() {
@@ -255,14 +255,14 @@ class FilesTest : public QObject {
   void statusLineNamesWhatWasLeftOut_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("line");
-    QTest::newRow("three") << apptest::U("A漢字😀")
+    QTest::newRow("three") << mamedot::apptest::U("A漢字😀")
                            << "3 characters the device cannot show were left out: 漢 字 😀";
-    QTest::newRow("one") << apptest::U("ア漢")
+    QTest::newRow("one") << mamedot::apptest::U("ア漢")
                          << "1 character the device cannot show was left out: 漢";
-    QTest::newRow("invisible") << apptest::U("A\u200B")
+    QTest::newRow("invisible") << mamedot::apptest::U("A\u200B")
                                << "1 character the device cannot show was left out: U+200B";
     QTest::newRow("more than listed")
-        << apptest::U("一二三四五六七八九十")
+        << mamedot::apptest::U("一二三四五六七八九十")
         << "10 characters the device cannot show were left out: 一 二 三 四 五 六 七 八 …";
   }
 
@@ -371,7 +371,7 @@ class FilesTest : public QObject {
   }
 
  private:
-  std::unique_ptr<apptest::SeamedWindow> seams_;
+  std::unique_ptr<mamedot::apptest::SeamedWindow> seams_;
 };
 
 QTEST_MAIN(FilesTest)

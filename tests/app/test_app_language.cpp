@@ -21,7 +21,7 @@
 #include "translations/translations.h"
 
 namespace files = mamedot::files;
-using apptest::U;
+using mamedot::apptest::U;
 
 namespace {
 
@@ -65,7 +65,7 @@ class LanguageTest : public QObject {
     QTest::addColumn<QStringList>("openButtons");
     QTest::addColumn<QStringList>("saveButtons");
     QTest::newRow("Japanese") << QLocale(QLocale::Japanese, QLocale::Japan) << U("ja")
-                              << U("「%1」を保存できませんでした：")
+                              << U("「%1」を保存できませんでした。")
                               << U("デバイスで表示できない文字 1 個を省いて保存しました：漢（%1、")
                               << QStringList{U("キャンセル"), U("開く(&O)")}
                               << QStringList{U("キャンセル"), U("保存(&S)")};
@@ -89,7 +89,7 @@ class LanguageTest : public QObject {
     QLocale::setDefault(locale);
     QCOMPARE(mamedot::InstallTranslations(QLocale()), language);
 
-    apptest::SeamedWindow seams;
+    mamedot::apptest::SeamedWindow seams;
     seams.answer = seams.dir.filePath(U("missing/out.TXT"));
     QTest::mouseClick(seams.win->SaveBtb(2), Qt::LeftButton);
     QCOMPARE(seams.messages.size(), 1);

@@ -13,7 +13,7 @@
 #include "app_test_util.h"
 #include "core/mdot_module.h"
 
-using apptest::U;
+using mamedot::apptest::U;
 
 class LayoutTest : public QObject {
   Q_OBJECT
@@ -112,7 +112,7 @@ class LayoutTest : public QObject {
     QVERIFY2(control != nullptr, qPrintable(name));
     QCOMPARE(control->objectName(), name);
     QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
-    QCOMPARE(apptest::ContentRect(*win_, control), rect);
+    QCOMPARE(mamedot::apptest::ContentRect(*win_, control), rect);
 
     QString shown;
     if (auto* b = qobject_cast<QAbstractButton*>(control)) shown = b->text();
@@ -132,10 +132,10 @@ class LayoutTest : public QObject {
   }
 
   void controlsStayWhenTheWindowGrows() {
-    const QRect before = apptest::ContentRect(*win_, win_->TextArea5);
+    const QRect before = mamedot::apptest::ContentRect(*win_, win_->TextArea5);
     win_->resize(1600, 900);
     QCoreApplication::processEvents();
-    QCOMPARE(apptest::ContentRect(*win_, win_->TextArea5), before);
+    QCOMPARE(mamedot::apptest::ContentRect(*win_, win_->TextArea5), before);
   }
 
   void labelsShowSingleAmpersands() {

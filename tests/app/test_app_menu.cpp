@@ -74,7 +74,7 @@ class MenuTest : public QObject {
   // does, and leaves it in the device.
   void deviceReceivePutsTheProgramIntoTheWorkingField() {
     const std::string program = "10 ?\"\xB6\xDE\xDD\"\n20 GOTO 10\n";
-    devicetest::SimDevice device({.program = program, .running = true});
+    mamedot::devicetest::SimDevice device({.program = program, .running = true});
     win_->DeviceReceive()->trigger();
     auto* window = win_->findChild<mamedot::device::DeviceSendWindow*>();
     QVERIFY(window && window->isVisible() && window->Receiving());
@@ -85,7 +85,7 @@ class MenuTest : public QObject {
     window->findChild<QPushButton*>(QStringLiteral("ReceivePB"))->click();
     QVERIFY(received.wait(5000));
     const std::string shown = win_->TextArea1->toPlainText().toStdString();
-    QCOMPARE(mamedot::device::DeviceBytesOf(mdot::Utf8Text(shown)).bytes(), program);
+    QCOMPARE(mamedot::device::DeviceBytesOf(mamedot::Utf8Text(shown)).bytes(), program);
     QCOMPARE(device.Listing(), program);
     QCOMPARE(win_->TextArea1->font().family(), QStringLiteral("Mamedot"));
   }

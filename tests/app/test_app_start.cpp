@@ -15,8 +15,9 @@ class StartTest : public QObject {
   void initTestCase() { MDOTModule::Init(); }
 
   void fileNamedAtStartFillsTheWorkingField() {
-    apptest::SeamedWindow seams;
-    apptest::Write(*seams.answer, "A\n\xB6\xDE");  // the byte form of "A", a line end, "ｶﾞ"
+    mamedot::apptest::SeamedWindow seams;
+    mamedot::apptest::Write(*seams.answer,
+                            "A\n\xB6\xDE");  // the byte form of "A", a line end, "ｶﾞ"
     const QString before = seams.win->TextArea1->toPlainText();
     App::OpenAtStart(*seams.win, *seams.answer);
     // Handed over for after the window shows: nothing happens before the event loop runs.
@@ -29,7 +30,7 @@ class StartTest : public QObject {
   }
 
   void fileThatCannotBeReadSaysSoAsTheLoadButtonDoes() {
-    apptest::SeamedWindow seams;
+    mamedot::apptest::SeamedWindow seams;
     const QString missing = seams.dir.filePath("missing.TXT");
     const QString before = seams.win->TextArea1->toPlainText();
     App::OpenAtStart(*seams.win, missing);

@@ -16,7 +16,7 @@
 #include "app/messages.h"
 #include "files/file_dialogs.h"
 
-namespace apptest {
+namespace mamedot::apptest {
 
 // A file's bytes, or "<missing>" when it cannot be read.
 inline QByteArray Read(const QString& path) {
@@ -57,10 +57,10 @@ class SeamedWindow {
 
  private:
   mamedot::files::ScopedFileDialogs dialogs_;
-  ScopedMessageShower shower_;
+  mamedot::app::ScopedMessageShower shower_;
 
  public:
   std::unique_ptr<TestWin> win;
 };
 
-}  // namespace apptest
+}  // namespace mamedot::apptest

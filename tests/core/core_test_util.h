@@ -13,7 +13,7 @@
 #include "core/mdot_module.h"
 #include "core/utf8.h"
 
-namespace coretest {
+namespace mamedot::coretest {
 
 inline std::string Bytes(std::initializer_list<unsigned> bytes) {
   std::string s;
@@ -22,9 +22,9 @@ inline std::string Bytes(std::initializer_list<unsigned> bytes) {
 }
 
 inline std::string Str(std::u8string_view s) { return std::string(s.begin(), s.end()); }
-inline mdot::Utf8Text U8(std::u8string_view s) { return mdot::Utf8Text(Str(s)); }
-inline mdot::Utf16Text U16(std::initializer_list<unsigned> bytes) {
-  return mdot::Utf16Text(Bytes(bytes));
+inline mamedot::Utf8Text U8(std::u8string_view s) { return mamedot::Utf8Text(Str(s)); }
+inline mamedot::Utf16Text U16(std::initializer_list<unsigned> bytes) {
+  return mamedot::Utf16Text(Bytes(bytes));
 }
 
 inline std::string Hex(std::string_view s) {
@@ -40,7 +40,7 @@ inline std::string Hex(std::string_view s) {
 
 inline std::string Utf8Of(char32_t cp) {
   unsigned char buf[4];
-  return std::string(reinterpret_cast<const char*>(buf), mdot::utf8::Write(cp, buf));
+  return std::string(reinterpret_cast<const char*>(buf), mamedot::utf8::Write(cp, buf));
 }
 
 class CoreTest : public ::testing::Test {
@@ -86,7 +86,7 @@ inline std::string ReferenceEncode(const std::string& text) {
   const auto* p = reinterpret_cast<const unsigned char*>(folded.data());
   const auto* end = p + folded.size();
   while (p < end) {
-    const auto step = mdot::utf8::Read(p, end);
+    const auto step = mamedot::utf8::Read(p, end);
     const std::string ch(reinterpret_cast<const char*>(p), step.length);
     p += step.length;
     if (ch == "\n") {
@@ -125,4 +125,4 @@ inline std::string RandomText(std::mt19937& rng, std::size_t chars, bool malform
   return out;
 }
 
-}  // namespace coretest
+}  // namespace mamedot::coretest

@@ -11,11 +11,11 @@
 #include "core/mdot_module.h"
 #include "core/utf8.h"
 
-namespace formref {
+namespace mamedot::formref {
 
 // The display form transformed, without what the transform makes of the display form's
 // mark.
-inline std::string ViaDisplayForm(const mdot::Utf16Text& form,
+inline std::string ViaDisplayForm(const mamedot::Utf16Text& form,
                                   const MDOTModule::FormSpec& formSpec) {
   using namespace MDOTModule;
   switch (formSpec.width) {
@@ -36,7 +36,7 @@ inline MDOTModule::Dropped DroppedOneByOne(std::string_view text) {
   MDOTModule::Dropped d;
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   for (const auto* const end = p + text.size(); p < end;) {
-    const mdot::utf8::Step step = mdot::utf8::Read(p, end);
+    const mamedot::utf8::Step step = mamedot::utf8::Read(p, end);
     if (!step.valid) d.malformed = true;
     if (step.valid && step.codePoint != '\n' && step.codePoint != '\r' &&
         MDOTModule::DeviceCodesOf(step.codePoint).count == 0) {
@@ -58,4 +58,4 @@ inline std::vector<MDOTModule::detail::AsciiPath> AvailablePaths() {
   return paths;
 }
 
-}  // namespace formref
+}  // namespace mamedot::formref

@@ -1,6 +1,6 @@
 #include "core_test_util.h"
 
-using namespace coretest;
+using namespace mamedot::coretest;
 using MDOTModule::gIJKana;
 using MDOTModule::gMDOTU8;
 using MDOTModule::LookupChar;

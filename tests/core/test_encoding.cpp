@@ -1,6 +1,6 @@
 #include "core_test_util.h"
 
-using namespace coretest;
+using namespace mamedot::coretest;
 using MDOTModule::U8toMDOT;
 
 namespace {
@@ -42,7 +42,7 @@ TEST_F(Encoding, Cases) {
       {Str(u8"\u0080\u00A0\u0200"), ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Hex(U8toMDOT(mdot::Utf8Text(c.in)).bytes()), Hex(Bytes({0xFF, 0xFE}) + c.out))
+    EXPECT_EQ(Hex(U8toMDOT(mamedot::Utf8Text(c.in)).bytes()), Hex(Bytes({0xFF, 0xFE}) + c.out))
         << Hex(c.in);
   }
 }
@@ -67,14 +67,14 @@ TEST_F(Encoding, MalformedUtf8IsDroppedWithoutSwallowingTheNextCharacter) {
       Bytes({0xC4}) + A,  // display-form lead byte alone
   };
   for (const auto& in : cases) {
-    EXPECT_EQ(Hex(U8toMDOT(mdot::Utf8Text(in)).bytes()), "FF FE 41 01") << Hex(in);
+    EXPECT_EQ(Hex(U8toMDOT(mamedot::Utf8Text(in)).bytes()), "FF FE 41 01") << Hex(in);
   }
   // A line end and a kana right after a broken lead byte survive too.
-  EXPECT_EQ(Hex(U8toMDOT(mdot::Utf8Text(Bytes({0xE3, 0x0D, 0x0A}) + Str(u8"が"))).bytes()),
+  EXPECT_EQ(Hex(U8toMDOT(mamedot::Utf8Text(Bytes({0xE3, 0x0D, 0x0A}) + Str(u8"が"))).bytes()),
             "FF FE 0A 00 B6 01 DE 01");
   // A truncated sequence at the very end reads no further than the text.
   for (const auto& tail : {Bytes({0xC5}), Bytes({0xE3, 0x81}), Bytes({0xF0, 0x9F, 0x98})}) {
-    EXPECT_EQ(Hex(U8toMDOT(mdot::Utf8Text("B" + tail)).bytes()), "FF FE 42 01") << Hex(tail);
+    EXPECT_EQ(Hex(U8toMDOT(mamedot::Utf8Text("B" + tail)).bytes()), "FF FE 42 01") << Hex(tail);
   }
 }
 
@@ -84,7 +84,7 @@ TEST_F(Encoding, WindowedPathEqualsOneByOne) {
   std::mt19937 rng(5);
   for (int i = 0; i < 400; ++i) {
     const std::string text = RandomText(rng, 50 + i * 3, i % 2 == 0);
-    const mdot::Utf8Text t(text);
+    const mamedot::Utf8Text t(text);
     ASSERT_EQ(Hex(U8toMDOT(t).bytes()), Hex(MDOTModule::detail::U8toMDOTOneByOne(t).bytes()))
         << Hex(text);
   }
@@ -99,7 +99,7 @@ TEST_F(Encoding, WindowedPathEqualsOneByOne) {
                                 "\r"};
   for (const auto& piece : pieces) {
     for (std::size_t at = 50; at < 140; ++at) {
-      const mdot::Utf8Text t(std::string(at, 'x') + piece + "A" + std::string(80, 'y'));
+      const mamedot::Utf8Text t(std::string(at, 'x') + piece + "A" + std::string(80, 'y'));
       ASSERT_EQ(U8toMDOT(t), MDOTModule::detail::U8toMDOTOneByOne(t)) << Hex(piece) << at;
     }
   }
@@ -109,7 +109,7 @@ TEST_F(Encoding, EqualsTheReferenceAndItsLengthFormula) {
   std::mt19937 rng(11);
   for (int i = 0; i < 300; ++i) {
     const std::string text = RandomText(rng, 300, false);
-    const std::string got = U8toMDOT(mdot::Utf8Text(text)).bytes();
+    const std::string got = U8toMDOT(mamedot::Utf8Text(text)).bytes();
     ASSERT_EQ(Hex(got), Hex(ReferenceEncode(text))) << Hex(text);
   }
 }
@@ -117,7 +117,7 @@ TEST_F(Encoding, EqualsTheReferenceAndItsLengthFormula) {
 TEST_F(Encoding, DisplayFormTextEncodesBackToItself) {
   std::string all;
   for (char32_t cp = 0x100; cp <= 0x1FF; ++cp) all += Utf8Of(cp);
-  const std::string form = U8toMDOT(mdot::Utf8Text(all)).bytes();
+  const std::string form = U8toMDOT(mamedot::Utf8Text(all)).bytes();
   ASSERT_EQ(form.size(), 2u + 512u);
   for (int code = 0; code < 256; ++code) {
     EXPECT_EQ(static_cast<unsigned char>(form[2 + 2 * code]), code);

@@ -2,7 +2,7 @@
 
 #include <set>
 
-using namespace coretest;
+using namespace mamedot::coretest;
 using MDOTModule::ZenToHanU8;
 
 namespace {
@@ -54,7 +54,7 @@ TEST_F(Folding, Cases) {
 
 TEST_F(Folding, MalformedBytesAreCopiedAsTheyStand) {
   const std::string in = Bytes({0xE3, 0x81}) + Str(u8"あ") + Bytes({0x80, 0xFF});
-  EXPECT_EQ(ZenToHanU8(mdot::Utf8Text(in)).bytes(),
+  EXPECT_EQ(ZenToHanU8(mamedot::Utf8Text(in)).bytes(),
             Bytes({0xE3, 0x81}) + Str(u8"ｱ") + Bytes({0x80, 0xFF}));
 }
 
@@ -62,7 +62,7 @@ TEST_F(Folding, OnePassEqualsAPassPerPair) {
   std::mt19937 rng(7);
   for (int i = 0; i < 200; ++i) {
     const std::string text = RandomText(rng, 200, false);
-    ASSERT_EQ(ZenToHanU8(mdot::Utf8Text(text)).bytes(), ReferenceFold(text)) << Hex(text);
+    ASSERT_EQ(ZenToHanU8(mamedot::Utf8Text(text)).bytes(), ReferenceFold(text)) << Hex(text);
   }
 }
 

@@ -4,7 +4,7 @@
 #include "core_test_util.h"
 #include "form_reference.h"
 
-using namespace coretest;
+using namespace mamedot::coretest;
 using MDOTModule::CodeWidth;
 using MDOTModule::FormSpec;
 using MDOTModule::detail::AsciiPath;
@@ -33,7 +33,7 @@ const NamedForm kForms[] = {
 
 // The reference: the display form, then the transform.
 std::string ViaDisplayForm(const std::string& text, const FormSpec& formSpec) {
-  return formref::ViaDisplayForm(MDOTModule::U8toMDOT(mdot::Utf8Text(text)), formSpec);
+  return mamedot::formref::ViaDisplayForm(MDOTModule::U8toMDOT(mamedot::Utf8Text(text)), formSpec);
 }
 
 std::string Direct(const std::string& text, const FormSpec& formSpec, AsciiPath path,
@@ -46,10 +46,10 @@ std::string Direct(const std::string& text, const FormSpec& formSpec, AsciiPath 
 // Each form, along each path, equals the display-form path on this text, and tells what
 // it dropped.
 void ExpectSameAsDisplayForm(const std::string& text) {
-  const MDOTModule::Dropped drops = formref::DroppedOneByOne(text);
+  const MDOTModule::Dropped drops = mamedot::formref::DroppedOneByOne(text);
   for (const NamedForm& form : kForms) {
     const std::string expected = ViaDisplayForm(text, form.formSpec);
-    for (AsciiPath path : formref::AvailablePaths()) {
+    for (AsciiPath path : mamedot::formref::AvailablePaths()) {
       MDOTModule::Dropped dropped{7, !drops.malformed};
       ASSERT_EQ(Hex(Direct(text, form.formSpec, path, &dropped)), Hex(expected))
           << form.name << ", path " << static_cast<int>(path) << ", text " << Hex(text);

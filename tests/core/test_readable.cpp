@@ -1,7 +1,7 @@
 #include "core/readable.h"
 #include "core_test_util.h"
 
-using namespace coretest;
+using namespace mamedot::coretest;
 using MDOTModule::U16toReadable;
 
 namespace {
@@ -21,7 +21,7 @@ TEST_F(Readable, EveryCodeAndBack) {
     else
       expected = Utf8Of(0x0100 + code);
     EXPECT_EQ(text, expected);
-    EXPECT_EQ(Hex(MDOTModule::U8toMDOT(mdot::Utf8Text(text)).bytes()),
+    EXPECT_EQ(Hex(MDOTModule::U8toMDOT(mamedot::Utf8Text(text)).bytes()),
               Hex(Bytes({0xFF, 0xFE, code, 0x01})));
   }
 }
@@ -45,7 +45,7 @@ TEST_F(Readable, LineEndsMarkAndOtherUnits) {
       {Bytes({0x41, 0x01, 0x42, 0x01}), "B"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Hex(U16toReadable(mdot::Utf16Text(c.form)).bytes()), Hex(c.text)) << Hex(c.form);
+    EXPECT_EQ(Hex(U16toReadable(mamedot::Utf16Text(c.form)).bytes()), Hex(c.text)) << Hex(c.form);
   }
 }
 

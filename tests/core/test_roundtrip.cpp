@@ -1,6 +1,6 @@
 #include "core_test_util.h"
 
-using namespace coretest;
+using namespace mamedot::coretest;
 using MDOTModule::U16toU8;
 using MDOTModule::U8toMDOT;
 
@@ -14,7 +14,7 @@ TEST_F(RoundTrip, EncodeShowEncodeIsStable) {
   std::mt19937 rng(2024);
   for (int i = 0; i < 500; ++i) {
     const std::string text = RandomText(rng, 1 + i % 97, true);
-    const auto form = U8toMDOT(mdot::Utf8Text(text));
+    const auto form = U8toMDOT(mamedot::Utf8Text(text));
     for (bool asciiSpace : {false, true}) {
       ASSERT_EQ(U8toMDOT(U16toU8(form, asciiSpace)), form) << Hex(text) << " " << asciiSpace;
     }

@@ -1,6 +1,6 @@
 #include "core_test_util.h"
 
-using namespace coretest;
+using namespace mamedot::coretest;
 using MDOTModule::toASCspace;
 using MDOTModule::U16toASCII;
 using MDOTModule::U16toU8;
@@ -68,7 +68,7 @@ TEST_F(Transforms, Converters) {
   using MDOTModule::gU8toU16;
   // No mark of its own, little-endian, so it can follow display-form units directly.
   EXPECT_EQ(Hex(gU8toU16->Convert(U8(u8"濁A😀")).bytes()), "C1 6F 41 00 3D D8 00 DE");
-  EXPECT_EQ(Hex(gU8toU16->Convert(mdot::Utf8Text(Bytes({0xE3, 0x41}))).bytes()), "FD FF 41 00");
+  EXPECT_EQ(Hex(gU8toU16->Convert(mamedot::Utf8Text(Bytes({0xE3, 0x41}))).bytes()), "FD FF 41 00");
   // No line-end change and no space change.
   EXPECT_EQ(gU16toU8->Convert(U16({0xFF, 0xFE, 0x0D, 0x00, 0x0A, 0x00, 0x20, 0x01})).bytes(),
             Str(u8"\uFEFF\r\nĠ"));
@@ -127,7 +127,8 @@ TEST_F(Transforms, WordPathsEqualTheUnitByUnitReference) {
   std::mt19937 rng(3);
   const unsigned extra[] = {0x0120, 0x0120, 0x000A, 0x000D, 0x0020, 0x3042, 0xD83D, 0xDE00, 0x0041};
   for (int i = 0; i < 300; ++i) {
-    std::string form = MDOTModule::U8toMDOT(mdot::Utf8Text(RandomText(rng, 40 + i, true))).bytes();
+    std::string form =
+        MDOTModule::U8toMDOT(mamedot::Utf8Text(RandomText(rng, 40 + i, true))).bytes();
     // Ordinary units, lone surrogates and CRs, as a UTF-16 file may hold them.
     for (int k = 0; k < i % 7; ++k) {
       const std::size_t at = 2 + 2 * (rng() % ((form.size() - 2) / 2 + 1));
@@ -135,7 +136,7 @@ TEST_F(Transforms, WordPathsEqualTheUnitByUnitReference) {
       form = form.substr(0, at) + Bytes({u & 0xFF, u >> 8}) + form.substr(at);
     }
     if (i % 5 == 0) form += '\x41';  // odd length
-    const mdot::Utf16Text t(form);
+    const mamedot::Utf16Text t(form);
     for (bool flag : {false, true}) {
       ASSERT_EQ(Hex(U16toU8(t, flag).bytes()), Hex(ReferenceU16toU8(form, flag))) << Hex(form);
       ASSERT_EQ(Hex(U16toASCII(t, flag).bytes()), Hex(ReferenceU16toASCII(form, flag)));
@@ -144,13 +145,13 @@ TEST_F(Transforms, WordPathsEqualTheUnitByUnitReference) {
 }
 
 TEST_F(Transforms, IntoOverloadsReuseTheResult) {
-  mdot::Utf8Text u8("old text that is longer than the result");
+  mamedot::Utf8Text u8("old text that is longer than the result");
   U16toU8(U16({0xFF, 0xFE, 0x41, 0x01}), false, u8);
   EXPECT_EQ(Hex(u8.bytes()), "EF BB BF C5 81");
-  mdot::AsciiText ascii("old");
+  mamedot::AsciiText ascii("old");
   U16toASCII(U16({0xFF, 0xFE}), true, ascii);
   EXPECT_EQ(ascii.bytes(), "");
-  mdot::Utf16Text form("stale");
+  mamedot::Utf16Text form("stale");
   MDOTModule::U8toMDOT(U8(u8"A"), form);
   EXPECT_EQ(Hex(form.bytes()), "FF FE 41 01");
 }

@@ -9,7 +9,7 @@
 
 #include "device/device_check.h"
 
-namespace devicetest {
+namespace mamedot::devicetest {
 
 // A numbered program of about `bytes` device bytes (as UTF-8), with kana in every line,
 // lines of many lengths, and one longer than the key buffer.
@@ -22,7 +22,7 @@ inline std::string KanaProgram(std::size_t bytes) {
     const int count = i == 3 ? 180 : 5 + (i * 37) % 110;
     for (int k = 0; k < count; ++k) line += kana[(k + i) % 8];
     line += "\"\n";
-    const std::size_t lineBytes = mamedot::device::DeviceBytesOf(mdot::Utf8Text(line)).size();
+    const std::size_t lineBytes = mamedot::device::DeviceBytesOf(mamedot::Utf8Text(line)).size();
     if (lineBytes > mamedot::device::kLineBufferBytes) continue;
     text += line;
     size += lineBytes;
@@ -53,7 +53,7 @@ inline std::pair<QByteArray, QByteArray> KanaProgramParts(std::size_t area) {
 }
 
 inline QByteArray DeviceBytes(const std::string& utf8) {
-  const auto bytes = mamedot::device::DeviceBytesOf(mdot::Utf8Text(utf8));
+  const auto bytes = mamedot::device::DeviceBytesOf(mamedot::Utf8Text(utf8));
   return QByteArray(bytes.bytes().data(), static_cast<qsizetype>(bytes.size()));
 }
 
@@ -61,4 +61,4 @@ inline std::string Str(const QByteArray& b) {
   return std::string(b.constData(), static_cast<std::size_t>(b.size()));
 }
 
-}  // namespace devicetest
+}  // namespace mamedot::devicetest

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-namespace devicetest {
+namespace mamedot::devicetest {
 
 namespace {
 
@@ -440,4 +440,4 @@ void SimDevice::Send(const std::string& bytes) {
   }
 }
 
-}  // namespace devicetest
+}  // namespace mamedot::devicetest

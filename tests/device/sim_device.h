@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-namespace devicetest {
+namespace mamedot::devicetest {
 
 class SimDevice {
  public:
@@ -101,4 +101,4 @@ class SimDevice {
   std::thread thread_;
 };
 
-}  // namespace devicetest
+}  // namespace mamedot::devicetest

@@ -10,7 +10,7 @@
 #include "sim_device.h"
 
 int main(int argc, char** argv) {
-  devicetest::SimDevice::Options options;
+  mamedot::devicetest::SimDevice::Options options;
   options.frame = std::chrono::microseconds(16667);
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string name = argv[i], value = argv[i + 1];
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  devicetest::SimDevice device(options);
+  mamedot::devicetest::SimDevice device(options);
   std::cout << device.SlavePath() << std::endl;
   std::string ignored;
   while (std::getline(std::cin, ignored)) {

@@ -16,7 +16,7 @@ constexpr std::size_t k1KiB = 1024, k4KiB = 4096;
 
 std::string Check(std::string_view utf8, std::size_t area) {
   std::string out;
-  const auto bytes = DeviceBytesOf(mdot::Utf8Text(utf8));
+  const auto bytes = DeviceBytesOf(mamedot::Utf8Text(utf8));
   for (const Finding& f : CheckDeviceText(bytes.view(), area)) {
     static const char* names[] = {"long", "control", "large", "nonumber", "number"};
     out += std::string(names[static_cast<int>(f.kind)]) + "@" + std::to_string(f.line) + " ";
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(DeviceCheck, FindingTextIsOneLineNamingTheLine) {
-  const auto bytes = DeviceBytesOf(mdot::Utf8Text("10 A\n20 B\x08\x1C\x1D\nPRINT 1\n"));
+  const auto bytes = DeviceBytesOf(mamedot::Utf8Text("10 A\n20 B\x08\x1C\x1D\nPRINT 1\n"));
   const auto findings = CheckDeviceText(bytes.view(), k4KiB);
   ASSERT_EQ(findings.size(), 2u);
   EXPECT_EQ(findings[0], (Finding{FindingKind::ControlCode,
@@ -115,7 +115,7 @@ TEST(DeviceCheck, FindingTextIsOneLineNamingTheLine) {
 }
 
 TEST(DeviceCheck, DeviceBytesAreTheByteFormWithLf) {
-  EXPECT_EQ(DeviceBytesOf(mdot::Utf8Text("A\r\nガ")).bytes(), "A\n\xB6\xDE");
+  EXPECT_EQ(DeviceBytesOf(mamedot::Utf8Text("A\r\nガ")).bytes(), "A\n\xB6\xDE");
   const auto lines = mamedot::device::DeviceLines("10 A\n\n20 B");
   EXPECT_EQ(lines, (std::vector<std::string_view>{"10 A\n", "\n", "20 B"}));
 }

@@ -15,7 +15,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace devicetest;
+using namespace mamedot::devicetest;
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

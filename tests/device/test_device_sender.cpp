@@ -14,7 +14,7 @@ using mamedot::device::DeviceSender;
 using mamedot::device::EchoMode;
 using mamedot::device::SendOptions;
 using mamedot::device::SendStatus;
-using namespace devicetest;
+using namespace mamedot::devicetest;
 
 // The simulator's frame is 1 ms; the sender is told so.
 SendOptions Fast() {

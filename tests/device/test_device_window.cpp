@@ -48,7 +48,7 @@ TEST(DeviceSendWindow, ShowsTheFindingsOfItsText) {
   EXPECT_EQ(Child<QPushButton>(window, "SendPB")->text(), "Send anyway");
 
   // A 1.5 KiB program fits 4 KiB but not the usual 1 KiB.
-  window.SetText(QString::fromStdString(devicetest::KanaProgram(1500)));
+  window.SetText(QString::fromStdString(mamedot::devicetest::KanaProgram(1500)));
   ASSERT_EQ(window.Findings().size(), 1u);
   EXPECT_EQ(window.Findings()[0].kind, mamedot::device::FindingKind::ProgramTooLarge);
   Child<QComboBox>(window, "AreaPM")->setCurrentIndex(1);
@@ -56,7 +56,7 @@ TEST(DeviceSendWindow, ShowsTheFindingsOfItsText) {
 }
 
 TEST(DeviceSendWindow, SendsToTheDeviceAndShowsItsEcho) {
-  devicetest::SimDevice device({.uartMode = 6});
+  mamedot::devicetest::SimDevice device({.uartMode = 6});
   DeviceSendWindow window;
   window.SetFrameUs(1000);
   window.SetText(QStringLiteral("10 PRINT \"ガ\"\n20 END\n"));
@@ -75,7 +75,7 @@ TEST(DeviceSendWindow, SendsToTheDeviceAndShowsItsEcho) {
   EXPECT_TRUE(Child<QPushButton>(window, "SendPB")->isEnabled());
 
   // Closing the window while it sends stops the sending.
-  window.SetText(QString::fromStdString(devicetest::KanaProgram(2000)));
+  window.SetText(QString::fromStdString(mamedot::devicetest::KanaProgram(2000)));
   Child<QPushButton>(window, "SendPB")->click();
   ASSERT_TRUE(window.Sender()->IsBusy());
   window.close();
@@ -87,7 +87,7 @@ TEST(DeviceSendWindow, SendsToTheDeviceAndShowsItsEcho) {
 // In the device's default mode nothing is echoed; what it answers still shows, and its
 // error ends the send with its message.
 TEST(DeviceSendWindow, ShowsTheDevicesRefusal) {
-  devicetest::SimDevice device({.programArea = 16});
+  mamedot::devicetest::SimDevice device({.programArea = 16});
   DeviceSendWindow window;
   window.SetFrameUs(1000);
   window.SetText(QStringLiteral("10 PRINT \"ABC\"\n20 PRINT \"DEF\"\n"));

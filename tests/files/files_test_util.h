@@ -11,7 +11,7 @@
 
 #include "core/mdot_module.h"
 
-namespace filestest {
+namespace mamedot::filestest {
 
 inline std::string Bytes(std::initializer_list<unsigned> bytes) {
   std::string s;
@@ -50,4 +50,4 @@ class FilesTest : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
-}  // namespace filestest
+}  // namespace mamedot::filestest

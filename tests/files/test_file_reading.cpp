@@ -7,7 +7,7 @@
 #include "files/save_load.h"
 #include "files_test_util.h"
 
-using namespace filestest;
+using namespace mamedot::filestest;
 using namespace mamedot::files;
 
 namespace {
@@ -102,12 +102,15 @@ TEST_F(FileReadingTest, OnlyRegularFilesAreOpened) {
   std::filesystem::create_symlink(fifo, link);
   struct Case {
     std::filesystem::path path;
-    NodeKind node;
+    FileReasonCode what;
   };
   const Case cases[] = {
-      {dir_, NodeKind::Folder},        {fifo, NodeKind::Fifo},
-      {link, NodeKind::Fifo},          {socketPath, NodeKind::Socket},
-      {"/dev/null", NodeKind::Device}, {"/proc/self/status", NodeKind::KernelFile},
+      {dir_, FileReasonCode::IsAFolder},
+      {fifo, FileReasonCode::IsAPipe},
+      {link, FileReasonCode::IsAPipe},
+      {socketPath, FileReasonCode::IsASocket},
+      {"/dev/null", FileReasonCode::IsADevice},
+      {"/proc/self/status", FileReasonCode::IsAKernelFile},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path.string());
@@ -115,11 +118,11 @@ TEST_F(FileReadingTest, OnlyRegularFilesAreOpened) {
     std::string out = "old";
     const IoResult read = ReadWholeFile(c.path, out);
     EXPECT_EQ(read.status, FileStatus::NotAFile);
-    EXPECT_EQ(read.node, c.node);
+    EXPECT_EQ(read.reason.code, c.what);
     EXPECT_TRUE(out.empty());
     const LoadResult load = LoadTextFile(c.path);
     EXPECT_EQ(load.status, FileStatus::NotAFile);
-    EXPECT_EQ(load.node, c.node);
+    EXPECT_EQ(load.reason.code, c.what);
     EXPECT_TRUE(load.text.empty());
   }
   ::close(sock);
@@ -154,7 +157,7 @@ TEST_F(FileReadingTest, LoadKeepsWhatTheBarNeedsAndSaveWarnsOfAMark) {
   for (const Case& c : cases) {
     SaveOptions options;
     options.formType = c.form;
-    const SaveResult saved = SaveTextToFile(file, mdot::Utf8Text(Str(c.text)), options);
+    const SaveResult saved = SaveTextToFile(file, mamedot::Utf8Text(Str(c.text)), options);
     ASSERT_TRUE(saved.ok());
     EXPECT_EQ(saved.loadsBackAs, c.loadsBackAs) << Str(c.text);
   }

@@ -3,7 +3,7 @@
 #include "files/load_forms.h"
 #include "files_test_util.h"
 
-using namespace filestest;
+using namespace mamedot::filestest;
 using namespace mamedot::files;
 
 namespace {
@@ -77,13 +77,13 @@ TEST_F(LoadForms, PiecesEqualTheWhole) {
     const std::size_t n = rng() % 40;
     for (std::size_t i = 0; i < n; ++i) file += pool[rng() % std::size(pool)];
     const DisplayPieces pieces(file);
-    const mdot::Utf16Text whole = DisplayFormOf(file);
+    const mamedot::Utf16Text whole = DisplayFormOf(file);
     std::string joined, joinedText;
     const std::size_t step = 1 + rng() % 6;
     std::size_t at = 0;
     do {
       const std::size_t next = pieces.NextCut(at + step);
-      const mdot::Utf16Text piece = pieces.Piece(at, next);
+      const mamedot::Utf16Text piece = pieces.Piece(at, next);
       joined += piece.bytes();
       joinedText += MDOTModule::U16toU8(piece, true).bytes();
       at = next;

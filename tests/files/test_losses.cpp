@@ -10,7 +10,7 @@
 #include "files/save_forms.h"
 #include "files_test_util.h"
 
-using namespace filestest;
+using namespace mamedot::filestest;
 using namespace mamedot::files;
 
 namespace {
@@ -121,7 +121,7 @@ TEST_F(LossesTest, WindowsFindWhatOneByOneFinds) {
     const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
     const auto* const end = begin + text.size();
     for (const auto* p = begin + (text.starts_with("\xEF\xBB\xBF") ? 3 : 0); p < end;) {
-      const mdot::utf8::Step step = mdot::utf8::Read(p, end);
+      const mamedot::utf8::Step step = mamedot::utf8::Read(p, end);
       if (!step.valid) {
         if (r.malformedBytes == 0) r.firstMalformed = static_cast<std::uint64_t>(p - begin);
         r.malformedBytes += step.length;
@@ -151,7 +151,7 @@ TEST_F(LossesTest, WindowsFindWhatOneByOneFinds) {
     for (const auto *p = reinterpret_cast<const unsigned char*>(text.data()),
                     *end = p + text.size();
          p < end;) {
-      const mdot::utf8::Step step = mdot::utf8::Read(p, end);
+      const mamedot::utf8::Step step = mamedot::utf8::Read(p, end);
       pieces += step.valid ? 0 : 1;
       p += step.length;
     }
@@ -222,7 +222,7 @@ TEST_F(LossesTest, ReadableTextEncodesBackToTheSameBytes) {
     // Line-end bytes often, so that CR LF files, LF files and lone CR and LF all come up.
     for (char& b : file) b = static_cast<char>(rng() % 4 == 0 ? "\r\n"[rng() % 2] : rng() % 256);
     if (KindOf(file) != FileKind::ByteForm) continue;
-    const mdot::Utf8Text text = MDOTModule::U16toReadable(DisplayFormOf(file));
+    const mamedot::Utf8Text text = MDOTModule::U16toReadable(DisplayFormOf(file));
     SaveOptions options;
     options.formType = file.find("\r\n") != std::string::npos ? kFormBytesCrLf : kFormBytesLf;
     ASSERT_EQ(FormBytes(text, options), file) << round;

@@ -7,7 +7,7 @@
 #include "files_test_util.h"
 #include "mamedot/settings.h"
 
-using namespace filestest;
+using namespace mamedot::filestest;
 using namespace mamedot::files;
 using MDOTModule::FindLeftOut;
 using MDOTModule::LeftOut;
@@ -20,7 +20,7 @@ class SaveForms : public FilesTest {};
 // The save algorithm step by step, straight over the core's functions.
 std::string Reference(const std::string& text, const SaveOptions& o) {
   using namespace MDOTModule;
-  const mdot::Utf16Text form = U8toMDOT(mdot::Utf8Text(text));
+  const mamedot::Utf16Text form = U8toMDOT(mamedot::Utf8Text(text));
   switch (o.formType) {
     case 0: return U16toASCII(form, true).bytes();
     case 1: return (o.asciiSpace ? toASCspace(form) : form).bytes();
@@ -49,7 +49,7 @@ std::string RandomText(std::mt19937& rng, std::size_t chars) {
 }
 
 TEST_F(SaveForms, GoldenFiles) {
-  const mdot::Utf8Text text(ReadAll(Fixture("sample.txt")));
+  const mamedot::Utf8Text text(ReadAll(Fixture("sample.txt")));
   for (int form = 0; form <= 3; ++form) {
     SCOPED_TRACE(form);
     SaveOptions options;
@@ -72,7 +72,7 @@ TEST_F(SaveForms, GoldenPageWithDefaultSettings) {
   }
   SaveOptions options;
   options.formType = kFormWebPage;
-  EXPECT_EQ(FormBytes(mdot::Utf8Text(ReadAll(Fixture("sample.txt"))), options), golden);
+  EXPECT_EQ(FormBytes(mamedot::Utf8Text(ReadAll(Fixture("sample.txt"))), options), golden);
 }
 
 TEST_F(SaveForms, PageTemplatesLineByLine) {
@@ -127,7 +127,7 @@ TEST_F(SaveForms, EdgeCases) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text + " form " + std::to_string(c.options.formType));
-    EXPECT_EQ(FormBytes(mdot::Utf8Text(c.text), c.options), c.bytes);
+    EXPECT_EQ(FormBytes(mamedot::Utf8Text(c.text), c.options), c.bytes);
   }
 }
 
@@ -138,7 +138,7 @@ TEST_F(SaveForms, PiecesEqualTheWholeAndTheReference) {
     const std::string text = RandomText(rng, rng() % 60);
     for (int form = 0; form <= 5; ++form) {
       const SaveOptions options{form, round % 2 == 1, static_cast<int>(round % 5)};
-      const std::string whole = FormBytes(mdot::Utf8Text(text), options);
+      const std::string whole = FormBytes(mamedot::Utf8Text(text), options);
       ASSERT_EQ(whole, Reference(text, options)) << "form " << form;
       const FormEncoder encoder(options);
       std::string joined = encoder.Head();

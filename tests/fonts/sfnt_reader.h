@@ -10,7 +10,7 @@
 
 #include "fonts/sfnt_writer.h"
 
-namespace fonttest {
+namespace mamedot::fonttest {
 
 using mamedot::fonts::ReadU16;
 using mamedot::fonts::ReadU32;
@@ -167,4 +167,4 @@ std::vector<std::string> Expected(const Bitmaps& bitmaps, std::initializer_list<
   return rows;
 }
 
-}  // namespace fonttest
+}  // namespace mamedot::fonttest

@@ -52,7 +52,7 @@ TEST(FamilyMembers, InEditionOrderWithTheirTables) {
 class MemberFont : public testing::TestWithParam<FamilyMember> {
  protected:
   static void SetUpTestSuite() { MDOTModule::Init(); }
-  fonttest::Sfnt font_{mamedot::fonts::BuildTrueType(GetParam())};
+  mamedot::fonttest::Sfnt font_{mamedot::fonts::BuildTrueType(GetParam())};
 };
 
 TEST_P(MemberFont, TablesAndChecksumsAreSound) {
@@ -69,9 +69,10 @@ TEST_P(MemberFont, TablesAndChecksumsAreSound) {
   const std::pair<std::string, std::size_t> fixedSizes[] = {
       {"head", 54}, {"hhea", 36}, {"maxp", 32}, {"OS/2", 96}, {"post", 32}};
   for (const auto& [tag, size] : fixedSizes) EXPECT_EQ(font_.Table(tag).size(), size) << tag;
-  EXPECT_EQ(fonttest::ReadU32(font_.Table("head"), 12), 0x5F0F3CF5u);
-  EXPECT_EQ(fonttest::ReadU16(font_.Table("head"), 18), 1024u);  // unitsPerEm
-  EXPECT_EQ(fonttest::ReadI16(font_.Table("hhea"), 4) - fonttest::ReadI16(font_.Table("hhea"), 6),
+  EXPECT_EQ(mamedot::fonttest::ReadU32(font_.Table("head"), 12), 0x5F0F3CF5u);
+  EXPECT_EQ(mamedot::fonttest::ReadU16(font_.Table("head"), 18), 1024u);  // unitsPerEm
+  EXPECT_EQ(mamedot::fonttest::ReadI16(font_.Table("hhea"), 4) -
+                mamedot::fonttest::ReadI16(font_.Table("hhea"), 6),
             1024);
   EXPECT_EQ(font_.bytes(), mamedot::fonts::BuildTrueType(GetParam()));  // reproducible
 }
@@ -95,15 +96,16 @@ TEST_P(MemberFont, EveryMappedCharacterDrawsItsDeviceCodes) {
     const int cells = ch.codes.count;
     EXPECT_EQ(font_.Advance(glyph), 1024u * static_cast<unsigned>(cells));
     bool onCurve = true;
-    const auto expected = cells == 1
-                              ? fonttest::Expected(bitmaps, {ch.codes.code[0]})
-                              : fonttest::Expected(bitmaps, {ch.codes.code[0], ch.codes.code[1]});
+    const auto expected =
+        cells == 1 ? mamedot::fonttest::Expected(bitmaps, {ch.codes.code[0]})
+                   : mamedot::fonttest::Expected(bitmaps, {ch.codes.code[0], ch.codes.code[1]});
     EXPECT_EQ(font_.Raster(glyph, cells, onCurve), expected)
         << std::hex << static_cast<unsigned>(ch.codePoint);
     EXPECT_TRUE(onCurve);
     mappedGlyphs.insert(glyph);
   }
-  EXPECT_EQ(mappedGlyphs.size() + 1, fonttest::ReadU16(font_.Table("maxp"), 4));  // + .notdef
+  EXPECT_EQ(mappedGlyphs.size() + 1,
+            mamedot::fonttest::ReadU16(font_.Table("maxp"), 4));  // + .notdef
 }
 
 INSTANTIATE_TEST_SUITE_P(Family, MemberFont, testing::ValuesIn(FamilyMembers()),
@@ -116,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Family, MemberFont, testing::ValuesIn(FamilyMembers()),
 
 TEST(CharacterMap, TellingCharacters) {
   MDOTModule::Init();
-  const fonttest::Sfnt font(mamedot::fonts::BuildTrueType(FamilyMembers()[0]));
+  const mamedot::fonttest::Sfnt font(mamedot::fonts::BuildTrueType(FamilyMembers()[0]));
   const struct {
     char32_t cp;
     unsigned glyph;  // 1 + device code for one cell
@@ -136,18 +138,18 @@ TEST(CharacterMap, TellingCharacters) {
   EXPECT_EQ(font.Advance(ga), 2048u);
   bool onCurve = true;
   const auto bitmaps = BitmapsOf(FamilyMembers()[0]);
-  EXPECT_EQ(font.Raster(ga, 2, onCurve), fonttest::Expected(bitmaps, {0xB6, 0xDE}));
+  EXPECT_EQ(font.Raster(ga, 2, onCurve), mamedot::fonttest::Expected(bitmaps, {0xB6, 0xDE}));
   EXPECT_NE(font.GlyphOf(U'\u30D1'), ga);  // パ
   EXPECT_EQ(font.Raster(font.GlyphOf(U'\u30D1'), 2, onCurve),
-            fonttest::Expected(bitmaps, {0xCA, 0xDF}));
+            mamedot::fonttest::Expected(bitmaps, {0xCA, 0xDF}));
   EXPECT_EQ(font.Raster(font.GlyphOf(U'\u3094'), 2, onCurve),
-            fonttest::Expected(bitmaps, {0xB3, 0xDE}));
+            mamedot::fonttest::Expected(bitmaps, {0xB3, 0xDE}));
 }
 
 TEST(BuildTrueType, AnyGlyphTextGivesAWholeFont) {
   MDOTModule::Init();
   // Two glyphs only: code 0 solid, code 1 a diagonal pair, which must stay two squares.
-  const fonttest::Sfnt font(
+  const mamedot::fonttest::Sfnt font(
       mamedot::fonts::BuildTrueType("255\n255\n255\n255\n255\n255\n255\n255\n"
                                     "128\n64",
                                     "Odd name [x]"));
@@ -176,7 +178,7 @@ TEST(BuildTrueType, RealTablesGiveThePinnedBytes) {
                {4, 16420, 0x5e351d5104c80ad1}};
   for (const auto& c : cases) {
     const FamilyMember& member = FamilyMembers()[c.member];
-    const fonttest::Sfnt font(mamedot::fonts::BuildTrueType(member));
+    const mamedot::fonttest::Sfnt font(mamedot::fonts::BuildTrueType(member));
     std::uint64_t hash = 0xcbf29ce484222325;
     for (const std::string& tag : font.tags()) {
       if (tag == "name") continue;
@@ -192,7 +194,7 @@ TEST(BuildTrueType, RealTablesGiveThePinnedBytes) {
 // The name table's 16-bit offsets hold whatever family name a caller passes.
 TEST(BuildTrueType, OverlongFamilyNameIsCut) {
   MDOTModule::Init();
-  const fonttest::Sfnt font(mamedot::fonts::BuildTrueType("", std::string(100000, 'x')));
+  const mamedot::fonttest::Sfnt font(mamedot::fonts::BuildTrueType("", std::string(100000, 'x')));
   EXPECT_EQ(mamedot::fonts::TableChecksum(font.bytes()), 0xB1B0AFBAu);
   const std::string_view name = font.Table("name");
   EXPECT_LT(name.size(), 6000u);

@@ -9,12 +9,13 @@
 
 namespace {
 
-using fonttest::ReadU16;
-using fonttest::ReadU32;
+using mamedot::fonttest::ReadU16;
+using mamedot::fonttest::ReadU32;
 
 TEST(Woff, HoldsEveryTableOfTheTrueTypeFont) {
   MDOTModule::Init();
-  const fonttest::Sfnt ttf(mamedot::fonts::BuildTrueType(mamedot::fonts::FamilyMembers()[1]));
+  const mamedot::fonttest::Sfnt ttf(
+      mamedot::fonts::BuildTrueType(mamedot::fonts::FamilyMembers()[1]));
   const std::string woff = mamedot::fonts::TrueTypeToWoff(ttf.bytes());
   ASSERT_GE(woff.size(), 44u);
   EXPECT_EQ(woff.substr(0, 4), "wOFF");

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace pickertest {
+namespace mamedot::pickertest {
 
 struct Glyph {
   int code;
@@ -62,4 +62,4 @@ constexpr QRgb kWhite = 0xFFFFFFFF;
 constexpr QRgb kFrame = 0xFF0000FF;
 constexpr QRgb kYellow = 0xFFFFFF00;
 
-}  // namespace pickertest
+}  // namespace mamedot::pickertest

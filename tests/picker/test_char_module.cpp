@@ -11,7 +11,7 @@
 #include "picker/pref.h"
 #include "picker_fixture.h"
 
-using namespace pickertest;
+using namespace mamedot::pickertest;
 using CharModule::gCPic;
 using CharModule::gCSel;
 
@@ -53,7 +53,7 @@ class TestCharModule : public QObject {
     QVERIFY(gCPic(1, 0).isNull());
     QVERIFY(gCSel(1).isNull());
     IJCharPanel panel;
-    auto* grid = panel.findChild<PictureCanvas*>(QStringLiteral("CharCV"));
+    auto* grid = panel.findChild<mamedot::picker::PictureCanvas*>(QStringLiteral("CharCV"));
     QVERIFY(grid->Backdrop().isNull());
     QMouseEvent move(QEvent::MouseMove, QPointF(40, 40), QPointF(40, 40), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);

@@ -14,7 +14,7 @@
 #include "picker/pref.h"
 #include "picker_fixture.h"
 
-using namespace pickertest;
+using namespace mamedot::pickertest;
 
 class TestChrWin : public QObject {
   Q_OBJECT
@@ -22,8 +22,8 @@ class TestChrWin : public QObject {
   std::unique_ptr<QWidget> mainWindow;
   QPlainTextEdit* textArea = nullptr;
 
-  static PictureCanvas* GridOf(ChrWin* w) {
-    return w->IJCharPcc()->findChild<PictureCanvas*>(QStringLiteral("CharCV"));
+  static mamedot::picker::PictureCanvas* GridOf(ChrWin* w) {
+    return w->IJCharPcc()->findChild<mamedot::picker::PictureCanvas*>(QStringLiteral("CharCV"));
   }
   static void CloseByBox(ChrWin* w) { w->close(); }
   static void CloseByButton(ChrWin* w) {
@@ -48,7 +48,7 @@ class TestChrWin : public QObject {
   }
 
   void windowSettings() {
-    ChrWin* w = OpenCharacterWindow(mainWindow.get(), textArea);
+    ChrWin* w = mamedot::picker::OpenCharacterWindow(mainWindow.get(), textArea);
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QCOMPARE(w->windowTitle(), QStringLiteral("文字入力"));
     QCOMPARE(w->size(), QSize(400, 320));
@@ -69,21 +69,21 @@ class TestChrWin : public QObject {
   }
 
   void oneWindowForThreePresses() {
-    ChrWin* first = OpenCharacterWindow(mainWindow.get(), textArea);
+    ChrWin* first = mamedot::picker::OpenCharacterWindow(mainWindow.get(), textArea);
     QCOMPARE(gPref.gCw.data(), first);
     QTest::mouseMove(GridOf(first), CharModule::GlyphOrigin(9));
     QPlainTextEdit other;
-    QCOMPARE(OpenCharacterWindow(mainWindow.get(), &other), first);
-    QCOMPARE(OpenCharacterWindow(mainWindow.get(), &other), first);
+    QCOMPARE(mamedot::picker::OpenCharacterWindow(mainWindow.get(), &other), first);
+    QCOMPARE(mamedot::picker::OpenCharacterWindow(mainWindow.get(), &other), first);
     QCOMPARE(mainWindow->findChildren<ChrWin*>().size(), 1);
     QCOMPARE(first->IJCharPcc()->Target(), textArea);  // the first binding stays
     QCOMPARE(first->IJCharPcc()->HoveredCode(), 9);    // and so does the hover
   }
 
   void minimisedWindowComesBack() {
-    ChrWin* w = OpenCharacterWindow(mainWindow.get(), textArea);
+    ChrWin* w = mamedot::picker::OpenCharacterWindow(mainWindow.get(), textArea);
     w->showMinimized();
-    QCOMPARE(OpenCharacterWindow(mainWindow.get(), textArea), w);
+    QCOMPARE(mamedot::picker::OpenCharacterWindow(mainWindow.get(), textArea), w);
     QVERIFY(!(w->windowState() & Qt::WindowMinimized));
     QVERIFY(w->isVisible());
   }
@@ -95,23 +95,23 @@ class TestChrWin : public QObject {
   }
   void closingClears() {
     QFETCH(bool, byButton);
-    QPointer<ChrWin> w = OpenCharacterWindow(mainWindow.get(), textArea);
+    QPointer<ChrWin> w = mamedot::picker::OpenCharacterWindow(mainWindow.get(), textArea);
     byButton ? CloseByButton(w) : CloseByBox(w);
     QVERIFY(!gPref.gCw);
     QTRY_VERIFY(!w);  // and the window with its panel is gone
 
-    ChrWin* fresh = OpenCharacterWindow(mainWindow.get(), textArea);
+    ChrWin* fresh = mamedot::picker::OpenCharacterWindow(mainWindow.get(), textArea);
     QVERIFY(fresh);
     QCOMPARE(gPref.gCw.data(), fresh);
     QCOMPARE(fresh->IJCharPcc()->HoveredCode(), -1);
   }
 
   void reopenedWindowKeepsMode() {
-    ChrWin* w = OpenCharacterWindow(mainWindow.get(), textArea);
+    ChrWin* w = mamedot::picker::OpenCharacterWindow(mainWindow.get(), textArea);
     QTest::mouseClick(w->IJCharPcc()->findChild<QPushButton*>(QStringLiteral("BwPB")),
                       Qt::LeftButton);
     CloseByBox(w);
-    ChrWin* again = OpenCharacterWindow(mainWindow.get(), textArea);
+    ChrWin* again = mamedot::picker::OpenCharacterWindow(mainWindow.get(), textArea);
     QCOMPARE(gPref.mChrBW, 0);
     QCOMPARE(GridOf(again)->Backdrop(), CharModule::gCSel(0));
   }
@@ -119,7 +119,7 @@ class TestChrWin : public QObject {
   void picksGoToTheMainText() {
     textArea->setPlainText(QStringLiteral("AB"));
     textArea->selectAll();
-    ChrWin* w = OpenCharacterWindow(mainWindow.get(), textArea);
+    ChrWin* w = mamedot::picker::OpenCharacterWindow(mainWindow.get(), textArea);
     QTest::mouseMove(GridOf(w), CharModule::GlyphOrigin(0x41));
     QTest::mouseClick(GridOf(w), Qt::LeftButton, {}, CharModule::GlyphOrigin(0x41));
     QCOMPARE(textArea->toPlainText(), QStringLiteral("AB") + QChar(0x141));

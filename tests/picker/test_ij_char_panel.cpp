@@ -17,7 +17,7 @@
 #include "picker/pref.h"
 #include "picker_fixture.h"
 
-using namespace pickertest;
+using namespace mamedot::pickertest;
 
 namespace {
 
@@ -59,7 +59,7 @@ class TestIJCharPanel : public QObject {
   Q_OBJECT
 
   std::unique_ptr<IJCharPanel> panel;
-  PictureCanvas* grid = nullptr;
+  mamedot::picker::PictureCanvas* grid = nullptr;
 
   QLabel* Label(const char* name) { return panel->findChild<QLabel*>(QLatin1String(name)); }
   QPushButton* Button(const char* name) {
@@ -90,7 +90,7 @@ class TestIJCharPanel : public QObject {
     panel = std::make_unique<IJCharPanel>();
     panel->show();
     QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
-    grid = panel->findChild<PictureCanvas*>(QStringLiteral("CharCV"));
+    grid = panel->findChild<mamedot::picker::PictureCanvas*>(QStringLiteral("CharCV"));
     QVERIFY(grid);
   }
   void cleanup() { panel.reset(); }
@@ -131,7 +131,7 @@ class TestIJCharPanel : public QObject {
       QCOMPARE(Button(name)->font().pixelSize(), 11);
       QVERIFY(!Button(name)->isDefault() && !Button(name)->autoDefault());
     }
-    for (auto* canvas : panel->findChildren<PictureCanvas*>())
+    for (auto* canvas : panel->findChildren<mamedot::picker::PictureCanvas*>())
       QCOMPARE(canvas->focusPolicy(), Qt::NoFocus);
     QVERIFY(Label("CharIW")->pixmap().isNull());
     QCOMPARE(grid->Backdrop(), CharModule::gCSel(1));
@@ -143,7 +143,7 @@ class TestIJCharPanel : public QObject {
     for (NumCV* ruler : rulers) {
       const QImage& picture = ruler->Backdrop();
       QCOMPARE(picture.size(), ruler->size());
-      QCOMPARE(picture, RulerPicture(ruler->Index()));
+      QCOMPARE(picture, mamedot::picker::RulerPicture(ruler->Index()));
       QCOMPARE(picture.pixel(0, 0), 0xFFCCCCCCu);
       // Every one of the 16 slots holds some dark pixels of its digit.
       for (int i = 0; i < 16; ++i) {
@@ -329,7 +329,9 @@ class TestIJCharPanel : public QObject {
 
     IJCharPanel later;
     QCOMPARE(
-        FramesOf(later.findChild<PictureCanvas*>(QStringLiteral("CharCV"))->Backdrop(), kYellow),
+        FramesOf(
+            later.findChild<mamedot::picker::PictureCanvas*>(QStringLiteral("CharCV"))->Backdrop(),
+            kYellow),
         0);
   }
 

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-namespace robust {
+namespace mamedot::robust {
 
 struct ChildOptions {
   rlim_t fileSizeLimit = RLIM_INFINITY;
@@ -97,4 +97,4 @@ class Child {
   std::string stderr_;
 };
 
-}  // namespace robust
+}  // namespace mamedot::robust

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-namespace robust {
+namespace mamedot::robust {
 
 namespace fs = std::filesystem;
 
@@ -127,4 +127,4 @@ class ConvFaults : public ::testing::Test {
   fs::path dir_, target_;
 };
 
-}  // namespace robust
+}  // namespace mamedot::robust

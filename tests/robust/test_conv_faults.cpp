@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace robust;
+using namespace mamedot::robust;
 
 // The command, with -o target and the input appended.
 struct WriteCase {
@@ -32,7 +32,7 @@ TEST_P(FailedWrite, FileSizeLimitPartWayKeepsTheOldFileAndGivesTheReason) {
   args.insert(args.end(), {"-o", target_.string(), input.string()});
 
   // The output of every case is larger than a MiB; the limit stops it after 256 KiB.
-  robust::Child child(Conv(args), robust::ChildOptions::Limited(256 * 1024));
+  mamedot::robust::Child child(Conv(args), mamedot::robust::ChildOptions::Limited(256 * 1024));
   EXPECT_EQ(child.Wait(), 1);
   EXPECT_NE(child.stderrText().find(std::strerror(EFBIG)), std::string::npos) << child.stderrText();
   EXPECT_NE(child.stderrText().find(target_.string()), std::string::npos) << child.stderrText();
@@ -51,8 +51,8 @@ std::string DisplayFormMiB() {
 TEST_F(ConvFaults, DecodeThatFailsPartWayKeepsTheOldFile) {
   const fs::path input = dir_ / "input.txt";
   WriteAll(input, DisplayFormMiB());
-  robust::Child child(Conv({"decode", "-o", target_.string(), input.string()}),
-                      robust::ChildOptions::Limited(256 * 1024));
+  mamedot::robust::Child child(Conv({"decode", "-o", target_.string(), input.string()}),
+                               mamedot::robust::ChildOptions::Limited(256 * 1024));
   EXPECT_EQ(child.Wait(), 1);
   EXPECT_NE(child.stderrText().find(std::strerror(EFBIG)), std::string::npos) << child.stderrText();
   EXPECT_EQ(ReadAll(target_), kOld);
@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedWrite,
 TEST_F(ConvFaults, InputCutShortDuringTheRunIsReportedNotACrash) {
   const fs::path input = dir_ / "input.txt";
   WriteAll(input, MixedMiB(), 128);
-  robust::Child child(Conv({"encode", "--form", "utf16", "-o", target_.string(), input.string()}));
+  mamedot::robust::Child child(
+      Conv({"encode", "--form", "utf16", "-o", target_.string(), input.string()}));
   ASSERT_TRUE(WaitForOutput(child.pid(), dir_, 16u << 20));
   fs::resize_file(input, 0);
   EXPECT_EQ(child.Wait(), 1) << child.stderrText();
@@ -101,7 +102,7 @@ TEST_P(FailedRead, ReportsAndTouchesNothing) {
   WriteAll(input, "A\r\n");
   fs::remove(input);
   if (c.folder) fs::create_directory(input);
-  robust::Child child(Conv({c.subcommand, "-o", target_.string(), input.string()}));
+  mamedot::robust::Child child(Conv({c.subcommand, "-o", target_.string(), input.string()}));
   EXPECT_EQ(child.Wait(), 1);
   const std::string reason = c.folder ? "it is a folder" : std::strerror(c.error);
   EXPECT_EQ(child.stderrText(),

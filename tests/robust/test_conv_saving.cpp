@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace robust;
+using namespace mamedot::robust;
 
 // The writer takes the hidden named temporary instead of the unnamed file.
 ChildOptions ForcedNamed(bool named) {

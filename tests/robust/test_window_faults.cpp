@@ -36,8 +36,8 @@ namespace files = mamedot::files;
 
 namespace {
 
-using apptest::Read;
-using apptest::Write;
+using mamedot::apptest::Read;
+using mamedot::apptest::Write;
 
 // A limit on the size of any file this process writes, for one scope. SIGXFSZ is ignored
 // meanwhile, so that a write past the limit fails with EFBIG instead of ending the test.
@@ -73,7 +73,7 @@ class WindowFaults : public QObject {
   }
 
   void init() {
-    seams_ = std::make_unique<apptest::SeamedWindow>();
+    seams_ = std::make_unique<mamedot::apptest::SeamedWindow>();
     seams_->answer = seams_->dir.filePath("target.TXT");
   }
   void cleanup() { seams_.reset(); }
@@ -222,7 +222,7 @@ class WindowFaults : public QObject {
   }
 
  private:
-  std::unique_ptr<apptest::SeamedWindow> seams_;
+  std::unique_ptr<mamedot::apptest::SeamedWindow> seams_;
 };
 
 QTEST_MAIN(WindowFaults)

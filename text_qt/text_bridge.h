@@ -6,12 +6,14 @@
 
 #include "core/labelled_text.h"
 
+namespace mamedot {
+
 // UTF-8 to QString, keeping a leading U+FEFF as a character: the converters carry the
 // display form's byte-order mark through, and the fields show what they were given.
-QString ToQString(const mdot::Utf8Text& text);
+QString ToQString(const Utf8Text& text);
 // Bytes labelled ASCII are 7-bit here (the demonstration texts); each byte is one character.
-QString ToQString(const mdot::AsciiText& text);
-mdot::Utf8Text ToUtf8Text(const QString& text);
+QString ToQString(const AsciiText& text);
+Utf8Text ToUtf8Text(const QString& text);
 
 // A display form as a text field shows it, straight from its units: the leading 0xFF 0xFE
 // is the character U+FEFF, as the converters carry it through; a lone surrogate becomes
@@ -22,4 +24,6 @@ struct FieldText {
   QString text;
   qsizetype longestLine = 0;
 };
-FieldText DisplayFormToQString(const mdot::Utf16Text& form, bool asciiSpace, bool lfLineEnds);
+FieldText DisplayFormToQString(const Utf16Text& form, bool asciiSpace, bool lfLineEnds);
+
+}  // namespace mamedot

@@ -1,24 +1,26 @@
-#include "app/text_bridge.h"
+#include "text_qt/text_bridge.h"
 
 #include <QStringDecoder>
 
 #include <algorithm>
 
-QString ToQString(const mdot::Utf8Text& text) {
+namespace mamedot {
+
+QString ToQString(const Utf8Text& text) {
   QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
   return decoder(QByteArrayView(text.view()));
 }
 
-QString ToQString(const mdot::AsciiText& text) {
+QString ToQString(const AsciiText& text) {
   return QString::fromLatin1(text.view().data(), static_cast<qsizetype>(text.size()));
 }
 
-mdot::Utf8Text ToUtf8Text(const QString& text) {
+Utf8Text ToUtf8Text(const QString& text) {
   const QByteArray utf8 = text.toUtf8();
-  return mdot::Utf8Text(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  return Utf8Text(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
-FieldText DisplayFormToQString(const mdot::Utf16Text& form, bool asciiSpace, bool lfLineEnds) {
+FieldText DisplayFormToQString(const Utf16Text& form, bool asciiSpace, bool lfLineEnds) {
   const auto* p = reinterpret_cast<const unsigned char*>(form.view().data());
   const std::size_t units = form.size() / 2;
   auto unitAt = [p](std::size_t i) -> char16_t {
@@ -56,3 +58,5 @@ FieldText DisplayFormToQString(const mdot::Utf16Text& form, bool asciiSpace, boo
   result.text.truncate(static_cast<qsizetype>(o - first));
   return result;
 }
+
+}  // namespace mamedot
