@@ -85,7 +85,7 @@ void TestWin::BindControls() {
   PushButton5 = Child<QPushButton>(content_, "PushButton5");
   LangPM = Child<QComboBox>(content_, "LangPM");
   // Over the captions of the three upper fields, just above TextArea1 (223, 54).
-  ReadingBar1 = new ReadingBar(content_);
+  ReadingBar1 = new mamedot::app::ReadingBar(content_);
   ReadingBar1->setObjectName(QStringLiteral("ReadingBar1"));
   ReadingBar1->setGeometry(223, 2, 838, 50);
 }

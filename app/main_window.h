@@ -20,7 +20,9 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
+namespace mamedot::app {
 class ReadingBar;
+}
 
 class TestWin : public QMainWindow {
   Q_OBJECT
@@ -50,7 +52,7 @@ class TestWin : public QMainWindow {
   QComboBox* LangPM = nullptr;
   // Over the captions above TextArea1 while it shows: a file that looks like UTF-8 text
   // was read as device codes.
-  ReadingBar* ReadingBar1 = nullptr;
+  mamedot::app::ReadingBar* ReadingBar1 = nullptr;
 
   // Handlers.
   void PushButton1_Action();

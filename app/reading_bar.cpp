@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+namespace mamedot::app {
+
 ReadingBar::ReadingBar(QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("ReadingBar"));
   setFrameShape(QFrame::StyledPanel);
@@ -53,3 +55,5 @@ void ReadingBar::ShowReadAsText(const QString& outcome) {
   show();
   raise();
 }
+
+}  // namespace mamedot::app

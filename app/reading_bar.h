@@ -10,6 +10,8 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 
+namespace mamedot::app {
+
 class ReadingBar : public QFrame {
   Q_OBJECT
 
@@ -25,3 +27,5 @@ class ReadingBar : public QFrame {
   QPushButton* ReadAsTextPB = nullptr;
   QToolButton* ReadingClosePB = nullptr;
 };
+
+}  // namespace mamedot::app

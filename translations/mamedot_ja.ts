@@ -53,21 +53,6 @@
     </message>
 </context>
 <context>
-    <name>ReadingBar</name>
-    <message>
-        <source>Read as UTF-8 text</source>
-        <translation>UTF-8 として読み直す</translation>
-    </message>
-    <message>
-        <source>Hide this bar</source>
-        <translation>このバーを閉じる</translation>
-    </message>
-    <message>
-        <source>%1 has no byte-order mark, so it was read as device codes, one per byte. It looks like UTF-8 text: if it is, read it again as text.</source>
-        <translation>%1 には BOM がないため、1 バイトを 1 文字のデバイスコードとして読み込みました。UTF-8 のテキストのようです。テキストなら、読み直してください。</translation>
-    </message>
-</context>
-<context>
     <name>TestWin</name>
     <message>
         <source>1 character the device cannot show was left out</source>
@@ -186,6 +171,21 @@
     <message>
         <source>Could not load “%1”: %2. The field is unchanged.</source>
         <translation>「%1」を読み込めませんでした：%2。フィールドの内容はそのままです。</translation>
+    </message>
+</context>
+<context>
+    <name>mamedot::app::ReadingBar</name>
+    <message>
+        <source>Read as UTF-8 text</source>
+        <translation>UTF-8 として読み直す</translation>
+    </message>
+    <message>
+        <source>Hide this bar</source>
+        <translation>このバーを閉じる</translation>
+    </message>
+    <message>
+        <source>%1 has no byte-order mark, so it was read as device codes, one per byte. It looks like UTF-8 text: if it is, read it again as text.</source>
+        <translation>%1 には BOM がないため、1 バイトを 1 文字のデバイスコードとして読み込みました。UTF-8 のテキストのようです。テキストなら、読み直してください。</translation>
     </message>
 </context>
 <context>

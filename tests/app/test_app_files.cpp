@@ -322,7 +322,7 @@ class FilesTest : public QObject {
   void barForAUtf8FileReadsItAgainAsText() {
     Write(*seams_->answer, "10 PRINT \"イチゴ円\"\n");
     QTest::mouseClick(seams_->win->PushButton4, Qt::LeftButton);
-    ReadingBar* bar = seams_->win->ReadingBar1;
+    mamedot::app::ReadingBar* bar = seams_->win->ReadingBar1;
     QVERIFY(bar->isVisible());
     QVERIFY(bar->ReadAsTextPB->isVisible());
     QVERIFY2(bar->ReadingLV->text().contains(*seams_->answer), qPrintable(bar->ReadingLV->text()));
