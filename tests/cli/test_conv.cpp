@@ -96,7 +96,8 @@ class Conv : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           Cat("mamedot-conv-", ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           Cat("mamedot-conv-", ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+               "-", std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
