@@ -3,9 +3,10 @@
 // child's save has come.
 #pragma once
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -88,8 +89,6 @@ class ConvFaults : public ::testing::Test {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "-" + info->name();
     std::replace(name.begin(), name.end(), '/', '-');
-    // The process id too: another build tree's run of the same test may share the folder
-    // for temporary files.
     dir_ =
         fs::temp_directory_path() / ("mamedot-robust-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
