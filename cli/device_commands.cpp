@@ -142,30 +142,30 @@ int RunSender(const std::vector<std::string>& args, std::string_view input, std:
   return kExitDevice;
 }
 
-// The serial options send and receive share; true when the scanner's argument was one.
+// The serial options send and receive share. Take is true when the option was one of
+// them; a wrong value sets problem.
 struct SerialOptions {
   std::string port;
   std::string baud = "115200";
   std::string frameUs = "16667";
   std::string echo = "auto";
 
-  bool Scan(OptionScanner& scan) {
-    std::string_view value;
-    if (scan.Value("--port", value)) {
+  bool Take(const Given& option, std::string& problem) {
+    const std::string& value = option.value;
+    if (option.name == "port") {
       port = value;
-    } else if (scan.Value("--baud", value)) {
+    } else if (option.name == "baud") {
       const auto b = WholeNumber(value, 1, 4'000'000);
       if (!b || (*b != 115200 && *b != 57600 && *b != 38400 && *b != 19200 && *b != 9600))
-        scan.Fail("baud must be 115200, 57600, 38400, 19200 or 9600, not '" + std::string(value) +
-                  "'");
+        problem = "baud must be 115200, 57600, 38400, 19200 or 9600, not '" + value + "'";
       baud = value;
-    } else if (scan.Value("--frame-us", value)) {
+    } else if (option.name == "frame-us") {
       if (!WholeNumber(value, 100, 1'000'000))
-        scan.Fail("frame must be 100 to 1000000 microseconds, not '" + std::string(value) + "'");
+        problem = "frame must be 100 to 1000000 microseconds, not '" + value + "'";
       frameUs = value;
-    } else if (scan.Value("--echo", value)) {
+    } else if (option.name == "echo") {
       if (value != "auto" && value != "on" && value != "off")
-        scan.Fail("echo must be auto, on or off, not '" + std::string(value) + "'");
+        problem = "echo must be auto, on or off, not '" + value + "'";
       echo = value;
     } else {
       return false;
@@ -182,54 +182,56 @@ std::string ReadableOf(const std::string& program) {
   return MDOTModule::U16toReadable(mamedot::files::DisplayFormOf(program)).bytes();
 }
 
+// The program area --program-size gives, or an empty optional after setting problem.
+std::optional<std::size_t> ProgramArea(const std::string& value, std::string& problem) {
+  const auto size = WholeNumber(value, 16, 1 << 20);
+  if (!size) problem = "program size must be 16 to 1048576 bytes, not '" + value + "'";
+  return size;
+}
+
 }  // namespace
 
-int RunSend(Args args) {
-  std::string in = "-";
+int RunSend(const Parsed& args) {
+  const std::string in = args.Operand(0);
   SerialOptions serial;
   std::vector<std::string> extra;
   std::size_t area = mamedot::device::kProgramAreaBytes;
-  OptionScanner scan(args);
-  std::string_view value;
-  while (scan.error().empty() && scan.Next()) {
-    if (serial.Scan(scan)) {
-    } else if (scan.Value("--pace-ms", value)) {
+  bool save = false, verify = true;
+  std::string problem;
+  for (const Given& option : args.options) {
+    const std::string& value = option.value;
+    if (serial.Take(option, problem)) {
+    } else if (option.name == "pace-ms") {
       const auto pace = WholeNumber(value, 0, 10'000);
       if (!pace)
-        scan.Fail("pace must be 17 to 10000 milliseconds, not '" + std::string(value) + "'");
+        problem = "pace must be 17 to 10000 milliseconds, not '" + value + "'";
       else if (*pace < kShortestPaceMs)
-        scan.Fail("a pace of " + std::string(value) +
-                  " ms is faster than the device takes keys (one a frame, 17 ms or more)");
+        problem = "a pace of " + value +
+                  " ms is faster than the device takes keys (one a frame, 17 ms or more)";
       else
-        extra.insert(extra.end(), {"--pace-ms", std::string(value)});
-    } else if (scan.Value("--save", value)) {
+        extra.insert(extra.end(), {"--pace-ms", value});
+    } else if (option.name == "save") {
+      save = true;
       if (!WholeNumber(value, 0, 99))
-        scan.Fail("save needs a program slot 0 to 99, not '" + std::string(value) + "'");
+        problem = "save needs a program slot 0 to 99, not '" + value + "'";
       else
-        extra.insert(extra.end(), {"--save", std::string(value)});
-    } else if (scan.Value("--program-size", value)) {
-      const auto size = WholeNumber(value, 16, 1 << 20);
-      if (!size)
-        scan.Fail("program size must be 16 to 1048576 bytes, not '" + std::string(value) + "'");
-      else
-        area = static_cast<std::size_t>(*size);
-    } else if (scan.Flag("--no-reset")) {
+        extra.insert(extra.end(), {"--save", value});
+    } else if (option.name == "program-size") {
+      if (const auto size = ProgramArea(value, problem)) area = *size;
+    } else if (option.name == "no-reset") {
       extra.push_back("--no-reset");
-    } else if (scan.Flag("--no-verify")) {
-      extra.push_back("--no-verify");
-    } else if (scan.Flag("--verify")) {
-    } else if (!scan.Input(in)) {
-      scan.Unexpected();
+    } else if (option.name == "no-verify") {
+      verify = false;
+    } else if (option.name == "verify") {
+      verify = true;
     }
+    if (!problem.empty()) return UsageError(problem);
   }
-  if (scan.error().empty() && serial.port.empty()) scan.Fail("send needs --port PORT");
+  if (!verify) extra.push_back("--no-verify");
+  if (serial.port.empty()) return UsageError("send needs --port PORT");
   // SAVE writes the device's flash: only once LIST has shown the program is the one sent.
-  const auto has = [&](const char* flag) {
-    return std::find(extra.begin(), extra.end(), flag) != extra.end();
-  };
-  if (scan.error().empty() && has("--save") && has("--no-verify"))
-    scan.Fail("--save stores only a verified program; leave out --no-verify");
-  if (!scan.error().empty()) return UsageError(scan.error());
+  if (save && !verify)
+    return UsageError("--save stores only a verified program; leave out --no-verify");
 
   std::string text;
   if (!ReadText(in, text)) return kExitFileError;
@@ -243,24 +245,21 @@ int RunSend(Args args) {
   return RunSender(sendArgs, bytes.view(), nullptr);
 }
 
-int RunReceive(Args args) {
+int RunReceive(const Parsed& args) {
   std::string out = "-";
   SerialOptions serial;
   bool readable = false;
-  OptionScanner scan(args);
-  std::string_view value;
-  while (scan.error().empty() && scan.Next()) {
-    if (serial.Scan(scan)) {
-    } else if (scan.Value("-o", value) || scan.Value("--output", value)) {
-      out = value;
-    } else if (scan.Flag("--readable")) {
+  std::string problem;
+  for (const Given& option : args.options) {
+    if (serial.Take(option, problem)) {
+    } else if (option.name == "output") {
+      out = option.value;
+    } else if (option.name == "readable") {
       readable = true;
-    } else {
-      scan.Unexpected();
     }
+    if (!problem.empty()) return UsageError(problem);
   }
-  if (scan.error().empty() && serial.port.empty()) scan.Fail("receive needs --port PORT");
-  if (!scan.error().empty()) return UsageError(scan.error());
+  if (serial.port.empty()) return UsageError("receive needs --port PORT");
 
   std::string program;
   const int status = RunSender(serial.Args("receive"), {}, &program);
@@ -272,23 +271,16 @@ int RunReceive(Args args) {
   return kExitOk;
 }
 
-int RunCheck(Args args) {
-  std::string in = "-";
+int RunCheck(const Parsed& args) {
+  const std::string in = args.Operand(0);
   std::size_t area = mamedot::device::kProgramAreaBytes;
-  OptionScanner scan(args);
-  std::string_view value;
-  while (scan.error().empty() && scan.Next()) {
-    if (scan.Value("--program-size", value)) {
-      const auto size = WholeNumber(value, 16, 1 << 20);
-      if (!size)
-        scan.Fail("program size must be 16 to 1048576 bytes, not '" + std::string(value) + "'");
-      else
-        area = static_cast<std::size_t>(*size);
-    } else if (!scan.Input(in)) {
-      scan.Unexpected();
+  std::string problem;
+  for (const Given& option : args.options) {
+    if (option.name == "program-size") {
+      if (const auto size = ProgramArea(option.value, problem)) area = *size;
     }
+    if (!problem.empty()) return UsageError(problem);
   }
-  if (!scan.error().empty()) return UsageError(scan.error());
 
   std::string text;
   if (!ReadText(in, text)) return kExitFileError;

@@ -14,11 +14,11 @@ struct LossPolicy {
   bool strict = false;  // a loss is an error: exit kExitLeftOut, nothing written
   bool quiet = false;   // no warnings (errors are still told)
 
-  // Parses --strict, -q and --quiet; true when the current argument was one of them.
-  bool Take(const OptionScanner& scan) {
-    if (scan.Flag("--strict")) {
+  // Takes --strict and --quiet (-q); true when the option was one of them.
+  bool Take(const Given& option) {
+    if (option.name == "strict") {
       strict = true;
-    } else if (scan.Flag("-q") || scan.Flag("--quiet")) {
+    } else if (option.name == "quiet") {
       quiet = true;
     } else {
       return false;

@@ -77,11 +77,9 @@ bool Input::Open(std::string_view name) {
   name_ = DisplayName(name, true);
   int fd = STDIN_FILENO;
   if (!IsStandard(name)) {
-    fd = ::open(std::string(name).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      PrintFailure(
-          "read", DisplayName(name, true),
-          {FileStatus::CannotRead, {mamedot::files::FileReasonCode::SystemError, errno, {}, 0, 0}});
+    if (const IoResult opened = mamedot::files::OpenFileToRead(std::string(name), fd);
+        !opened.ok()) {
+      PrintFailure("read", DisplayName(name, true), opened);
       return false;
     }
   }

@@ -29,6 +29,18 @@ constexpr Row kRows[] = {
                        "another folder")},
     {Kind::File, static_cast<int>(FileReasonCode::LargerThanLimit),
      QT_TRANSLATE_NOOP("mamedot::reasons", "the file is %1 bytes, more than the limit of %2")},
+    // What stands at a path that is not a regular file, refused unopened.
+    {Kind::File, static_cast<int>(FileReasonCode::IsAFolder),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "it is a folder")},
+    {Kind::File, static_cast<int>(FileReasonCode::IsAPipe),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "it is a pipe, not a file")},
+    {Kind::File, static_cast<int>(FileReasonCode::IsASocket),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "it is a socket, not a file")},
+    {Kind::File, static_cast<int>(FileReasonCode::IsADevice),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "it is a device, not a file")},
+    {Kind::File, static_cast<int>(FileReasonCode::IsAKernelFile),
+     QT_TRANSLATE_NOOP("mamedot::reasons",
+                       "it is one of the system's files under /proc or /sys, not a file")},
     // What the system said.
     {Kind::SystemError, EACCES, QT_TRANSLATE_NOOP("mamedot::reasons", "Permission denied")},
     {Kind::SystemError, EPERM, QT_TRANSLATE_NOOP("mamedot::reasons", "Operation not permitted")},
@@ -101,6 +113,12 @@ Words WordsOf(const files::FileReason& reason) {
       return Words{TextOf(Kind::File, static_cast<int>(reason.code)),
                    {},
                    {Value(reason.folder), WordsOfError(reason.error)}};
+    case FileReasonCode::IsAFolder:
+    case FileReasonCode::IsAPipe:
+    case FileReasonCode::IsASocket:
+    case FileReasonCode::IsADevice:
+    case FileReasonCode::IsAKernelFile:
+      return Words{TextOf(Kind::File, static_cast<int>(reason.code)), {}, {}};
     case FileReasonCode::LargerThanLimit:
       return Words{TextOf(Kind::File, static_cast<int>(reason.code)),
                    {},

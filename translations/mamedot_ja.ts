@@ -106,6 +106,103 @@
         <source>the device</source>
         <translation>IchigoJam</translation>
     </message>
+    <message>
+        <source>1 character the device cannot show was left out</source>
+        <comment>reading</comment>
+        <translation>IchigoJam にない文字 1 個を省きました</translation>
+    </message>
+    <message>
+        <source>%1 characters the device cannot show were left out</source>
+        <comment>reading</comment>
+        <translation>IchigoJam にない文字 %1 個を省きました</translation>
+    </message>
+    <message>
+        <source>1 lone surrogate of the UTF-16 text shows as U+FFFD</source>
+        <translation>UTF-16 の組になっていない文字コード 1 個を U+FFFD で表示しています</translation>
+    </message>
+    <message>
+        <source>%1 lone surrogates of the UTF-16 text show as U+FFFD</source>
+        <translation>UTF-16 の組になっていない文字コード %1 個を U+FFFD で表示しています</translation>
+    </message>
+    <message>
+        <source>1 byte of malformed UTF-8 was left out, at byte %1</source>
+        <translation>UTF-8 として正しくない 1 バイトを省きました（%1 バイト目）</translation>
+    </message>
+    <message>
+        <source>%1 bytes of malformed UTF-8 were left out, the first at byte %2</source>
+        <translation>UTF-8 として正しくない %1 バイトを省きました（最初は %2 バイト目）</translation>
+    </message>
+    <message>
+        <source>the UTF-16 text ends in half a character; its last byte was left out</source>
+        <translation>UTF-16 のテキストが文字の途中で終わっているため、最後の 1 バイトを省きました</translation>
+    </message>
+    <message>
+        <source>UTF-8 with a byte-order mark</source>
+        <translation>BOM 付き UTF-8</translation>
+    </message>
+    <message>
+        <source>UTF-8 text</source>
+        <translation>UTF-8 テキスト</translation>
+    </message>
+    <message>
+        <source>UTF-16, low byte first</source>
+        <translation>UTF-16（リトルエンディアン）</translation>
+    </message>
+    <message>
+        <source>UTF-16, high byte first</source>
+        <translation>UTF-16（ビッグエンディアン）</translation>
+    </message>
+    <message>
+        <source>device codes, one per byte</source>
+        <translation>IchigoJam の文字コード（1 バイトに 1 文字）</translation>
+    </message>
+    <message>
+        <source>1 line</source>
+        <translation>1 行</translation>
+    </message>
+    <message>
+        <source>%1 lines</source>
+        <translation>%1 行</translation>
+    </message>
+    <message>
+        <source>Loaded %1: %2, %3</source>
+        <translation>読み込みました：%1（%2、%3）</translation>
+    </message>
+    <message>
+        <source>It begins with the bytes %1, the mark of %2, so loading it gives %2 instead of these device codes.</source>
+        <translation>先頭のバイト %1 は %2 の BOM と同じなので、読み込むと IchigoJam の文字コードではなく %2 として読まれます。</translation>
+    </message>
+    <message>
+        <source>Read as UTF-8 text; nothing was left out.</source>
+        <translation>UTF-8 として読み直しました。省いた文字はありません。</translation>
+    </message>
+    <message>
+        <source>Read as UTF-8 text; %1.</source>
+        <translation>UTF-8 として読み直しました：%1。</translation>
+    </message>
+    <message>
+        <source>Received the device&apos;s program: %1</source>
+        <translation>IchigoJam のプログラムを受け取りました（%1）</translation>
+    </message>
+    <message>
+        <source>Could not load “%1”: %2. The field is unchanged.</source>
+        <translation>「%1」を読み込めませんでした。%2。フィールドはそのままです。</translation>
+    </message>
+</context>
+<context>
+    <name>mamedot::app::ReadingBar</name>
+    <message>
+        <source>Read as UTF-8 text</source>
+        <translation>UTF-8 として読み直す</translation>
+    </message>
+    <message>
+        <source>Hide this bar</source>
+        <translation>このバーを閉じる</translation>
+    </message>
+    <message>
+        <source>%1 has no byte-order mark, so it was read as device codes, one per byte. It looks like UTF-8 text: if it is, read it again as text.</source>
+        <translation>%1 には BOM がないため、1 バイトを 1 文字とする IchigoJam の文字コードとして読み込みました。UTF-8 のテキストのようです。テキストなら、読み直してください。</translation>
+    </message>
 </context>
 <context>
     <name>mamedot::device::DeviceSendWindow</name>
@@ -528,6 +625,26 @@
     <message>
         <source>cannot create a file in the folder &apos;%1&apos;: %2 (a file is replaced safely by a new one made beside it, so the folder must take new files); choose another folder</source>
         <translation>フォルダー「%1」には新しいファイルを作れません（%2）。ファイルは、となりに新しいファイルを作ってから入れ替えて安全に保存するため、フォルダーにも書き込める必要があります。ほかのフォルダーを選んでください</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>フォルダーです</translation>
+    </message>
+    <message>
+        <source>it is a pipe, not a file</source>
+        <translation>ファイルではなくパイプです</translation>
+    </message>
+    <message>
+        <source>it is a socket, not a file</source>
+        <translation>ファイルではなくソケットです</translation>
+    </message>
+    <message>
+        <source>it is a device, not a file</source>
+        <translation>ファイルではなく機器です</translation>
+    </message>
+    <message>
+        <source>it is one of the system&apos;s files under /proc or /sys, not a file</source>
+        <translation>/proc や /sys にあるシステムの特別なファイルです</translation>
     </message>
 </context>
 </TS>

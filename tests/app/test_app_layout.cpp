@@ -230,7 +230,9 @@ class LayoutTest : public QObject {
     QStringList order;
     QWidget* w = win_->PushButton1;
     do {
-      if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty()) order << NameOf(w);
+      if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty() &&
+          w->isVisibleTo(win_.get()))
+        order << NameOf(w);
       w = w->nextInFocusChain();
     } while (w != win_->PushButton1 && order.size() < 40);
     QCOMPARE(order, expected);
