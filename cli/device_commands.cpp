@@ -355,8 +355,8 @@ int RunCheck(const Parsed& args) {
     return kExitFindings;
   }
   std::cout << "mamedot-conv: fit to send: " << linesWords << ", "
-            << mamedot::device::ProgramBytes(bytes) << " of " << area
-            << " bytes of program area, " << ReadingWords(program.reading.kind) << '\n';
+            << mamedot::device::ProgramBytes(bytes) << " of " << area << " bytes of program area, "
+            << ReadingWords(program.reading.kind) << '\n';
   return kExitOk;
 }
 
