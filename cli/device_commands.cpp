@@ -24,7 +24,9 @@
 #include "command.h"
 #include "core/readable.h"
 #include "device/device_check.h"
+#include "files/file_reading.h"
 #include "files/load_forms.h"
+#include "losses.h"
 #include "options.h"
 #include "quote.h"
 #include "streams.h"
@@ -35,6 +37,7 @@ namespace mamedot::cli {
 namespace {
 
 namespace fs = std::filesystem;
+namespace files = mamedot::files;
 
 constexpr int kShortestPaceMs = 17;  // one key a frame: anything faster overflows the device
 
@@ -47,12 +50,55 @@ std::optional<long> WholeNumber(std::string_view text, long smallest, long large
   return value;
 }
 
-// IN, or standard input, as the UTF-8 text to send or check; false after a message.
-bool ReadText(const std::string& in, std::string& text) {
+// IN, or standard input, read as a program: how its bytes were taken, and the byte form
+// the device is to get. False after a message.
+struct Program {
+  files::FileReading reading;
+  AsciiText bytes;
+};
+
+bool ReadProgram(const std::string& in, files::ProgramInput how, Program& program) {
   Input input;
   if (!input.Open(in)) return false;
-  text.assign(input.bytes());
+  program.reading = files::ReadAsProgram(input.bytes(), how);
+  program.bytes = files::ProgramBytesOf(input.bytes(), program.reading);
   return input.Release();
+}
+
+// --input's value, or an empty optional after setting problem.
+std::optional<files::ProgramInput> InputOption(const std::string& value, std::string& problem) {
+  if (value == "auto") return files::ProgramInput::Auto;
+  if (value == "text") return files::ProgramInput::Text;
+  if (value == "bytes") return files::ProgramInput::Bytes;
+  problem = "input must be auto, text or bytes, not " + Quoted(value);
+  return std::nullopt;
+}
+
+std::string_view ReadingWords(files::FileKind kind) {
+  switch (kind) {
+    case files::FileKind::Utf8: return "read as UTF-8 text";
+    case files::FileKind::Utf16LE:
+    case files::FileKind::Utf16BE: return "read as UTF-16";
+    case files::FileKind::ByteForm: break;
+  }
+  return "read as the byte form";
+}
+
+// Where the other reading gives other codes and the user did not choose, says which one
+// was taken and how to take the other; then what the reading lost. True when --strict
+// makes a loss an error.
+bool TellReading(const std::string& in, const Program& program, files::ProgramInput how,
+                 const LossPolicy& policy, std::string_view refused) {
+  const files::FileReading& reading = program.reading;
+  if (how == files::ProgramInput::Auto && reading.looksLikeUtf8 &&
+      reading.kind == files::FileKind::Utf8) {
+    Warn(policy, DisplayName(in, true) +
+                     " has no byte-order mark and is well-formed UTF-8, so it was read as "
+                     "UTF-8 text; --input=bytes reads it as the byte form, one device code "
+                     "a byte");
+  }
+  const TextKind kind = reading.kind == files::FileKind::Utf8 ? TextKind::Utf8 : TextKind::Utf16;
+  return TellLosses(reading.losses, kind, policy, refused);
 }
 
 // Prints the findings; true when there were any.
@@ -199,10 +245,14 @@ int RunSend(const Parsed& args) {
   std::vector<std::string> extra;
   std::size_t area = mamedot::device::kProgramAreaBytes;
   bool save = false, verify = true;
+  files::ProgramInput how = files::ProgramInput::Auto;
+  LossPolicy policy;
   std::string problem;
   for (const Given& option : args.options) {
     const std::string& value = option.value;
-    if (serial.Take(option, problem)) {
+    if (serial.Take(option, problem) || policy.Take(option)) {
+    } else if (option.name == "input") {
+      if (const auto chosen = InputOption(value, problem)) how = *chosen;
     } else if (option.name == "pace-ms") {
       const auto pace = WholeNumber(value, 0, 10'000);
       if (!pace)
@@ -235,16 +285,17 @@ int RunSend(const Parsed& args) {
   if (save && !verify)
     return UsageError("--save stores only a verified program; leave out --no-verify");
 
-  std::string text;
-  if (!ReadText(in, text)) return kExitFileError;
-  const mamedot::AsciiText bytes = mamedot::device::DeviceBytesOf(mamedot::Utf8Text(text));
-  if (ReportFindings(mamedot::device::CheckDeviceText(bytes.view(), area), std::cerr)) {
+  Program program;
+  if (!ReadProgram(in, how, program)) return kExitFileError;
+  if (TellReading(in, program, how, policy, "nothing was sent (--strict)")) return kExitLeftOut;
+  const std::string_view bytes = program.bytes.view();
+  if (ReportFindings(mamedot::device::CheckDeviceText(bytes, area), std::cerr)) {
     std::cerr << "mamedot-conv: nothing was sent\n";
     return kExitFindings;
   }
   std::vector<std::string> sendArgs = serial.Args("send");
   sendArgs.insert(sendArgs.end(), extra.begin(), extra.end());
-  return RunSender(sendArgs, bytes.view(), nullptr);
+  return RunSender(sendArgs, bytes, nullptr);
 }
 
 int RunReceive(const Parsed& args) {
@@ -276,25 +327,40 @@ int RunReceive(const Parsed& args) {
 int RunCheck(const Parsed& args) {
   const std::string in = args.Operand(0);
   std::size_t area = mamedot::device::kProgramAreaBytes;
+  files::ProgramInput how = files::ProgramInput::Auto;
+  LossPolicy policy;
   std::string problem;
   for (const Given& option : args.options) {
-    if (option.name == "program-size") {
+    if (policy.Take(option)) {
+    } else if (option.name == "program-size") {
       if (const auto size = ProgramArea(option.value, problem)) area = *size;
+    } else if (option.name == "input") {
+      if (const auto chosen = InputOption(option.value, problem)) how = *chosen;
     }
     if (!problem.empty()) return UsageError(problem);
   }
 
-  std::string text;
-  if (!ReadText(in, text)) return kExitFileError;
-  const mamedot::AsciiText bytes = mamedot::device::DeviceBytesOf(mamedot::Utf8Text(text));
+  Program program;
+  if (!ReadProgram(in, how, program)) return kExitFileError;
+  if (TellReading(in, program, how, policy, "the device would not get it as written (--strict)"))
+    return kExitLeftOut;
+  const std::string_view bytes = program.bytes.view();
+  const std::vector<mamedot::device::Finding> findings =
+      mamedot::device::CheckDeviceText(bytes, area);
   // The report is the command's output: one that cannot be written is a failure, said.
   std::ostringstream report;
-  if (ReportFindings(mamedot::device::CheckDeviceText(bytes.view(), area), report))
+  ReportFindings(findings, report);
+  const std::size_t lines = mamedot::device::DeviceLines(bytes).size();
+  const std::string linesWords = std::to_string(lines) + (lines == 1 ? " line" : " lines");
+  if (!findings.empty()) {
+    report << "mamedot-conv: " << findings.size()
+           << (findings.size() == 1 ? " problem" : " problems") << " in " << linesWords << ", "
+           << ReadingWords(program.reading.kind) << '\n';
     return WriteStandardOutput(report.str()) ? kExitFindings : kExitFileError;
-  const std::size_t lines = mamedot::device::DeviceLines(bytes.view()).size();
-  report << "mamedot-conv: fit to send: " << lines << (lines == 1 ? " line, " : " lines, ")
-         << mamedot::device::ProgramBytes(bytes.view()) << " of " << area
-         << " bytes of program area\n";
+  }
+  report << "mamedot-conv: fit to send: " << linesWords << ", "
+         << mamedot::device::ProgramBytes(bytes) << " of " << area << " bytes of program area, "
+         << ReadingWords(program.reading.kind) << '\n';
   return WriteStandardOutput(report.str()) ? kExitOk : kExitFileError;
 }
 

@@ -25,7 +25,11 @@ bool IsStandard(std::string_view name) { return name.empty() || name == "-"; }
 
 void PrintFailure(std::string_view verb, const std::string& name, const IoResult& result) {
   std::cerr << "mamedot-conv: cannot " << verb << " " << name << ": "
-            << mamedot::reasons::EnglishOf(result.reason) << '\n';
+            << mamedot::reasons::EnglishOf(result.reason)
+            << (result.reason.code == mamedot::files::FileReasonCode::IsAPipe
+                    ? " (a pipe is read from standard input)"
+                    : "")
+            << '\n';
 }
 
 // The mapped input, for the bus error handler.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sched.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -596,4 +597,72 @@ TEST_F(Conv, CheckAndSendExitStatuses) {
     EXPECT_EQ(Run(c.args), c.status) << c.args;
     EXPECT_NE((Out() + Err()).find(c.says), std::string::npos) << c.args << "\n" << Out() << Err();
   }
+}
+
+// Every kind of file through the two rules: decode reads as the load button does (a file
+// without a mark is the byte form, with a hint where it looks like UTF-8 text); check, as
+// send, reads text by its mark or as well-formed UTF-8, else the byte form, and says which.
+TEST_F(Conv, EveryKindOfFileByDecodeAndCheck) {
+  const std::string kana = "\xB2\xC1\xBA\xDE";  // ｲﾁｺﾞ as device codes
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string decoded;  // decode --readable's output, or empty where not looked at
+    bool hint;            // decode: looks like UTF-8 text
+    std::string check;    // check's last line after "mamedot-conv: "
+    std::string warned;   // in check's standard error
+  };
+  const Case cases[] = {
+      {"byte form", "10 ?\"" + kana + "\"\r\n", "10 ?\"ｲﾁｺﾞ\"\n", false,
+       "fit to send: 1 line, 12 of 1024 bytes of program area, read as the byte form", ""},
+      {"UTF-8 without a mark", "10 ?\"イチゴ\"\n", "", true,
+       "fit to send: 1 line, 12 of 1024 bytes of program area, read as UTF-8 text",
+       "has no byte-order mark and is well-formed UTF-8, so it was read as UTF-8 text; "
+       "--input=bytes reads it as the byte form"},
+      {"UTF-8 with a mark and kanji",
+       "\xEF\xBB\xBF"
+       "10 ?\"イチゴ円\"\n",
+       "", false, "fit to send: 1 line, 12 of 1024 bytes of program area, read as UTF-8 text",
+       "1 character the device cannot show was left out: 円"},
+      {"UTF-16",
+       std::string("\xFF\xFE"
+                   "1\0 \0?\0\xB2\x01\n\0",
+                   12),
+       "", false, "fit to send: 1 line, 6 of 1024 bytes of program area, read as UTF-16", ""},
+      {"UTF-16, odd length",
+       std::string("\xFF\xFE"
+                   "1\0 \0?\0\n\0\x01",
+                   11),
+       "", false, "fit to send: 1 line, 6 of 1024 bytes of program area, read as UTF-16",
+       "the UTF-16 text ends in half a character"},
+      {"byte form with a finding", "10 ?1\n" + kana + "\n", "", false,
+       "1 problem in 2 lines, read as the byte form", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(dir_ / "in.txt", std::ios::binary) << c.file;
+    const std::string in = Quoted(dir_ / "in.txt");
+    ASSERT_EQ(Run(Cat("decode --readable ", in)), 0) << Err();
+    if (!c.decoded.empty()) {
+      EXPECT_EQ(Out(), c.decoded);
+    }
+    EXPECT_EQ(Err().find("looks like UTF-8 text") != std::string::npos, c.hint) << Err();
+    Run(Cat("check ", in));
+    const std::string out = Out();
+    EXPECT_TRUE(out.ends_with("mamedot-conv: " + c.check + "\n")) << out;
+    if (c.warned.empty()) {
+      EXPECT_EQ(Err(), "");
+    } else {
+      EXPECT_NE(Err().find(c.warned), std::string::npos) << Err();
+    }
+  }
+  // Nothing but a regular file is read, in any command; standard input reads a pipe.
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  for (const char* command : {"check", "decode", "encode", "send --port=x"}) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(Run(Cat(command, " ", Quoted(dir_ / "fifo"))), 1);
+    EXPECT_EQ(Err(), Cat("mamedot-conv: cannot read '", (dir_ / "fifo").string(),
+                         "': it is a pipe, not a file (a pipe is read from standard input)\n"));
+  }
+  EXPECT_EQ(Run("check < /dev/null"), 0) << Err();
 }
