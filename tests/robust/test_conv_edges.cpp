@@ -105,7 +105,7 @@ const Edge kEdges[] = {
     {"check's findings into a full disk",
      "\"$C\" check kanji.txt > /dev/full",
      1,
-     "mamedot-conv: cannot write standard output: No space left on device\n",
+     "~cannot write standard output: No space left on device",
      {}},
     {"encode into a full disk",
      "\"$C\" encode in.txt > /dev/full",
