@@ -56,6 +56,7 @@ TestWin::TestWin() {
 
   CreateControls();
   BindControls();
+  FitCodeTableFont();
   WireHandlers();
   Open();
 
@@ -113,7 +114,7 @@ void TestWin::Open() { DoReset(); }
 // window goes with it.
 void TestWin::closeEvent(QCloseEvent* event) {
   if (gPref.gCw) gPref.gCw->close();
-  if (deviceWin_) deviceWin_->close();  // stops a send under way
+  if (deviceWin_) deviceWin_->StopAndClose();
   event->accept();
   QCoreApplication::exit(0);
 }

@@ -101,6 +101,11 @@ class TestWin : public QMainWindow {
   static QString SaveFailedText(const mamedot::files::SaveResult& result);
   static QString LoadFailedText(const mamedot::files::LoadResult& result);
 
+  // The code table's lines, all in view in TextArea2, whose font may shrink down to this
+  // size for that (see main_window_controls.cpp).
+  static constexpr int kCodeTableLines = 16;
+  static constexpr int kSmallestCodeTablePixels = 8;
+
   // The content area below the menu bar, where the controls sit.
   static constexpr int kContentWidth = 1081;
   static constexpr int kContentHeight = 596;
@@ -110,6 +115,7 @@ class TestWin : public QMainWindow {
 
  private:
   void Open();
+  void FitCodeTableFont();
   void CreateControls();
   void BindControls();
   void WireHandlers();

@@ -20,11 +20,13 @@ using files::FileReasonCode;
 constexpr Row kRows[] = {
     // What the file layer found.
     {Kind::File, static_cast<int>(FileReasonCode::FolderRefusesNewFile),
-     QT_TRANSLATE_NOOP("mamedot::reasons", "cannot create a file in the folder '%1': %2")},
+     QT_TRANSLATE_NOOP("mamedot::reasons",
+                       "cannot create a file in the folder '%1': %2; choose another folder")},
     {Kind::File, static_cast<int>(FileReasonCode::FolderRefusesReplacement),
      QT_TRANSLATE_NOOP("mamedot::reasons",
-                       "cannot create a file in the folder '%1': %2 (a file is replaced safely "
-                       "by a new one beside it)")},
+                       "cannot create a file in the folder '%1': %2 (a file is replaced safely by "
+                       "a new one made beside it, so the folder must take new files); choose "
+                       "another folder")},
     {Kind::File, static_cast<int>(FileReasonCode::LargerThanLimit),
      QT_TRANSLATE_NOOP("mamedot::reasons", "the file is %1 bytes, more than the limit of %2")},
     // What stands at a path that is not a regular file, refused unopened.
