@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "command.h"
+#include "core/cpu_features.h"
 #include "core/mdot_module.h"
 #include "files/file_io.h"
 #include "mamedot/settings.h"
@@ -94,6 +95,12 @@ int main(int argc, char** argv) {
         std::ostringstream help;
         mamedot::cli::PrintCommandHelp(help, command);
         return mamedot::cli::PrintToStdout(help.str());
+      }
+      // A path forced by MAMEDOT_ISA that this processor lacks (or does not know) is
+      // refused, not quietly replaced: whoever forces one measures or tests that one.
+      if (const std::string& problem = mamedot::cpu::Requested().problem; !problem.empty()) {
+        std::cerr << "mamedot-conv: " << problem << '\n';
+        return mamedot::cli::kExitUsage;
       }
       // Piece buffers come and go by the thousand on large inputs; keeping freed memory
       // in the heap, rather than returning it to the system each time, saves a page
