@@ -225,7 +225,8 @@ struct SerialOptions {
 
 // The program LIST showed, a byte form, as people type and share it (decode --readable).
 std::string ReadableOf(const std::string& program) {
-  return MDOTModule::U16toReadable(mamedot::files::DisplayFormOf(program)).bytes();
+  return MDOTModule::U16toReadable(files::DisplayFormOf(program, files::FileKind::ByteForm))
+      .bytes();
 }
 
 // The program area --program-size gives, or an empty optional after setting problem.
