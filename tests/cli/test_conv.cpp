@@ -97,6 +97,8 @@ std::string Completed(const std::string& line) {
 class Conv : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process id too: another build tree's run of the same test may share the folder
+    // for temporary files.
     dir_ = fs::temp_directory_path() /
            Cat("mamedot-conv-", ::testing::UnitTest::GetInstance()->current_test_info()->name(),
                "-", std::to_string(::getpid()));
@@ -187,7 +189,8 @@ TEST_F(Conv, LargeInputInPiecesEqualsTheWholeText) {
     options.formType = form;
     const std::string expected = mamedot::files::FormBytes(mamedot::Utf8Text(text), options);
     ASSERT_EQ(
-        Run(Cat("encode --form ", std::to_string(form), " -o ", Quoted(out), " ", Quoted(in))), 0);
+        Run(Cat("encode --form ", std::to_string(form), " -o ", Quoted(out), " ", Quoted(in))), 0)
+        << Err();
     const std::string saved = ReadAll(out);
     ASSERT_TRUE(saved == expected);
     ASSERT_EQ(Run("decode " + Quoted(out)), 0);
