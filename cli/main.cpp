@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "command.h"
+#include "core/cpu_features.h"
 #include "core/mdot_module.h"
 #include "files/file_io.h"
 #include "mamedot/settings.h"
@@ -92,6 +93,12 @@ int RunCommand(const Command& command, Args args) {
   if (!ParseOptions(command.options, command.operands, args, parsed, problem))
     return UsageError(problem);
   if (parsed.help) return PrintToStdout(CommandHelp(command));
+  // A path forced by MAMEDOT_ISA that this processor lacks (or does not know) is refused,
+  // not quietly replaced: whoever forces one measures or tests that one.
+  if (const std::string& isaProblem = mamedot::cpu::Requested().problem; !isaProblem.empty()) {
+    std::cerr << "mamedot-conv: " << isaProblem << '\n';
+    return kExitUsage;
+  }
   // Piece buffers come and go by the thousand on large inputs; keeping freed memory
   // in the heap, rather than returning it to the system each time, saves a page
   // fault per page per piece.
