@@ -249,20 +249,12 @@
         <translation>停止しました。</translation>
     </message>
     <message>
-        <source>Stopped after %1 of %2 lines.</source>
-        <translation>%2 行中 %1 行で停止しました。</translation>
-    </message>
-    <message>
         <source>Cannot open the port %1: %2</source>
         <translation>ポート %1 を開けません：%2</translation>
     </message>
     <message>
         <source>The device answered &quot;%1&quot; to line %2 (&quot;%3&quot;).</source>
         <translation>%2 行目（「%3」）にデバイスが「%1」と応答しました。</translation>
-    </message>
-    <message>
-        <source>The device answered &quot;%1&quot; at about line %2 (&quot;%3&quot;).</source>
-        <translation>%2 行目（「%3」）あたりでデバイスが「%1」と応答しました。</translation>
     </message>
     <message>
         <source>The device is not at its prompt: it answered &quot;%1&quot;.</source>
@@ -353,6 +345,18 @@
     <message>
         <source> (no answer within %1 ms)</source>
         <translation>（%1 ミリ秒以内に応答がありません）</translation>
+    </message>
+    <message>
+        <source>Stopped after line %1 of %2; the device holds lines up to %1.</source>
+        <translation>%2 行中 %1 行目のあとで停止しました。デバイスには %1 行目までが入っています。</translation>
+    </message>
+    <message>
+        <source>The device keeps printing and did not stop at ESC (its program may have turned Break off with UART); stop it on the device and try again.</source>
+        <translation>デバイスが出力を続けていて、ESC で止まりませんでした（プログラムが UART で Break を切っているのかもしれません）。デバイス側で止めてから、もう一度試してください。</translation>
+    </message>
+    <message>
+        <source>The device took longer than %1 s, more than a program of this size needs.</source>
+        <translation>デバイスが %1 秒を超えてもかかりました。この大きさのプログラムに要る時間を超えています。</translation>
     </message>
 </context>
 </TS>
