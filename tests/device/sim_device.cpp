@@ -464,19 +464,23 @@ void SimDevice::Run() {
   while (!stop_ && master_ >= 0) {
     {
       std::lock_guard lock(mutex_);
-      Pump(static_cast<std::size_t>((std::chrono::steady_clock::now() - next) / frame_));
+      Pump(next);
     }
     next += frame_;
     std::this_thread::sleep_until(next);
   }
 }
 
-// One frame, `behind` frames late. What waits in the terminal came some time in those
-// frames: a late frame takes its share of it, spread over the frames still to catch up.
-void SimDevice::Pump(std::size_t behind) {
+// The frame due at `due`. What waits in the terminal came some time between then and now:
+// a late frame takes its share of it, spread over the frames still to catch up. How late
+// is measured after reading, so that a pause before the read counts as lateness.
+void SimDevice::Pump(std::chrono::steady_clock::time_point due) {
   char buf[4096];
   for (ssize_t n; (n = read(master_, buf, sizeof buf)) > 0;)
     waiting_.append(buf, static_cast<std::size_t>(n));
+  const auto behind = static_cast<std::size_t>(std::max(std::chrono::steady_clock::duration::zero(),
+                                                        std::chrono::steady_clock::now() - due) /
+                                               frame_);
   const std::size_t share = (waiting_.size() + behind) / (behind + 1);
   model_.Arrive(std::string_view(waiting_).substr(0, share));
   waiting_.erase(0, share);

@@ -139,7 +139,7 @@ class SimDevice {
     return (model_.*get)();
   }
   void Run();
-  void Pump(std::size_t behind);
+  void Pump(std::chrono::steady_clock::time_point due);
 
   std::chrono::microseconds frame_;
   int master_ = -1;
