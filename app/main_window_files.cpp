@@ -210,10 +210,12 @@ qsizetype TestWin::ShowDisplayForm(const mamedot::Utf16Text& text, const QString
   return LinesOf(shown.text);
 }
 
-// The device's program, the byte form LIST showed, read as the load button reads a file.
+// The device's program, the byte form LIST showed: always the byte form, whatever its first
+// two codes.
 void TestWin::DeviceWin_ProgramReceived(const QByteArray& bytes) {
   const qsizetype lines = ShowDisplayForm(
-      files::DisplayFormOf(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()))),
+      files::DisplayFormOf(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                           files::FileKind::ByteForm),
       tr("the device"));
   if (lines >= 0)
     statusBar()->showMessage(tr("Received the device's program: %1").arg(LinesWords(lines)));
