@@ -42,6 +42,18 @@ constexpr Option kFrameUs{.name = "frame-us",
                               "second); "
                               "only a simulator wants another"};
 
+constexpr Option kInput{.name = "input",
+                        .value = "HOW",
+                        .help =
+                            "auto (the default) reads IN as text when it has a byte-order mark "
+                            "or is well-formed UTF-8, and as the byte form (one device code a "
+                            "byte) otherwise; text or bytes takes it that way whatever it is"};
+constexpr Option kProgramStrict{
+    .name = "strict",
+    .help = "anything left out or malformed is an error (exit 4); nothing is sent"};
+constexpr Option kProgramQuiet{
+    .name = "quiet", .letter = 'q', .help = "no warnings about what was left out, and no hints"};
+
 constexpr Option kEncode[] = {
     {.name = "form",
      .value = "FORM",
@@ -92,6 +104,9 @@ constexpr Option kSend[] = {
     {.name = "verify", .help = "compares LIST with what was sent (the default)"},
     {.name = "save", .value = "N", .help = "after a verified send, SAVE N on the device"},
     kProgramSize,
+    kInput,
+    kProgramStrict,
+    kProgramQuiet,
 };
 
 constexpr Option kReceive[] = {
@@ -103,7 +118,7 @@ constexpr Option kReceive[] = {
     kOutput,
 };
 
-constexpr Option kCheck[] = {kProgramSize};
+constexpr Option kCheck[] = {kProgramSize, kInput, kProgramStrict, kProgramQuiet};
 
 }  // namespace
 
