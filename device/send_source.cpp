@@ -108,12 +108,16 @@ QString SendSource::LostWords(const files::Losses& losses) {
     for (char32_t c : losses.leftOut.first)
       listed << QString::fromStdString(files::ListedCharacter(c));
     if (losses.leftOut.count > losses.leftOut.first.size()) listed << QStringLiteral("…");
-    parts << tr("%1 characters the device cannot show are left out: %2")
-                 .arg(losses.leftOut.count)
-                 .arg(listed.join(QLatin1Char(' ')));
+    const QString what =
+        losses.leftOut.count == 1
+            ? tr("1 character the device cannot show is left out")
+            : tr("%1 characters the device cannot show are left out").arg(losses.leftOut.count);
+    parts << QStringLiteral("%1: %2").arg(what, listed.join(QLatin1Char(' ')));
   }
   if (losses.malformedBytes > 0)
-    parts << tr("%1 malformed bytes are left out").arg(losses.malformedBytes);
+    parts << (losses.malformedBytes == 1
+                  ? tr("1 malformed byte is left out")
+                  : tr("%1 malformed bytes are left out").arg(losses.malformedBytes));
   if (losses.cutShort) parts << tr("its odd last byte is left out");
   return parts.join(QStringLiteral("; "));
 }

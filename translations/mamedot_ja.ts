@@ -543,16 +543,24 @@
         <translation>バイト形式（1 バイト 1 文字）として読みました</translation>
     </message>
     <message>
-        <source>%1 characters the device cannot show are left out: %2</source>
-        <translation>デバイスで表示できない文字 %1 個を省きます：%2</translation>
-    </message>
-    <message>
         <source>%1 malformed bytes are left out</source>
         <translation>正しくないバイト %1 個を省きます</translation>
     </message>
     <message>
         <source>its odd last byte is left out</source>
         <translation>最後の半端な 1 バイトを省きます</translation>
+    </message>
+    <message>
+        <source>1 character the device cannot show is left out</source>
+        <translation>デバイスで表示できない文字 1 個を省きます</translation>
+    </message>
+    <message>
+        <source>%1 characters the device cannot show are left out</source>
+        <translation>デバイスで表示できない文字 %1 個を省きます</translation>
+    </message>
+    <message>
+        <source>1 malformed byte is left out</source>
+        <translation>正しくないバイト 1 個を省きます</translation>
     </message>
 </context>
 <context>
