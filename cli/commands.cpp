@@ -46,6 +46,18 @@ constexpr Option kFrameUs{.name = "frame-us",
                               "second); "
                               "only a simulator wants another"};
 
+constexpr Option kInput{.name = "input",
+                        .value = "HOW",
+                        .help =
+                            "auto (the default) reads IN as text when it has a byte-order mark "
+                            "or is well-formed UTF-8, and as the byte form (one device code a "
+                            "byte) otherwise; text or bytes takes it that way whatever it is"};
+constexpr Option kProgramStrict{
+    .name = "strict",
+    .help = "anything left out or malformed is an error (exit 4); nothing is sent"};
+constexpr Option kProgramQuiet{
+    .name = "quiet", .letter = 'q', .help = "no warnings about what was left out, and no hints"};
+
 constexpr Option kEncode[] = {
     {.name = "form",
      .value = "FORM",
@@ -97,6 +109,9 @@ constexpr Option kSend[] = {
     {.name = "verify", .help = "compares LIST with what was sent (the default)"},
     {.name = "save", .value = "N", .help = "after a verified send, SAVE N on the device"},
     kProgramSize,
+    kInput,
+    kProgramStrict,
+    kProgramQuiet,
 };
 
 constexpr Option kReceive[] = {
@@ -114,7 +129,7 @@ constexpr Option kReceive[] = {
     {.name = "force", .help = "replaces the files already in the folder of -o"},
 };
 
-constexpr Option kCheck[] = {kProgramSize};
+constexpr Option kCheck[] = {kProgramSize, kInput, kProgramStrict, kProgramQuiet};
 
 }  // namespace
 

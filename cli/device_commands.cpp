@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,8 +26,11 @@
 #include "core/readable.h"
 #include "device/device_check.h"
 #include "device/port_names.h"
+#include "files/file_reading.h"
 #include "files/load_forms.h"
+#include "losses.h"
 #include "options.h"
+#include "quote.h"
 #include "streams.h"
 
 extern char** environ;
@@ -35,6 +39,7 @@ namespace mamedot::cli {
 namespace {
 
 namespace fs = std::filesystem;
+namespace files = mamedot::files;
 
 constexpr int kShortestPaceMs = 17;  // one key a frame: anything faster overflows the device
 
@@ -47,12 +52,55 @@ std::optional<long> WholeNumber(std::string_view text, long smallest, long large
   return value;
 }
 
-// IN, or standard input, as the UTF-8 text to send or check; false after a message.
-bool ReadText(const std::string& in, std::string& text) {
+// IN, or standard input, read as a program: how its bytes were taken, and the byte form
+// the device is to get. False after a message.
+struct Program {
+  files::FileReading reading;
+  AsciiText bytes;
+};
+
+bool ReadProgram(const std::string& in, files::ProgramInput how, Program& program) {
   Input input;
   if (!input.Open(in)) return false;
-  text.assign(input.bytes());
+  program.reading = files::ReadAsProgram(input.bytes(), how);
+  program.bytes = files::ProgramBytesOf(input.bytes(), program.reading);
   return input.Release();
+}
+
+// --input's value, or an empty optional after setting problem.
+std::optional<files::ProgramInput> InputOption(const std::string& value, std::string& problem) {
+  if (value == "auto") return files::ProgramInput::Auto;
+  if (value == "text") return files::ProgramInput::Text;
+  if (value == "bytes") return files::ProgramInput::Bytes;
+  problem = "input must be auto, text or bytes, not " + Quoted(value);
+  return std::nullopt;
+}
+
+std::string_view ReadingWords(files::FileKind kind) {
+  switch (kind) {
+    case files::FileKind::Utf8: return "read as UTF-8 text";
+    case files::FileKind::Utf16LE:
+    case files::FileKind::Utf16BE: return "read as UTF-16";
+    case files::FileKind::ByteForm: break;
+  }
+  return "read as the byte form";
+}
+
+// Where the other reading gives other codes and the user did not choose, says which one
+// was taken and how to take the other; then what the reading lost. True when --strict
+// makes a loss an error.
+bool TellReading(const std::string& in, const Program& program, files::ProgramInput how,
+                 const LossPolicy& policy, std::string_view refused) {
+  const files::FileReading& reading = program.reading;
+  if (how == files::ProgramInput::Auto && reading.looksLikeUtf8 &&
+      reading.kind == files::FileKind::Utf8) {
+    Warn(policy, DisplayName(in, true) +
+                     " has no byte-order mark and is well-formed UTF-8, so it was read as "
+                     "UTF-8 text; --input=bytes reads it as the byte form, one device code "
+                     "a byte");
+  }
+  const TextKind kind = reading.kind == files::FileKind::Utf8 ? TextKind::Utf8 : TextKind::Utf16;
+  return TellLosses(reading.losses, kind, policy, refused);
 }
 
 // Prints the findings; true when there were any.
@@ -76,7 +124,7 @@ std::optional<fs::path> SenderProgram(std::string& looked) {
   };
   for (const fs::path& p : candidates) {
     if (::access(p.c_str(), X_OK) == 0) return p;
-    looked += (looked.empty() ? "" : " nor ") + p.string();
+    looked += (looked.empty() ? "" : " nor ") + Quoted(p.string());
   }
   return std::nullopt;
 }
@@ -146,7 +194,7 @@ int RunSender(const std::vector<std::string>& args, std::string_view input, std:
   if (spawned != 0) {
     ::close(toChild[1]);
     ::close(fromChild[0]);
-    std::cerr << "mamedot-conv: cannot start " << program->string() << ": "
+    std::cerr << "mamedot-conv: cannot start " << Quoted(program->string()) << ": "
               << std::strerror(spawned) << '\n';
     return kExitDevice;
   }
@@ -196,15 +244,15 @@ struct SerialOptions {
     } else if (option.name == "baud") {
       const auto b = WholeNumber(value, 1, 4'000'000);
       if (!b || (*b != 115200 && *b != 57600 && *b != 38400 && *b != 19200 && *b != 9600))
-        problem = "baud must be 115200, 57600, 38400, 19200 or 9600, not '" + value + "'";
+        problem = "baud must be 115200, 57600, 38400, 19200 or 9600, not " + Quoted(value);
       baud = value;
     } else if (option.name == "frame-us") {
       if (!WholeNumber(value, 100, 1'000'000))
-        problem = "frame must be 100 to 1000000 microseconds, not '" + value + "'";
+        problem = "frame must be 100 to 1000000 microseconds, not " + Quoted(value);
       frameUs = value;
     } else if (option.name == "echo") {
       if (value != "auto" && value != "on" && value != "off")
-        problem = "echo must be auto, on or off, not '" + value + "'";
+        problem = "echo must be auto, on or off, not " + Quoted(value);
       echo = value;
     } else {
       return false;
@@ -241,7 +289,8 @@ struct SerialOptions {
 
 // The program LIST showed, a byte form, as people type and share it (decode --readable).
 std::string ReadableOf(const std::string& program) {
-  return MDOTModule::U16toReadable(mamedot::files::DisplayFormOf(program)).bytes();
+  return MDOTModule::U16toReadable(files::DisplayFormOf(program, files::FileKind::ByteForm))
+      .bytes();
 }
 
 // Every device's program into its own file in the folder. Before any device is asked,
@@ -290,7 +339,7 @@ int NoPort(const SerialOptions& serial, const std::string& problem) {
 // The program area --program-size gives, or an empty optional after setting problem.
 std::optional<std::size_t> ProgramArea(const std::string& value, std::string& problem) {
   const auto size = WholeNumber(value, 16, 1 << 20);
-  if (!size) problem = "program size must be 16 to 1048576 bytes, not '" + value + "'";
+  if (!size) problem = "program size must be 16 to 1048576 bytes, not " + Quoted(value);
   return size;
 }
 
@@ -302,14 +351,18 @@ int RunSend(const Parsed& args) {
   std::vector<std::string> extra;
   std::size_t area = mamedot::device::kProgramAreaBytes;
   bool save = false, verify = true;
+  files::ProgramInput how = files::ProgramInput::Auto;
+  LossPolicy policy;
   std::string problem;
   for (const Given& option : args.options) {
     const std::string& value = option.value;
-    if (serial.Take(option, problem)) {
+    if (serial.Take(option, problem) || policy.Take(option)) {
+    } else if (option.name == "input") {
+      if (const auto chosen = InputOption(value, problem)) how = *chosen;
     } else if (option.name == "pace-ms") {
       const auto pace = WholeNumber(value, 0, 10'000);
       if (!pace)
-        problem = "pace must be 17 to 10000 milliseconds, not '" + value + "'";
+        problem = "pace must be 17 to 10000 milliseconds, not " + Quoted(value);
       else if (*pace < kShortestPaceMs)
         problem = "a pace of " + value +
                   " ms is faster than the device takes keys (one a frame, 17 ms or more)";
@@ -318,7 +371,7 @@ int RunSend(const Parsed& args) {
     } else if (option.name == "save") {
       save = true;
       if (!WholeNumber(value, 0, 99))
-        problem = "save needs a program slot 0 to 99, not '" + value + "'";
+        problem = "save needs a program slot 0 to 99, not " + Quoted(value);
       else
         extra.insert(extra.end(), {"--save", value});
     } else if (option.name == "program-size") {
@@ -338,16 +391,17 @@ int RunSend(const Parsed& args) {
   if (save && !verify)
     return UsageError("--save stores only a verified program; leave out --no-verify");
 
-  std::string text;
-  if (!ReadText(in, text)) return kExitFileError;
-  const mamedot::AsciiText bytes = mamedot::device::DeviceBytesOf(mamedot::Utf8Text(text));
-  if (ReportFindings(mamedot::device::CheckDeviceText(bytes.view(), area), std::cerr)) {
+  Program program;
+  if (!ReadProgram(in, how, program)) return kExitFileError;
+  if (TellReading(in, program, how, policy, "nothing was sent (--strict)")) return kExitLeftOut;
+  const std::string_view bytes = program.bytes.view();
+  if (ReportFindings(mamedot::device::CheckDeviceText(bytes, area), std::cerr)) {
     std::cerr << "mamedot-conv: nothing was sent\n";
     return kExitFindings;
   }
   std::vector<std::string> sendArgs = serial.Args("send");
   sendArgs.insert(sendArgs.end(), extra.begin(), extra.end());
-  return RunSender(sendArgs, bytes.view(), nullptr);
+  return RunSender(sendArgs, bytes, nullptr);
 }
 
 int RunReceive(const Parsed& args) {
@@ -389,24 +443,41 @@ int RunReceive(const Parsed& args) {
 int RunCheck(const Parsed& args) {
   const std::string in = args.Operand(0);
   std::size_t area = mamedot::device::kProgramAreaBytes;
+  files::ProgramInput how = files::ProgramInput::Auto;
+  LossPolicy policy;
   std::string problem;
   for (const Given& option : args.options) {
-    if (option.name == "program-size") {
+    if (policy.Take(option)) {
+    } else if (option.name == "program-size") {
       if (const auto size = ProgramArea(option.value, problem)) area = *size;
+    } else if (option.name == "input") {
+      if (const auto chosen = InputOption(option.value, problem)) how = *chosen;
     }
     if (!problem.empty()) return UsageError(problem);
   }
 
-  std::string text;
-  if (!ReadText(in, text)) return kExitFileError;
-  const mamedot::AsciiText bytes = mamedot::device::DeviceBytesOf(mamedot::Utf8Text(text));
-  if (ReportFindings(mamedot::device::CheckDeviceText(bytes.view(), area), std::cout))
-    return kExitFindings;
-  const std::size_t lines = mamedot::device::DeviceLines(bytes.view()).size();
-  std::cout << "mamedot-conv: fit to send: " << lines << (lines == 1 ? " line, " : " lines, ")
-            << mamedot::device::ProgramBytes(bytes.view()) << " of " << area
-            << " bytes of program area\n";
-  return kExitOk;
+  Program program;
+  if (!ReadProgram(in, how, program)) return kExitFileError;
+  if (TellReading(in, program, how, policy, "the device would not get it as written (--strict)"))
+    return kExitLeftOut;
+  const std::string_view bytes = program.bytes.view();
+  const std::vector<mamedot::device::Finding> findings =
+      mamedot::device::CheckDeviceText(bytes, area);
+  // The report is the command's output: one that cannot be written is a failure, said.
+  std::ostringstream report;
+  ReportFindings(findings, report);
+  const std::size_t lines = mamedot::device::DeviceLines(bytes).size();
+  const std::string linesWords = std::to_string(lines) + (lines == 1 ? " line" : " lines");
+  if (!findings.empty()) {
+    report << "mamedot-conv: " << findings.size()
+           << (findings.size() == 1 ? " problem" : " problems") << " in " << linesWords << ", "
+           << ReadingWords(program.reading.kind) << '\n';
+    return WriteStandardOutput(report.str()) ? kExitFindings : kExitFileError;
+  }
+  report << "mamedot-conv: fit to send: " << linesWords << ", "
+         << mamedot::device::ProgramBytes(bytes) << " of " << area << " bytes of program area, "
+         << ReadingWords(program.reading.kind) << '\n';
+  return WriteStandardOutput(report.str()) ? kExitOk : kExitFileError;
 }
 
 }  // namespace mamedot::cli

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/text_cuts.h"
@@ -43,12 +42,8 @@ files::Losses FindLossesOf(std::string_view text) {
   }
   bounds.push_back(text.size());
   std::vector<files::Losses> found(parts);
-  {
-    std::vector<std::jthread> pool;
-    for (std::size_t i = 0; i < parts; ++i) {
-      pool.emplace_back([&, i] { found[i] = files::FindLosses(text, bounds[i], bounds[i + 1]); });
-    }
-  }
+  ForEachPart(parts, static_cast<unsigned>(parts),
+              [&](std::size_t i) { found[i] = files::FindLosses(text, bounds[i], bounds[i + 1]); });
   files::Losses sum;
   for (const auto& piece : found) files::AddLosses(sum, piece);
   return sum;
@@ -58,7 +53,8 @@ void Warn(const LossPolicy& policy, std::string_view text) {
   if (!policy.quiet) std::cerr << "mamedot-conv: " << text << '\n';
 }
 
-bool TellLosses(const files::Losses& losses, TextKind kind, const LossPolicy& policy) {
+bool TellLosses(const files::Losses& losses, TextKind kind, const LossPolicy& policy,
+                std::string_view refused) {
   if (!losses.any() || (policy.quiet && !policy.strict)) return false;
   auto line = [](const std::string& text) { std::cerr << "mamedot-conv: " << text << '\n'; };
   if (losses.leftOut.count > 0) {
@@ -66,7 +62,7 @@ bool TellLosses(const files::Losses& losses, TextKind kind, const LossPolicy& po
   }
   if (losses.malformedBytes > 0) line(Malformed(losses, kind));
   if (losses.cutShort) line("the UTF-16 text ends in half a character; its last byte was left out");
-  if (policy.strict) line("nothing was written (--strict)");
+  if (policy.strict) line(std::string(refused));
   return policy.strict;
 }
 

@@ -34,9 +34,10 @@ enum class TextKind { Utf8, Utf16 };
 mamedot::files::Losses FindLossesOf(std::string_view utf8Text);
 
 // Prints the lines for losses (nothing when there are none, or when quiet and not an
-// error). With strict set, adds that nothing was written, and returns true: the caller
-// stops with kExitLeftOut.
-bool TellLosses(const mamedot::files::Losses& losses, TextKind kind, const LossPolicy& policy);
+// error). With strict set, adds the line refused (that nothing was written), and returns
+// true: the caller stops with kExitLeftOut.
+bool TellLosses(const mamedot::files::Losses& losses, TextKind kind, const LossPolicy& policy,
+                std::string_view refused = "nothing was written (--strict)");
 
 // A warning line ("mamedot-conv: " first) unless quiet.
 void Warn(const LossPolicy& policy, std::string_view text);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "quote.h"
 #include "reasons/reason_words.h"
 
 namespace mamedot::cli {
@@ -24,7 +25,11 @@ bool IsStandard(std::string_view name) { return name.empty() || name == "-"; }
 
 void PrintFailure(std::string_view verb, const std::string& name, const IoResult& result) {
   std::cerr << "mamedot-conv: cannot " << verb << " " << name << ": "
-            << mamedot::reasons::EnglishOf(result.reason) << '\n';
+            << mamedot::reasons::EnglishOf(result.reason)
+            << (result.reason.code == mamedot::files::FileReasonCode::IsAPipe
+                    ? " (a pipe is read from standard input)"
+                    : "")
+            << '\n';
 }
 
 // The mapped input, for the bus error handler.
@@ -63,25 +68,31 @@ void WatchMapping(void* start, std::size_t size) {
   gMapStart.store(static_cast<char*>(start));
 }
 
+std::string gInputName;
+
 }  // namespace
+
+const std::string& CurrentInputName() { return gInputName; }
+
+bool WriteStandardOutput(std::string_view bytes) {
+  const IoResult result = mamedot::files::WriteAllTo(STDOUT_FILENO, bytes);
+  if (!result.ok()) PrintFailure("write", "standard output", result);
+  return result.ok();
+}
 
 std::string DisplayName(std::string_view name, bool input) {
   if (IsStandard(name)) return input ? "standard input" : "standard output";
-  std::string quoted = "'";
-  quoted.append(name).append("'");
-  return quoted;
+  return Quoted(name);
 }
 
 bool Input::Open(std::string_view name) {
   Release();
-  name_ = DisplayName(name, true);
+  name_ = gInputName = DisplayName(name, true);
   int fd = STDIN_FILENO;
   if (!IsStandard(name)) {
-    fd = ::open(std::string(name).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      PrintFailure(
-          "read", DisplayName(name, true),
-          {FileStatus::CannotRead, {mamedot::files::FileReasonCode::SystemError, errno, {}, 0, 0}});
+    if (const IoResult opened = mamedot::files::OpenFileToRead(std::string(name), fd);
+        !opened.ok()) {
+      PrintFailure("read", DisplayName(name, true), opened);
       return false;
     }
   }

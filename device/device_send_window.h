@@ -10,16 +10,20 @@
 #include "device_check.h"
 #include "device_sender.h"
 
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QMessageBox;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
 
 namespace mamedot::device {
+
+class SendSource;
 
 class DeviceSendWindow : public QWidget {
   Q_OBJECT
@@ -28,13 +32,17 @@ class DeviceSendWindow : public QWidget {
   // A window of its own, over parent when one is given.
   explicit DeviceSendWindow(QWidget* parent = nullptr);
 
-  // The text to send, as the working field holds it; checks it at once.
+  // The text to send, as the working field holds it; checks it at once. A program file
+  // may be chosen in the window instead (SendSource).
   void SetText(const QString& text);
   // SetText, then show the window in front, ready to send.
   void DeviceSendShow(const QString& text);
   // Show the window in front, ready to receive.
   void DeviceReceiveShow();
   bool Receiving() const { return receiving_; }
+  // Stops a send or a receive under way without asking, and closes the window once it has
+  // ended (the main window, closing, takes the program with it).
+  void StopAndClose();
 
   DeviceSender* Sender() { return &sender_; }
   // The device's frame; shorter only for a simulated device.
@@ -46,8 +54,10 @@ class DeviceSendWindow : public QWidget {
   void programReceived(const QByteArray& bytes);
 
  protected:
-  // Closing the window stops the sending: nobody would see how it ends.
+  // Closing the window while a send runs asks first, and then stops the send: nobody
+  // would see how it ends.
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void BuildControls();
@@ -63,8 +73,18 @@ class DeviceSendWindow : public QWidget {
   void Sender_Echo(const QByteArray& bytes);
   void Sender_Finished(SendStatus status, const QString& message);
   void RunCheck();
+  void SourceCC_Change();
   QString FindingLine(const Finding& f) const;
   void ShowBusy(bool busy);
+  void AskToStopAndClose();
+  void CloseQuestion_Answer(QAbstractButton* button);
+  void FitFindings();
+
+  // Lines of text the status keeps room for, and that the check's list grows to.
+  static constexpr int kStatusLines = 3;
+  static constexpr int kFindingsLines = 10;
+  // The width the window opens at, in letters M.
+  static constexpr int kWidthEms = 56;
 
   DeviceSender sender_;
   int frameUs_ = kDeviceFrameUs;
@@ -89,6 +109,12 @@ class DeviceSendWindow : public QWidget {
   QPushButton* SendPB = nullptr;
   QPushButton* ReceivePB = nullptr;
   QPushButton* StopPB = nullptr;
+  QPushButton* ClosePB = nullptr;
+  SendSource* SourceCC = nullptr;
+  QMessageBox* closeQuestion_ = nullptr;
+  QPushButton* stopAndClosePB_ = nullptr;
+  QPushButton* keepGoingPB_ = nullptr;
+  bool closeWhenStopped_ = false;  // the user chose to stop the send and close
 };
 
 }  // namespace mamedot::device

@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/magic.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +28,32 @@ IoResult Failure(FileStatus status, int error) {
 
 IoResult TooLarge(std::uint64_t size, std::uint64_t limit) {
   return {FileStatus::TooLarge, {FileReasonCode::LargerThanLimit, 0, {}, size, limit}};
+}
+
+IoResult NotAFile(FileReasonCode what) { return {FileStatus::NotAFile, {what, 0, {}, 0, 0}}; }
+
+// What stands at a path that is not a regular file; None for a regular file.
+FileReasonCode NotAFileCode(mode_t mode) {
+  if (S_ISREG(mode)) return FileReasonCode::None;
+  if (S_ISDIR(mode)) return FileReasonCode::IsAFolder;
+  if (S_ISFIFO(mode)) return FileReasonCode::IsAPipe;
+  if (S_ISSOCK(mode)) return FileReasonCode::IsASocket;
+  return FileReasonCode::IsADevice;
+}
+
+// The filesystems whose files the kernel makes up as they are read.
+bool IsKernelFilesystem(std::uint32_t type) {  // the magic numbers are 32 bits wide
+  switch (type) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case EFIVARFS_MAGIC: return true;
+    default: return false;
+  }
 }
 
 // The folder holding path, as something open() accepts.
@@ -63,6 +91,37 @@ IoResult FollowLinks(std::filesystem::path path, std::filesystem::path& end) {
     path = next.is_absolute() ? next : path.parent_path() / next;
   }
   return Failure(FileStatus::CannotWrite, ELOOP);
+}
+
+// The descriptor of this process that path names (/dev/stdout, /dev/fd/N, /proc/self/fd/N
+// and links to them), or -1. Such a name is a window onto a descriptor, not a file's path:
+// following it as text gives "pipe:[N]" or "NAME (deleted)".
+int OwnDescriptorNamed(std::filesystem::path path) {
+  const std::string own = "/proc/" + std::to_string(::getpid()) + "/";
+  for (int depth = 0; depth < 40; ++depth) {
+    char* real = ::realpath(FolderOf(path).c_str(), nullptr);
+    if (real == nullptr) return -1;
+    const std::filesystem::path folder(real);
+    std::free(real);
+    const std::string name = path.filename().string();
+    const std::string where = folder.string();
+    // /proc/PID/fd, or a thread's /proc/PID/task/TID/fd.
+    const bool descriptors =
+        where.starts_with(own) && where.ends_with("/fd") &&
+        (where.size() == own.size() + 2 || where.find("/task/") == own.size() - 1);
+    if (descriptors && !name.empty() && name.size() < 10 &&
+        name.find_first_not_of("0123456789") == std::string::npos)
+      return std::stoi(name);
+    struct stat st {};
+    const std::filesystem::path at = folder / name;
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return -1;
+    char to[PATH_MAX];
+    const ssize_t n = ::readlink(at.c_str(), to, sizeof to);
+    if (n < 0 || static_cast<std::size_t>(n) == sizeof to) return -1;
+    const std::filesystem::path next(std::string(to, static_cast<std::size_t>(n)));
+    path = next.is_absolute() ? next : folder / next;
+  }
+  return -1;
 }
 
 // The umask, read without changing it: setting it to read it back would give files that
@@ -203,20 +262,36 @@ IoResult ReadAllFrom(int fd, std::string& out, std::uint64_t sizeLimit) {
   return {};
 }
 
+IoResult OpenFileToRead(const std::filesystem::path& path, int& fd) {
+  fd = -1;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return Failure(FileStatus::CannotRead, errno);
+  if (const FileReasonCode what = NotAFileCode(st.st_mode); what != FileReasonCode::None)
+    return NotAFile(what);
+  struct statfs fs {};
+  if (::statfs(path.c_str(), &fs) == 0 && IsKernelFilesystem(static_cast<std::uint32_t>(fs.f_type)))
+    return NotAFile(FileReasonCode::IsAKernelFile);
+  // Without waiting all the same: the name may stand for a pipe by the time it is opened.
+  const int opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (opened < 0) return Failure(FileStatus::CannotRead, errno);
+  if (::fstat(opened, &st) != 0) {
+    const int error = errno;
+    ::close(opened);
+    return Failure(FileStatus::CannotRead, error);
+  }
+  if (const FileReasonCode what = NotAFileCode(st.st_mode); what != FileReasonCode::None) {
+    ::close(opened);
+    return NotAFile(what);
+  }
+  fd = opened;
+  return {};
+}
+
 IoResult ReadWholeFile(const std::filesystem::path& path, std::string& out,
                        std::uint64_t sizeLimit) {
   out.clear();
-  // Opening a pipe waits for a writer, and a pipe picked in the open dialog would freeze
-  // the window that way. Opened without waiting, then read as usual: a pipe that nobody
-  // writes to reads as empty, one being written to is read to its end.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return Failure(FileStatus::CannotRead, errno);
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-    const int error = errno;
-    ::close(fd);
-    return Failure(FileStatus::CannotRead, error);
-  }
+  int fd = -1;
+  if (IoResult opened = OpenFileToRead(path, fd); !opened.ok()) return opened;
   IoResult result = ReadAllFrom(fd, out, sizeLimit);
   ::close(fd);
   return result;
@@ -250,6 +325,17 @@ IoResult AtomicFileWriter::Open(const std::filesystem::path& target) {
   Discard();
   written_ = handedOver_ = 0;
   direct_ = unnamed_ = replacing_ = false;
+  // One of this process's own descriptors, as the shell opened it, is written through a
+  // copy of it: its position and append mode hold (">> log" keeps appending, after
+  // whatever else goes there), and the file behind it, which may have no name, is not
+  // replaced.
+  if (const int own = OwnDescriptorNamed(target); own >= 0) {
+    fd_ = ::fcntl(own, F_DUPFD_CLOEXEC, 0);
+    if (fd_ < 0) return Failure(FileStatus::CannotWrite, errno);
+    target_ = target;
+    direct_ = true;
+    return {};
+  }
   if (IoResult r = FollowLinks(target, target_); !r.ok()) return r;
   name_ = target_.filename().string();
   struct stat st {};

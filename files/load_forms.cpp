@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/mdot_module.h"
+#include "core/readable.h"
 #include "core/utf16.h"
 #include "core/utf8.h"
 #include "save_forms.h"
@@ -51,17 +52,23 @@ FileKind KindOf(std::string_view bytes) {
 }
 
 mamedot::Utf16Text DisplayFormOf(std::string bytes) {
-  switch (KindOf(bytes)) {
-    case FileKind::Utf16LE: return mamedot::Utf16Text(std::move(bytes));
-    case FileKind::Utf8: return MDOTModule::U8toMDOT(mamedot::Utf8Text(std::move(bytes)));
-    default: {
-      const DisplayPieces pieces(bytes);
-      return pieces.Piece(0, bytes.size());
-    }
-  }
+  const FileKind kind = KindOf(bytes);
+  return DisplayFormOf(std::move(bytes), kind);
 }
 
-DisplayPieces::DisplayPieces(std::string_view bytes) : bytes_(bytes), kind_(KindOf(bytes)) {
+mamedot::Utf16Text DisplayFormOf(std::string bytes, FileKind kind) {
+  switch (kind) {
+    case FileKind::Utf16LE: return mamedot::Utf16Text(std::move(bytes));
+    case FileKind::Utf8: return MDOTModule::U8toMDOT(mamedot::Utf8Text(std::move(bytes)));
+    default: break;
+  }
+  const DisplayPieces pieces(bytes, kind);
+  return pieces.Piece(0, bytes.size());
+}
+
+DisplayPieces::DisplayPieces(std::string_view bytes) : DisplayPieces(bytes, KindOf(bytes)) {}
+
+DisplayPieces::DisplayPieces(std::string_view bytes, FileKind kind) : bytes_(bytes), kind_(kind) {
   if (kind_ == FileKind::ByteForm) crlfFile_ = bytes.find("\r\n") != std::string_view::npos;
 }
 
@@ -110,6 +117,19 @@ mamedot::Utf16Text DisplayPieces::Piece(std::size_t begin, std::size_t end) cons
       return mamedot::Utf16Text(std::move(form));
     }
   }
+}
+
+std::string DisplayPieces::ReadablePiece(std::size_t begin, std::size_t end) const {
+  if (kind_ == FileKind::ByteForm) {
+    std::string text;
+    MDOTModule::AppendReadableOfByteForm(bytes_.substr(begin, end - begin), crlfFile_, text);
+    return text;
+  }
+  // Only the first piece carries the mark that the transform skips; the others get one,
+  // so that none of their units is taken for it.
+  const mamedot::Utf16Text piece = Piece(begin, end);
+  if (begin == 0) return MDOTModule::U16toReadable(piece).bytes();
+  return MDOTModule::U16toReadable(mamedot::Utf16Text("\xFF\xFE" + piece.bytes())).bytes();
 }
 
 Losses FindLoadLosses(std::string_view bytes) {

@@ -20,13 +20,27 @@ using files::FileReasonCode;
 constexpr Row kRows[] = {
     // What the file layer found.
     {Kind::File, static_cast<int>(FileReasonCode::FolderRefusesNewFile),
-     QT_TRANSLATE_NOOP("mamedot::reasons", "cannot create a file in the folder '%1': %2")},
+     QT_TRANSLATE_NOOP("mamedot::reasons",
+                       "cannot create a file in the folder '%1': %2; choose another folder")},
     {Kind::File, static_cast<int>(FileReasonCode::FolderRefusesReplacement),
      QT_TRANSLATE_NOOP("mamedot::reasons",
-                       "cannot create a file in the folder '%1': %2 (a file is replaced safely "
-                       "by a new one beside it)")},
+                       "cannot create a file in the folder '%1': %2 (a file is replaced safely by "
+                       "a new one made beside it, so the folder must take new files); choose "
+                       "another folder")},
     {Kind::File, static_cast<int>(FileReasonCode::LargerThanLimit),
      QT_TRANSLATE_NOOP("mamedot::reasons", "the file is %1 bytes, more than the limit of %2")},
+    // What stands at a path that is not a regular file, refused unopened.
+    {Kind::File, static_cast<int>(FileReasonCode::IsAFolder),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "it is a folder")},
+    {Kind::File, static_cast<int>(FileReasonCode::IsAPipe),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "it is a pipe, not a file")},
+    {Kind::File, static_cast<int>(FileReasonCode::IsASocket),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "it is a socket, not a file")},
+    {Kind::File, static_cast<int>(FileReasonCode::IsADevice),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "it is a device, not a file")},
+    {Kind::File, static_cast<int>(FileReasonCode::IsAKernelFile),
+     QT_TRANSLATE_NOOP("mamedot::reasons",
+                       "it is one of the system's files under /proc or /sys, not a file")},
     // What the system said.
     {Kind::SystemError, EACCES, QT_TRANSLATE_NOOP("mamedot::reasons", "Permission denied")},
     {Kind::SystemError, EPERM, QT_TRANSLATE_NOOP("mamedot::reasons", "Operation not permitted")},
@@ -99,6 +113,12 @@ Words WordsOf(const files::FileReason& reason) {
       return Words{TextOf(Kind::File, static_cast<int>(reason.code)),
                    {},
                    {Value(reason.folder), WordsOfError(reason.error)}};
+    case FileReasonCode::IsAFolder:
+    case FileReasonCode::IsAPipe:
+    case FileReasonCode::IsASocket:
+    case FileReasonCode::IsADevice:
+    case FileReasonCode::IsAKernelFile:
+      return Words{TextOf(Kind::File, static_cast<int>(reason.code)), {}, {}};
     case FileReasonCode::LargerThanLimit:
       return Words{TextOf(Kind::File, static_cast<int>(reason.code)),
                    {},

@@ -73,7 +73,9 @@ class ReasonWordsTest : public QObject {
       QVERIFY2(!english.empty() && !QString::fromStdString(english).contains(
                                        QRegularExpression(QStringLiteral("%[1-9]"))),
                english.c_str());
-      if (row.kind == reasons::Kind::File)
+      // A reason with details names them; what stands at a path in place of a file has none.
+      if (row.kind == reasons::Kind::File &&
+          std::string_view(row.english).find("%1") != std::string_view::npos)
         QVERIFY2(english.find(kFolder) != std::string::npos ||
                      english.find("17000001") != std::string::npos,
                  english.c_str());
@@ -93,7 +95,9 @@ class ReasonWordsTest : public QObject {
         QVERIFY2(!message.contains(QRegularExpression(QStringLiteral("%[1-9]"))),
                  qPrintable(message));
       }
-      if (row.kind == reasons::Kind::File && reason.code != files::FileReasonCode::LargerThanLimit)
+      if (row.kind == reasons::Kind::File &&
+          reason.code != files::FileReasonCode::LargerThanLimit &&
+          std::string_view(row.english).find("%1") != std::string_view::npos)
         QVERIFY2(japanese.contains(QString::fromStdString(kFolder)), qPrintable(japanese));
     }
   }

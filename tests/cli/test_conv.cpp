@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sched.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/cpu_features.h"
 #include "core/mdot_module.h"
 #include "files/load_forms.h"
 #include "files/save_forms.h"
@@ -54,10 +56,12 @@ std::size_t Columns(std::string_view line) {
       std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-// The manual page's OPTIONS section names option ("--no-reset" written "\\-\\-no\\-reset"),
-// not only a longer one that starts the same.
-bool ManualDescribes(const std::string& manual, const std::string& option) {
-  const std::size_t from = manual.find("\n.SH OPTIONS"), to = manual.find("\n.SH", from + 1);
+// The manual page's OPTIONS section (a translation's own heading) names option ("--no-reset"
+// written "\\-\\-no\\-reset"), not only a longer one that starts the same.
+bool ManualDescribes(const std::string& manual, const std::string& option,
+                     const std::string& heading = "OPTIONS") {
+  const std::size_t from = manual.find("\n.SH " + heading), to = manual.find("\n.SH", from + 1);
+  if (from == std::string::npos) return false;
   const std::string section = manual.substr(from, to - from);
   const std::string written = Replaced(option, "-", "\\-");
   for (std::size_t at = 0; (at = section.find(written, at)) != std::string::npos; ++at) {
@@ -65,6 +69,21 @@ bool ManualDescribes(const std::string& manual, const std::string& option) {
     if (!std::isalnum(static_cast<unsigned char>(next)) && next != '\\') return true;
   }
   return false;
+}
+
+// The zsh completion names an option as it is typed, followed by its description, its
+// value or the list it is in; fish names it by its long name or its letter.
+bool ZshOffers(const std::string& zsh, const std::string& option) {
+  for (std::size_t at = 0; (at = zsh.find(option, at)) != std::string::npos; ++at) {
+    if (std::string_view("[=+,}").find(zsh[at + option.size()]) != std::string_view::npos)
+      return true;
+  }
+  return false;
+}
+bool FishOffers(const std::string& fish, const std::string& option) {
+  const std::string named =
+      option.size() == 2 ? Cat(" -s ", option.substr(1), " ") : Cat(" -l ", option.substr(2), " ");
+  return fish.find(named) != std::string::npos;
 }
 
 const char* const kBashCompletion = "/usr/share/bash-completion/bash_completion";
@@ -95,8 +114,11 @@ std::string Completed(const std::string& line) {
 class Conv : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process id too: another build tree's run of the same test may share the folder
+    // for temporary files.
     dir_ = fs::temp_directory_path() /
-           Cat("mamedot-conv-", ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           Cat("mamedot-conv-", ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+               "-", std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -104,8 +126,12 @@ class Conv : public ::testing::Test {
 
   // Runs the tool with a shell argument string; standard output and error go to files.
   int Run(const std::string& args) { return RunTo(args, dir_ / "stdout"); }
-  int RunTo(const std::string& args, const fs::path& stdoutFile) {
-    const std::string command = Cat("'", MAMEDOT_CONV, "' ", args, " >'", stdoutFile.string(),
+  // env: "NAME=value " assignments for the tool's environment.
+  int RunWith(const std::string& env, const std::string& args) {
+    return RunTo(args, dir_ / "stdout", env);
+  }
+  int RunTo(const std::string& args, const fs::path& stdoutFile, const std::string& env = "") {
+    const std::string command = Cat(env, "'", MAMEDOT_CONV, "' ", args, " >'", stdoutFile.string(),
                                     "' 2>'", (dir_ / "stderr").string(), "'");
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -180,7 +206,8 @@ TEST_F(Conv, LargeInputInPiecesEqualsTheWholeText) {
     options.formType = form;
     const std::string expected = mamedot::files::FormBytes(mamedot::Utf8Text(text), options);
     ASSERT_EQ(
-        Run(Cat("encode --form ", std::to_string(form), " -o ", Quoted(out), " ", Quoted(in))), 0);
+        Run(Cat("encode --form ", std::to_string(form), " -o ", Quoted(out), " ", Quoted(in))), 0)
+        << Err();
     const std::string saved = ReadAll(out);
     ASSERT_TRUE(saved == expected);
     ASSERT_EQ(Run("decode " + Quoted(out)), 0);
@@ -215,6 +242,43 @@ TEST_F(Conv, OneProcessorGivesTheSameBytes) {
   mamedot::files::SaveOptions options;
   options.formType = mamedot::files::kFormUtf8;
   EXPECT_TRUE(Out() == mamedot::files::FormBytes(mamedot::Utf8Text(text), options));
+}
+
+// MAMEDOT_ISA forces each path this processor has, with the same bytes; a path it lacks,
+// or a name that is none, is refused before anything is read or written.
+TEST_F(Conv, ForcedPathsGiveTheSameBytesAndAMissingOneIsRefused) {
+  MDOTModule::Init();
+  std::string text;
+  for (int line = 10; text.size() < (1u << 18); line += 10) {
+    text += std::to_string(line);
+    text += line % 30 == 0 ? " PRINT \"\xEF\xBD\xB1\xE3\x81\x8C\xE6\xBC\xA2\"\r\n" : " A=A+1\n";
+  }
+  const fs::path in = dir_ / "in.txt", out = dir_ / "out";
+  std::ofstream(in, std::ios::binary) << text;
+  for (const mamedot::cpu::Isa isa : mamedot::cpu::kAllIsas) {
+    const std::string name(mamedot::cpu::NameOf(isa));
+    SCOPED_TRACE(name);
+    const std::string env = "MAMEDOT_ISA=" + name + " ";
+    if (!mamedot::cpu::Has(isa)) {
+      EXPECT_EQ(RunWith(env, "encode -o " + Quoted(out) + " " + Quoted(in)), 2);
+      EXPECT_NE(Err().find("mamedot-conv: MAMEDOT_ISA=" + name + ": this processor has no " + name),
+                std::string::npos)
+          << Err();
+      EXPECT_FALSE(fs::exists(out));
+      continue;
+    }
+    for (int form = 0; form <= 4; ++form) {
+      mamedot::files::SaveOptions options;
+      options.formType = form;
+      ASSERT_EQ(RunWith(env, Cat("encode --form ", std::to_string(form), " ", Quoted(in))), 0)
+          << Err();
+      EXPECT_TRUE(Out() == mamedot::files::FormBytes(mamedot::Utf8Text(text), options)) << form;
+    }
+  }
+  EXPECT_EQ(RunWith("MAMEDOT_ISA=neon ", "encode " + Quoted(in)), 2);
+  EXPECT_EQ(Err(),
+            "mamedot-conv: MAMEDOT_ISA=neon: no such instruction set; the names are scalar sse2 "
+            "avx2 avx512\n");
 }
 
 TEST_F(Conv, OutputFileIsReplacedWhole) {
@@ -299,8 +363,8 @@ TEST_F(Conv, OptionsFollowTheConventionsOfGnuTools) {
   EXPECT_EQ(Run(Cat("check -- ", Quoted(dir_ / "-p.bas"))), 0) << Err();
 }
 
-// Every --help fits 79 columns, and every option it lists is in the manual page and is
-// offered by the bash completion.
+// Every --help fits 79 columns, and every option it lists is in the manual pages (English and
+// Japanese) and is offered by the bash, zsh and fish completions.
 TEST_F(Conv, HelpManualPageAndCompletionListEveryOption) {
   ASSERT_EQ(Run("--help"), 0);
   std::vector<std::string> commands{""};
@@ -315,7 +379,11 @@ TEST_F(Conv, HelpManualPageAndCompletionListEveryOption) {
     }
   }
   ASSERT_GE(commands.size(), 7u);
-  const std::string manual = ReadAll(fs::path(MAMEDOT_SOURCE) / "packaging/man/mamedot-conv.1");
+  const fs::path packaging = fs::path(MAMEDOT_SOURCE) / "packaging";
+  const std::string manual = ReadAll(packaging / "man/mamedot-conv.1");
+  const std::string manualJa = ReadAll(packaging / "man/ja/mamedot-conv.1");
+  const std::string zsh = ReadAll(packaging / "completion/zsh/_mamedot-conv");
+  const std::string fish = ReadAll(packaging / "completion/fish/mamedot-conv.fish");
   const bool haveCompletion = fs::exists(kBashCompletion);
   for (const std::string& command : commands) {
     SCOPED_TRACE(command);
@@ -341,6 +409,9 @@ TEST_F(Conv, HelpManualPageAndCompletionListEveryOption) {
         haveCompletion ? Completed(Cat(command, command.empty() ? "" : " ", "-")) : "";
     for (const std::string& option : options) {
       EXPECT_TRUE(ManualDescribes(manual, option)) << option;
+      EXPECT_TRUE(ManualDescribes(manualJa, option, "オプション")) << option;
+      EXPECT_TRUE(ZshOffers(zsh, option)) << option << " not in the zsh completion";
+      EXPECT_TRUE(FishOffers(fish, option)) << option << " not in the fish completion";
       if (!haveCompletion || option.size() == 2) continue;
       const std::string word = Cat(" ", option, " "), valued = Cat(" ", option, "= ");
       EXPECT_TRUE(Cat(" ", offered, " ").find(word) != std::string::npos ||
@@ -592,4 +663,72 @@ TEST_F(Conv, CheckAndSendExitStatuses) {
     EXPECT_EQ(Run(c.args), c.status) << c.args;
     EXPECT_NE((Out() + Err()).find(c.says), std::string::npos) << c.args << "\n" << Out() << Err();
   }
+}
+
+// Every kind of file through the two rules: decode reads as the load button does (a file
+// without a mark is the byte form, with a hint where it looks like UTF-8 text); check, as
+// send, reads text by its mark or as well-formed UTF-8, else the byte form, and says which.
+TEST_F(Conv, EveryKindOfFileByDecodeAndCheck) {
+  const std::string kana = "\xB2\xC1\xBA\xDE";  // ｲﾁｺﾞ as device codes
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string decoded;  // decode --readable's output, or empty where not looked at
+    bool hint;            // decode: looks like UTF-8 text
+    std::string check;    // check's last line after "mamedot-conv: "
+    std::string warned;   // in check's standard error
+  };
+  const Case cases[] = {
+      {"byte form", "10 ?\"" + kana + "\"\r\n", "10 ?\"ｲﾁｺﾞ\"\n", false,
+       "fit to send: 1 line, 12 of 1024 bytes of program area, read as the byte form", ""},
+      {"UTF-8 without a mark", "10 ?\"イチゴ\"\n", "", true,
+       "fit to send: 1 line, 12 of 1024 bytes of program area, read as UTF-8 text",
+       "has no byte-order mark and is well-formed UTF-8, so it was read as UTF-8 text; "
+       "--input=bytes reads it as the byte form"},
+      {"UTF-8 with a mark and kanji",
+       "\xEF\xBB\xBF"
+       "10 ?\"イチゴ円\"\n",
+       "", false, "fit to send: 1 line, 12 of 1024 bytes of program area, read as UTF-8 text",
+       "1 character the device cannot show was left out: 円"},
+      {"UTF-16",
+       std::string("\xFF\xFE"
+                   "1\0 \0?\0\xB2\x01\n\0",
+                   12),
+       "", false, "fit to send: 1 line, 6 of 1024 bytes of program area, read as UTF-16", ""},
+      {"UTF-16, odd length",
+       std::string("\xFF\xFE"
+                   "1\0 \0?\0\n\0\x01",
+                   11),
+       "", false, "fit to send: 1 line, 6 of 1024 bytes of program area, read as UTF-16",
+       "the UTF-16 text ends in half a character"},
+      {"byte form with a finding", "10 ?1\n" + kana + "\n", "", false,
+       "1 problem in 2 lines, read as the byte form", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(dir_ / "in.txt", std::ios::binary) << c.file;
+    const std::string in = Quoted(dir_ / "in.txt");
+    ASSERT_EQ(Run(Cat("decode --readable ", in)), 0) << Err();
+    if (!c.decoded.empty()) {
+      EXPECT_EQ(Out(), c.decoded);
+    }
+    EXPECT_EQ(Err().find("looks like UTF-8 text") != std::string::npos, c.hint) << Err();
+    Run(Cat("check ", in));
+    const std::string out = Out();
+    EXPECT_TRUE(out.ends_with("mamedot-conv: " + c.check + "\n")) << out;
+    if (c.warned.empty()) {
+      EXPECT_EQ(Err(), "");
+    } else {
+      EXPECT_NE(Err().find(c.warned), std::string::npos) << Err();
+    }
+  }
+  // Nothing but a regular file is read, in any command; standard input reads a pipe.
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  for (const char* command : {"check", "decode", "encode", "send --port=x"}) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(Run(Cat(command, " ", Quoted(dir_ / "fifo"))), 1);
+    EXPECT_EQ(Err(), Cat("mamedot-conv: cannot read '", (dir_ / "fifo").string(),
+                         "': it is a pipe, not a file (a pipe is read from standard input)\n"));
+  }
+  EXPECT_EQ(Run("check < /dev/null"), 0) << Err();
 }

@@ -1,5 +1,7 @@
 #include "sim_device.h"
 
+#include "device/device_rules.h"
+
 #include <fcntl.h>
 #include <pty.h>
 #include <termios.h>
@@ -14,7 +16,6 @@ namespace mamedot::devicetest {
 
 namespace {
 
-constexpr std::size_t kKeyBuffer = 126;
 constexpr std::size_t kLineBuffer = 200;
 
 bool Digit(char c) { return c >= '0' && c <= '9'; }
@@ -51,20 +52,7 @@ bool Sum(const std::string& text, int& value) {
 
 }  // namespace
 
-SimDevice::SimDevice() : SimDevice(Options{}) {}
-
-SimDevice::SimDevice(Options options) : options_(std::move(options)) {
-  char name[256] = {};
-  termios raw{};
-  cfmakeraw(&raw);
-  if (openpty(&master_, &slave_, name, &raw, nullptr) != 0)
-    throw std::runtime_error("openpty failed");
-  slavePath_ = name;
-  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-  // Programs a test starts must not hold the device's end: a pulled cable would not hang
-  // up while they keep it open.
-  fcntl(master_, F_SETFD, FD_CLOEXEC);
-  fcntl(slave_, F_SETFD, FD_CLOEXEC);
+DeviceModel::DeviceModel(Options options) : options_(std::move(options)) {
   std::string program = options_.program;
   for (std::size_t at = 0; at < program.size();) {
     std::size_t end = program.find('\n', at);
@@ -78,90 +66,45 @@ SimDevice::SimDevice(Options options) : options_(std::move(options)) {
     running_ = true;
     line_ = program_.begin();
     statement_ = 0;
+    // RUN was typed a while ago: its first statements (a UART, say) have run.
+    for (int i = 0; i < 8; ++i) Frame();
+    output_.clear();
   }
-  thread_ = std::thread(&SimDevice::Run, this);
 }
 
-SimDevice::~SimDevice() {
-  stop_ = true;
-  thread_.join();
-  if (master_ >= 0) close(master_);
-  close(slave_);
-}
-
-std::string SimDevice::Listing() const {
-  std::lock_guard lock(mutex_);
+std::string DeviceModel::Listing() const {
   std::string out;
   for (const auto& [number, text] : program_) out += std::to_string(number) + " " + text + "\n";
   return out;
 }
 
-std::string SimDevice::Typed() const {
-  std::lock_guard lock(mutex_);
-  return typed_;
+std::string DeviceModel::CursorLine() const {
+  const int row = cursor_ / kW * kW;
+  return std::string(vram_ + row, std::find(vram_ + row, vram_ + row + kW, '\0'));
 }
 
-std::vector<int> SimDevice::Saved() const {
-  std::lock_guard lock(mutex_);
-  return saved_;
+std::string DeviceModel::TakeOutput() {
+  std::string out;
+  out.swap(output_);
+  return out;
 }
 
-std::size_t SimDevice::KeysHeld() const {
-  std::lock_guard lock(mutex_);
-  return keys_.size();
-}
-
-std::string SimDevice::CursorLine() const {
-  std::lock_guard lock(mutex_);
-  int start = cursor_, end = cursor_;
-  while (start > 0 && vram_[start - 1]) --start;
-  while (end < kW * kH && vram_[end]) ++end;
-  return std::string(vram_ + start, vram_ + end);
-}
-
-// The device's clock never falls behind: when this thread was held up (a busy machine),
-// the frames it missed run at once on waking. Each of them takes one byte of what arrived
-// in the meantime, as the bytes were spread over those frames (a sender keeps to a key a
-// frame); taking it all in the first would overflow a buffer the real device had been
-// emptying all along. The last takes the rest.
-void SimDevice::Run() {
-  constexpr std::size_t kMissedFrameBytes = 1;
-  auto next = std::chrono::steady_clock::now();
-  while (!stop_ && !vanished_) {
-    const auto now = std::chrono::steady_clock::now();
-    int due = 0;
-    while (next <= now) {
-      ++due;
-      next += options_.frame;
+void DeviceModel::Arrive(std::string_view bytes) {
+  if (hungUp_) return;
+  for (char c : bytes) {
+    // The serial interrupt raises Break before the buffer, unless the program said not to.
+    if (c == 0x1B && !deafToEsc_) esc_ = true;
+    if (keys_.size() < kKeyBuffer) {
+      keys_.push_back(c);
+      mostHeld_ = std::max(mostHeld_, keys_.size());
+    } else {
+      ++dropped_;
     }
-    if (due == 0) {
-      std::this_thread::sleep_until(next);
-      continue;
-    }
-    std::lock_guard lock(mutex_);
-    for (int i = 0; i < due && !vanished_; ++i)
-      Frame(i + 1 < due ? kMissedFrameBytes : std::size_t{4096});
   }
 }
 
-void SimDevice::Arrive(char c) {
-  if (c == 0x1B) esc_ = true;  // the serial interrupt raises Break before the buffer
-  if (keys_.size() < kKeyBuffer) {
-    keys_.push_back(c);
-    mostHeld_ = std::max(mostHeld_.load(), keys_.size());
-  } else {
-    ++dropped_;
-  }
-}
-
-void SimDevice::Frame(std::size_t readLimit) {
-  char buf[4096];
-  ssize_t n;
-  while (readLimit > 0 && master_ >= 0 &&
-         (n = read(master_, buf, std::min(readLimit, sizeof buf))) > 0) {
-    for (ssize_t i = 0; i < n; ++i) Arrive(buf[i]);
-    readLimit -= static_cast<std::size_t>(n);
-  }
+void DeviceModel::Frame() {
+  if (hungUp_) return;
   if (waitFrames_ > 0) {
     --waitFrames_;
     return;
@@ -188,13 +131,11 @@ void SimDevice::Frame(std::size_t readLimit) {
   TakeKey(c);
 }
 
-void SimDevice::TakeKey(char c) {
+void DeviceModel::TakeKey(char c) {
   typed_ += c;
   if (options_.uartMode & 4) Send(std::string(1, c));
   if (options_.vanishAfter != 0 && typed_.size() >= options_.vanishAfter) {
-    close(master_);  // the cable is pulled: the other end sees the line hang up
-    master_ = -1;
-    vanished_ = true;
+    hungUp_ = true;  // the cable is pulled: the other end sees the line hang up
     return;
   }
   const int all = kW * kH;
@@ -208,21 +149,18 @@ void SimDevice::TakeKey(char c) {
     case 0x0C:  // clear from the cursor to the end of the screen
       std::fill(vram_ + cursor_, vram_ + all, '\0');
       return;
-    case 0x18: {  // delete the line under the cursor: its whole run of characters
-      int start = cursor_, end = cursor_;
-      while (start > 0 && vram_[start - 1]) --start;
-      while (end < all && vram_[end]) ++end;
-      std::fill(vram_ + start, vram_ + end, '\0');
-      cursor_ = start;
-      return;
-    }
+    case 0x18: return DeleteLine();
     case '\b':
       if (cursor_ == 0) return;
       --cursor_;
       for (int i = cursor_; i < all - 1 && vram_[i]; ++i) vram_[i] = vram_[i + 1];
       return;
     default:
-      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return;  // other editing keys
+      // Other editing keys do what the tests do not need; the codes with glyphs are stored.
+      if ((static_cast<unsigned char>(c) < 0x20 &&
+           !mamedot::device::StoredAsTyped(static_cast<unsigned char>(c))) ||
+          c == 0x7F)
+        return;
       PutScreen(c);
   }
 }
@@ -230,7 +168,7 @@ void SimDevice::TakeKey(char c) {
 // The line end: the cursor goes down past the rows the line runs on, then the line is
 // read back from the screen, from the start of its run of characters to the first empty
 // cell, however those came onto the screen.
-void SimDevice::Enter() {
+void DeviceModel::Enter() {
   NewScreenLine();
   int p = cursor_ - kW;
   if (p > 0 && !vram_[p] && vram_[p - 1]) p -= kW;  // the row above was full: start there
@@ -246,7 +184,7 @@ void SimDevice::Enter() {
   if (DirectCommand(trimmed)) Print("OK\n");
 }
 
-void SimDevice::StoreLine(const std::string& line) {
+void DeviceModel::StoreLine(const std::string& line) {
   std::size_t i = line.find_first_not_of(' ');
   std::uint16_t value = 0;
   while (i < line.size() && Digit(line[i])) {
@@ -272,13 +210,13 @@ void SimDevice::StoreLine(const std::string& line) {
   }
 }
 
-std::size_t SimDevice::ProgramBytes() const {
+std::size_t DeviceModel::ProgramBytes() const {
   std::size_t total = 0;
   for (const auto& [number, text] : program_) total += 4 + text.size() + (text.size() & 1);
   return total;
 }
 
-bool SimDevice::DirectCommand(const std::string& line) {
+bool DeviceModel::DirectCommand(const std::string& line) {
   const std::string upper = Upper(line);
   auto word = [&](const char* w) {
     const std::string s(w);
@@ -324,9 +262,7 @@ bool SimDevice::DirectCommand(const std::string& line) {
     return true;
   }
   if (word("UART")) {
-    int mode = 0;
-    if (!Sum(line.substr(4), mode)) return Error("Syntax error"), false;
-    options_.uartMode = mode;
+    if (!Uart(line.substr(4))) return Error("Syntax error"), false;
     return true;
   }
   std::string what;
@@ -347,7 +283,7 @@ bool SimDevice::DirectCommand(const std::string& line) {
   return true;
 }
 
-void SimDevice::Step() {
+void DeviceModel::Step() {
   if (line_ == program_.end()) {
     running_ = false;
     keys_.clear();
@@ -381,6 +317,11 @@ void SimDevice::Step() {
     line_ = program_.end();
     return;
   }
+  if (upper.rfind("UART", 0) == 0) {
+    if (!Uart(s.substr(4))) return Error("Syntax error");
+    ++statement_;
+    return;
+  }
   std::string what = upper.rfind("PRINT", 0) == 0 ? s.substr(5) : s[0] == '?' ? s.substr(1) : "";
   what = Trim(what);
   if (what.size() >= 2 && what.front() == '"' && what.back() == '"') {
@@ -391,7 +332,7 @@ void SimDevice::Step() {
   Error("Syntax error");
 }
 
-void SimDevice::StartListing(int from, int to) {
+void DeviceModel::StartListing(int from, int to) {
   listing_ = true;
   listNext_ = program_.lower_bound(from);
   listTo_ = to;
@@ -399,7 +340,7 @@ void SimDevice::StartListing(int from, int to) {
 }
 
 // As many lines as fit the screen, then the device's pause of 40 frames before the next.
-void SimDevice::ListStep() {
+void DeviceModel::ListStep() {
   while (listNext_ != program_.end() && listNext_->first <= listTo_) {
     if (esc_) break;
     const std::string line = std::to_string(listNext_->first) + " " + listNext_->second;
@@ -419,7 +360,7 @@ void SimDevice::ListStep() {
   Print("OK\n");
 }
 
-void SimDevice::Print(const std::string& text) {
+void DeviceModel::Print(const std::string& text) {
   if (options_.uartMode & 3) Send(text);
   for (char c : text) {
     if (c == '\n')
@@ -429,7 +370,7 @@ void SimDevice::Print(const std::string& text) {
   }
 }
 
-void SimDevice::PutScreen(char c) {
+void DeviceModel::PutScreen(char c) {
   vram_[cursor_++] = c;
   if (cursor_ == kW * kH) {
     std::copy(vram_ + kW, vram_ + kW * kH, vram_);
@@ -441,7 +382,7 @@ void SimDevice::PutScreen(char c) {
 // As the device's screen takes a line end: down over the rows a long line continues on
 // (a row whose last cell is taken), then to the start of the next row, scrolling at the
 // bottom. What is already on that row stays, and joins what is typed there.
-void SimDevice::NewScreenLine() {
+void DeviceModel::NewScreenLine() {
   auto scroll = [this] {
     std::copy(vram_ + kW, vram_ + kW * kH, vram_);
     std::fill(vram_ + kW * (kH - 1), vram_ + kW * kH, '\0');
@@ -461,7 +402,7 @@ void SimDevice::NewScreenLine() {
   cursor_ = row * kW;
 }
 
-void SimDevice::Error(const std::string& message) {
+void DeviceModel::Error(const std::string& message) {
   std::string text = message;
   if (running_) {
     text += " in " + std::to_string(line_->first) + "\n" + std::to_string(line_->first) + " " +
@@ -474,10 +415,87 @@ void SimDevice::Error(const std::string& message) {
   Print(text + "\n");
 }
 
-void SimDevice::Send(const std::string& bytes) {
-  if (master_ < 0) return;
-  if (write(master_, bytes.data(), bytes.size()) < 0) {
+void DeviceModel::Send(const std::string& bytes) {
+  if (!hungUp_) output_ += bytes;
+}
+
+// The editor's line delete: from the end of the run the cursor is in back to the empty
+// cell before it, the cursor left where the run began.
+void DeviceModel::DeleteLine() {
+  int end = cursor_;
+  while (end < kW * kH && vram_[end]) ++end;
+  int at = end - 1;
+  for (; at >= 0 && vram_[at]; --at) vram_[at] = '\0';
+  cursor_ = at + 1;
+}
+
+bool DeviceModel::Uart(const std::string& args) {
+  const std::size_t comma = args.find(',');
+  int mode = 0, receive = 1;
+  if (!Sum(args.substr(0, comma), mode)) return false;
+  if (comma != std::string::npos && !Sum(args.substr(comma + 1), receive)) return false;
+  options_.uartMode = mode;
+  deafToEsc_ = (receive & 2) != 0;
+  return true;
+}
+
+SimDevice::SimDevice() : SimDevice(Options{}) {}
+
+SimDevice::SimDevice(Options options) : frame_(options.frame), model_(std::move(options)) {
+  char name[256] = {};
+  termios raw{};
+  cfmakeraw(&raw);
+  if (openpty(&master_, &slave_, name, &raw, nullptr) != 0)
+    throw std::runtime_error("openpty failed");
+  slavePath_ = name;
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  // Programs a test starts must not hold the device's end: a pulled cable would not hang
+  // up while they keep it open.
+  fcntl(master_, F_SETFD, FD_CLOEXEC);
+  fcntl(slave_, F_SETFD, FD_CLOEXEC);
+  thread_ = std::thread(&SimDevice::Run, this);
+}
+
+SimDevice::~SimDevice() {
+  stop_ = true;
+  thread_.join();
+  if (master_ >= 0) close(master_);
+  close(slave_);
+}
+
+void SimDevice::Run() {
+  auto next = std::chrono::steady_clock::now();
+  while (!stop_ && master_ >= 0) {
+    {
+      std::lock_guard lock(mutex_);
+      Pump(next);
+    }
+    next += frame_;
+    std::this_thread::sleep_until(next);
+  }
+}
+
+// The frame due at `due`. What waits in the terminal came some time between then and now:
+// a late frame takes its share of it, spread over the frames still to catch up. How late
+// is measured after reading, so that a pause before the read counts as lateness.
+void SimDevice::Pump(std::chrono::steady_clock::time_point due) {
+  char buf[4096];
+  for (ssize_t n; (n = read(master_, buf, sizeof buf)) > 0;)
+    waiting_.append(buf, static_cast<std::size_t>(n));
+  const auto behind = static_cast<std::size_t>(std::max(std::chrono::steady_clock::duration::zero(),
+                                                        std::chrono::steady_clock::now() - due) /
+                                               frame_);
+  const std::size_t share = (waiting_.size() + behind) / (behind + 1);
+  model_.Arrive(std::string_view(waiting_).substr(0, share));
+  waiting_.erase(0, share);
+  model_.Frame();
+  const std::string out = model_.TakeOutput();
+  if (!out.empty() && write(master_, out.data(), out.size()) < 0) {
     // A full pseudo-terminal loses output, as a disconnected adapter would.
+  }
+  if (model_.HungUp()) {
+    close(master_);
+    master_ = -1;
   }
 }
 

@@ -71,7 +71,7 @@ QStringList Ports(const std::vector<std::unique_ptr<SimDevice>>& devices) {
 
 std::string Expected(const QByteArray& bytes) {
   std::string out;
-  for (const std::string& line : mamedot::device::ExpectedListing(Str(bytes))) out += line + "\n";
+  for (const auto& line : mamedot::device::ExpectedListing(Str(bytes))) out += line.Shown() + "\n";
   return out;
 }
 
@@ -122,7 +122,7 @@ TEST(DeviceGroup, FailingDevicesLeaveTheOthersAlone) {
       << summary.toStdString();
   EXPECT_TRUE(summary.contains(ports[5] + QLatin1String(" (did not answer at its prompt)")))
       << summary.toStdString();
-  EXPECT_TRUE(summary.contains(QLatin1String("/dev/no-such-port (the port could not be opened)")))
+  EXPECT_TRUE(summary.contains(QLatin1String("/dev/no-such-port (the port could not be opened: ")))
       << summary.toStdString();
 }
 

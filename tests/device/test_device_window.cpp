@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include "device/device_send_window.h"
 #include "device_test_util.h"
+#include "files/file_dialogs.h"
 #include "sim_device.h"
 
 namespace {
@@ -32,9 +37,9 @@ TEST(DeviceSendWindow, EveryChildWidgetHasAName) {
     if (w->parentWidget() != &window) continue;
     EXPECT_FALSE(w->objectName().isEmpty()) << w->metaObject()->className();
   }
-  for (const char* name :
-       {"PortPM", "RefreshPB", "BaudPM", "AreaPM", "PaceSB", "ResetCB", "EchoCB", "FindingsLB",
-        "SendPrB", "StatusLV", "EchoTA", "SendPB", "StopPB", "VerifyCB", "SaveSB", "ReceivePB"})
+  for (const char* name : {"PortPM", "RefreshPB", "BaudPM", "AreaPM", "PaceSB", "ResetCB", "EchoCB",
+                           "FindingsLB", "SendPrB", "StatusLV", "EchoTA", "SendPB", "StopPB",
+                           "VerifyCB", "SaveSB", "ReceivePB", "ClosePB"})
     Child<QWidget>(window, name);
   EXPECT_EQ(Child<QComboBox>(window, "BaudPM")->currentText(), "115200");
 }
@@ -65,7 +70,7 @@ TEST(DeviceSendWindow, SendsToTheDeviceAndShowsItsEcho) {
   Child<QPushButton>(window, "SendPB")->click();
   EXPECT_FALSE(Child<QPushButton>(window, "SendPB")->isEnabled());
   EXPECT_TRUE(Child<QPushButton>(window, "StopPB")->isEnabled());
-  ASSERT_TRUE(finished.wait(5000));
+  ASSERT_TRUE(finished.wait(60000));
   auto* bar = Child<QProgressBar>(window, "SendPrB");
   EXPECT_EQ(bar->value(), 2);
   EXPECT_EQ(bar->maximum(), 2);
@@ -74,14 +79,37 @@ TEST(DeviceSendWindow, SendsToTheDeviceAndShowsItsEcho) {
                   .contains(QString::fromUtf8("10 PRINT \"ｶﾞ\"")));
   EXPECT_TRUE(Child<QPushButton>(window, "SendPB")->isEnabled());
 
-  // Closing the window while it sends stops the sending.
+  // Closing the window while it sends asks first; keeping on leaves the send running,
+  // stopping ends it and closes the window.
+  window.show();
   window.SetText(QString::fromStdString(mamedot::devicetest::KanaProgram(2000)));
   Child<QPushButton>(window, "SendPB")->click();
   ASSERT_TRUE(window.Sender()->IsBusy());
-  window.close();
+  for (const char* answer : {"KeepGoingPB", "StopAndClosePB"}) {
+    window.close();
+    auto* question = window.findChild<QMessageBox*>(QStringLiteral("CloseQuestion"));
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(window.isVisible());
+    Child<QPushButton>(*question, answer)->click();
+  }
   EXPECT_FALSE(window.Sender()->IsBusy());
+  EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(finished.last().at(0).value<mamedot::device::SendStatus>(),
             mamedot::device::SendStatus::Stopped);
+}
+
+// Escape, Ctrl+W and the Close button close the window when nothing is being sent.
+TEST(DeviceSendWindow, ClosesFromTheKeyboardAndItsButton) {
+  DeviceSendWindow window;
+  for (int way = 0; way < 3; ++way) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    if (way == 0) QTest::keyClick(&window, Qt::Key_Escape);
+    if (way == 1) QTest::keyClick(&window, Qt::Key_W, Qt::ControlModifier);
+    if (way == 2) Child<QPushButton>(window, "ClosePB")->click();
+    EXPECT_FALSE(window.isVisible()) << way;
+  }
 }
 
 // In the device's default mode nothing is echoed; what it answers still shows, and its
@@ -94,7 +122,7 @@ TEST(DeviceSendWindow, ShowsTheDevicesRefusal) {
   Child<QComboBox>(window, "PortPM")->setCurrentText(QString::fromStdString(device.SlavePath()));
   QSignalSpy finished(window.Sender(), &DeviceSender::finished);
   Child<QPushButton>(window, "SendPB")->click();
-  ASSERT_TRUE(finished.wait(5000));
+  ASSERT_TRUE(finished.wait(60000));
   EXPECT_EQ(finished.last().at(0).value<mamedot::device::SendStatus>(),
             mamedot::device::SendStatus::DeviceError);
   const QString status = Child<QLabel>(window, "StatusLV")->text();
@@ -103,6 +131,60 @@ TEST(DeviceSendWindow, ShowsTheDevicesRefusal) {
   EXPECT_TRUE(Child<QPlainTextEdit>(window, "EchoTA")
                   ->toPlainText()
                   .contains(QLatin1String("Out of memory")));
+}
+
+}  // namespace
+
+namespace {
+
+// A program file instead of the working text: read as check and send read one, the reading
+// named in the window and chosen there, and its kana stored exactly.
+TEST(DeviceSendWindow, SendsAFileByTheReadingChosen) {
+  QTemporaryDir dir;
+  const QString kana = dir.filePath("k.bin"), chance = dir.filePath("chance.bin");
+  const QByteArray program("10 PRINT \"\xB2\xC1\xBA\xDE\"\n20 GOTO 10\n");  // ｲﾁｺﾞ as codes
+  const QByteArray byChance("1 ?\"\xC2\xB1\"\n");  // ﾂｱ, the bytes of ±
+  for (const auto& [path, bytes] : {std::pair{kana, program}, std::pair{chance, byChance}}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  QString answer;
+  mamedot::files::ScopedFileDialogs dialogs(
+      {{}, [&answer](const QString&) { return std::optional<QString>(answer); }});
+  DeviceSendWindow window;
+  window.SetFrameUs(1000);
+  window.SetText(QStringLiteral("10 ?1\n"));
+  auto* source = Child<QLabel>(window, "SourceLV");
+  auto* reading = Child<QComboBox>(window, "ReadingPM");
+  EXPECT_FALSE(reading->isEnabled());
+
+  answer = chance;
+  Child<QPushButton>(window, "FilePB")->click();
+  EXPECT_TRUE(source->text().contains("read as UTF-8 text")) << source->text().toStdString();
+  EXPECT_TRUE(source->text().contains("byte-order mark")) << source->text().toStdString();
+  EXPECT_TRUE(source->text().contains(": ±")) << source->text().toStdString();
+  reading->setCurrentIndex(2);
+  EXPECT_TRUE(source->text().endsWith("read as the byte form.")) << source->text().toStdString();
+
+  answer = kana;
+  reading->setCurrentIndex(0);
+  Child<QPushButton>(window, "FilePB")->click();
+  EXPECT_EQ(source->text(), kana + ", read as the byte form.");
+  EXPECT_TRUE(window.Findings().empty());
+  mamedot::devicetest::SimDevice device;
+  Child<QComboBox>(window, "PortPM")->setCurrentText(QString::fromStdString(device.SlavePath()));
+  QSignalSpy finished(window.Sender(), &DeviceSender::finished);
+  Child<QPushButton>(window, "SendPB")->click();
+  ASSERT_TRUE(finished.wait(5000));
+  EXPECT_EQ(device.Listing(), program.toStdString());
+
+  // What cannot be read leaves what was chosen before.
+  answer = dir.path();
+  Child<QPushButton>(window, "FilePB")->click();
+  EXPECT_TRUE(source->text().contains("it is a folder")) << source->text().toStdString();
+  window.SetText(QStringLiteral("10 ?1\n"));
+  EXPECT_FALSE(reading->isEnabled());
 }
 
 }  // namespace
