@@ -36,8 +36,8 @@ cat > "$work/gen.cpp" <<'CPP'
 #include "bench/mixed_text.h"
 int main(int argc, char** argv) {
   const std::size_t bytes = std::strtoull(argv[2], nullptr, 10);
-  const std::string s = std::strcmp(argv[1], "basic") == 0 ? benchdata::BasicText(bytes)
-                                                           : benchdata::MixedText(bytes);
+  const std::string s = std::strcmp(argv[1], "basic") == 0 ? mamedot::benchdata::BasicText(bytes)
+                                                           : mamedot::benchdata::MixedText(bytes);
   return std::fwrite(s.data(), 1, s.size(), stdout) == s.size() ? 0 : 1;
 }
 CPP
