@@ -8,7 +8,10 @@
 // (the default) nothing typed is echoed and a stored line prints nothing; direct commands
 // print "OK"; errors print their message and clear the key buffer. Mode 6 echoes each key
 // as the loop takes it. A small interpreter runs what the tests need: NEW, LIST, PRINT/?
-// of a string or a sum, RUN, GOTO, INPUT, END, CLS, SAVE, UART.
+// of a string or a sum, RUN, GOTO, INPUT, END, CLS, LOCATE, SAVE, UART. The screen is
+// drawn by the firmware's rules (sim_screen.h): keys in the editor's mode (inserting until
+// the Insert key), printing overwriting; in the modes that send screen codes, CLS sends
+// 0x13 0x0C and LOCATE 0x15 x+32 y+32.
 #pragma once
 
 #include <atomic>
@@ -19,7 +22,10 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "sim_screen.h"
 
 namespace mamedot::devicetest {
 
@@ -47,6 +53,11 @@ class SimDevice {
   std::size_t Dropped() const { return dropped_; }
   std::size_t MostKeysHeld() const { return mostHeld_; }
   std::vector<int> Saved() const;  // the slots SAVE wrote
+  // The screen memory, 32 by 24 bytes, and the cursor, as {x, y}.
+  std::string ScreenMemory() const;
+  std::pair<int, int> Cursor() const;
+  // Nothing waits in the key buffer and no command or LIST runs.
+  bool Idle() const;
 
  private:
   static constexpr int kW = 32, kH = 24;
@@ -65,6 +76,7 @@ class SimDevice {
   void Print(const std::string& text);
   void PutScreen(char c);
   void NewScreenLine();
+  bool Locate(const std::string& args);
   void Error(const std::string& message);
   void Send(const std::string& bytes);
   std::size_t ProgramBytes() const;
@@ -80,8 +92,8 @@ class SimDevice {
   std::string typed_;
   std::map<int, std::string> program_;
   std::vector<int> saved_;
-  char vram_[kW * kH] = {};
-  int cursor_ = 0;
+  SimScreen screen_;
+  bool keyOverwrites_ = false;  // the editor's mode, switched by the Insert key
   int waitFrames_ = 0;
   // A running program: the line and the statement within it.
   bool running_ = false;
