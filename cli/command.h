@@ -37,5 +37,7 @@ int RunFont(Args args);
 int RunSend(Args args);
 int RunReceive(Args args);
 int RunCheck(Args args);
+// The terminal as the device's screen and keyboard.
+int RunConsole(Args args);
 
 }  // namespace mamedot::cli

@@ -62,6 +62,21 @@ std::span<const Command> Commands() {
        "  --echo MODE       auto (default), on or off\n"
        "  --readable        ASCII and half-width katakana, as decode --readable writes\n"
        "  -o OUT            replaces OUT only once everything is written\n"},
+      {"console", "console --port PORT [--baud N] [--edition N] [--dump-screen FILE]",
+       "the terminal as the device's screen and keyboard: its screen mirrored in readable "
+       "characters, keys and pastes typed as its keyboard sends them (Ctrl+] quits and "
+       "leaves the device as it is)",
+       RunConsole,
+       "  --port PORT         the serial port, such as /dev/ttyUSB0\n"
+       "  --baud N            115200 (default, 8N1), 57600, 38400, 19200 or 9600\n"
+       "  --edition N         the firmware edition whose display font member the title\n"
+       "                      names (0 to 4, as encode --edition)\n"
+       "  --dump-screen FILE  writes the mirrored screen at exit as 24 lines of text\n"
+       "  Keys: Enter, Backspace, Delete, the arrows, Home, End, Page Up and Down, Insert,\n"
+       "  ESC (and Ctrl+C) as the device's keyboard sends them; F1 to F12 as its\n"
+       "  function-key texts; typed and pasted kana and full-width letters folded as\n"
+       "  encode folds them. The screen shows ASCII, half-width katakana and, for the\n"
+       "  other codes, the display form (U+0100 + code), which the Mamedot font draws.\n"},
       {"check", "check [--program-size N] [IN]",
        "what the device would not take: long lines, editing keys, lines without a number "
        "or with one it reads otherwise, a program too large for its area (1024 bytes "
