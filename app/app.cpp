@@ -3,6 +3,7 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include "app/focus_frames.h"
 #include "app/main_window.h"
 #include "core/mdot_module.h"
 #include "data/glyph_data.h"
@@ -23,6 +24,7 @@ int& ProgramNameOnly(char* programName) {
 // The translators go in first: windows and menus take their texts once, as they are built.
 App::App(char* programName) : QApplication(ProgramNameOnly(programName), gArgv) {
   mamedot::InstallTranslations(QLocale());
+  mamedot::app::InstallFocusFrames(*this);
 }
 
 void App::InstallMenuBar(QMenuBar* bar) { menuBar_ = bar; }

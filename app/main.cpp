@@ -2,11 +2,13 @@
 #include <QFile>
 
 #include <cstdio>
+#include <optional>
 
 #include "app/app.h"
 #include "app/first_show.h"
 #include "app/main_menu_bar.h"
 #include "app/main_window.h"
+#include "app/no_display.h"
 #include "app/start_options.h"
 #include "fonts/qt/register_fonts.h"
 #include "mamedot/settings.h"
@@ -27,7 +29,9 @@ int main(int argc, char** argv) {
       return 2;
     case Action::Run: break;
   }
+  std::optional<mamedot::app::NoDisplayGuard> noDisplay(std::in_place);
   App app(argv[0]);
+  noDisplay.reset();
   app.InstallMenuBar(MainMenuBar::Instance());
   // The glyph pictures, then the converters and code tables; then the members of the
   // display font family that the system lacks, for the fields that show them.

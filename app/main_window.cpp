@@ -19,6 +19,7 @@
 #include "app/firmware_editions.h"
 #include "app/font_page.h"
 #include "app/main_menu_bar.h"
+#include "app/reading_bar.h"
 #include "core/mdot_module.h"
 #include "picker/chr_win.h"
 #include "picker/pref.h"
@@ -55,6 +56,7 @@ TestWin::TestWin() {
 
   CreateControls();
   BindControls();
+  FitCodeTableFont();
   WireHandlers();
   Open();
 
@@ -83,6 +85,10 @@ void TestWin::BindControls() {
   PushButton4 = Child<QPushButton>(content_, "PushButton4");
   PushButton5 = Child<QPushButton>(content_, "PushButton5");
   LangPM = Child<QComboBox>(content_, "LangPM");
+  // Over the captions of the three upper fields, just above TextArea1 (223, 54).
+  ReadingBar1 = new mamedot::app::ReadingBar(content_);
+  ReadingBar1->setObjectName(QStringLiteral("ReadingBar1"));
+  ReadingBar1->setGeometry(223, 2, 838, 50);
 }
 
 void TestWin::WireHandlers() {
@@ -92,6 +98,7 @@ void TestWin::WireHandlers() {
   connect(saveBtb_, &QButtonGroup::idClicked, this, &TestWin::SaveBtb_Action);
   connect(PushButton4, &QPushButton::clicked, this, &TestWin::PushButton4_Action);
   connect(PushButton5, &QPushButton::clicked, this, &TestWin::PushButton5_Action);
+  connect(ReadingBar1->ReadAsTextPB, &QPushButton::clicked, this, &TestWin::ReadAsTextPB_Action);
   connect(LangPM, &QComboBox::currentIndexChanged, this, &TestWin::LangPM_Change);
   connect(DeviceSend(), &QAction::triggered, this, &TestWin::DeviceSend_Action);
   connect(DeviceReceive(), &QAction::triggered, this, &TestWin::DeviceReceive_Action);
@@ -107,12 +114,13 @@ void TestWin::Open() { DoReset(); }
 // window goes with it.
 void TestWin::closeEvent(QCloseEvent* event) {
   if (gPref.gCw) gPref.gCw->close();
-  if (deviceWin_) deviceWin_->close();  // stops a send under way
+  if (deviceWin_) deviceWin_->StopAndClose();
   event->accept();
   QCoreApplication::exit(0);
 }
 
 void TestWin::DoReset() {
+  ReadingBar1->hide();
   TextArea1->setPlainText(
       mamedot::DisplayFormToQString(mamedot::app::demotexts::CodeTable(), true, true).text);
   TextArea2->setPlainText(TextArea1->toPlainText());

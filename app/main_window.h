@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <string>
+
 #include "device/device_send_window.h"
 #include "files/save_load.h"
 
@@ -18,6 +20,9 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
+namespace mamedot::app {
+class ReadingBar;
+}
 
 class TestWin : public QMainWindow {
   Q_OBJECT
@@ -45,6 +50,9 @@ class TestWin : public QMainWindow {
   QPushButton* PushButton4 = nullptr;
   QPushButton* PushButton5 = nullptr;
   QComboBox* LangPM = nullptr;
+  // Over the captions above TextArea1 while it shows: a file that looks like UTF-8 text
+  // was read as device codes.
+  mamedot::app::ReadingBar* ReadingBar1 = nullptr;
 
   // Handlers.
   void PushButton1_Action();
@@ -54,6 +62,8 @@ class TestWin : public QMainWindow {
   void PushButton4_Action();
   // The load step of PushButton4 for a file already chosen (the command line's).
   void LoadFile(const QString& file);
+  // The bar's button: the last loaded file's bytes again, read as UTF-8 text.
+  void ReadAsTextPB_Action();
   void PushButton5_Action();
   void LangPM_Change(int index);
   // Device > Send to device…: the sending window, one at a time, with TextArea1's text.
@@ -87,6 +97,15 @@ class TestWin : public QMainWindow {
   // Lines longer than this are refused too (see main_window_files.cpp).
   static const qsizetype kLongestLoadLine;
 
+  // What the user is told when a save or a load fails, the reason in the user's language.
+  static QString SaveFailedText(const mamedot::files::SaveResult& result);
+  static QString LoadFailedText(const mamedot::files::LoadResult& result);
+
+  // The code table's lines, all in view in TextArea2, whose font may shrink down to this
+  // size for that (see main_window_controls.cpp).
+  static constexpr int kCodeTableLines = 16;
+  static constexpr int kSmallestCodeTablePixels = 8;
+
   // The content area below the menu bar, where the controls sit.
   static constexpr int kContentWidth = 1081;
   static constexpr int kContentHeight = 596;
@@ -96,18 +115,23 @@ class TestWin : public QMainWindow {
 
  private:
   void Open();
+  void FitCodeTableFont();
   void CreateControls();
   void BindControls();
   void WireHandlers();
   void ReportSave(const mamedot::files::SaveResult& result);
   void ShowLoaded(const mamedot::files::LoadResult& loaded);
   void ReportLoadFailure(const mamedot::files::LoadResult& result);
-  // A loaded display form into TextArea1, in the display font; nothing but a warning
-  // naming source when a line is too long for the field.
-  void ShowDisplayForm(const mamedot::Utf16Text& text, const QString& source);
+  // A loaded display form into TextArea1, in the display font, its start in view and the
+  // caret before it; the number of lines shown, or -1 after a warning naming source when
+  // a line is too long for the field (which is then unchanged).
+  qsizetype ShowDisplayForm(const mamedot::Utf16Text& text, const QString& source);
   mamedot::device::DeviceSendWindow* DeviceWindow();
 
   QWidget* content_ = nullptr;
   QButtonGroup* saveBtb_ = nullptr;
   QPointer<mamedot::device::DeviceSendWindow> deviceWin_;
+  // The last loaded file, while the bar offers to read it again.
+  std::string barBytes_;
+  QString barName_;
 };

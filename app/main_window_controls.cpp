@@ -8,13 +8,16 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QToolButton>
 #include <algorithm>
 #include <vector>
 
+#include "app/demo_texts.h"
 #include "app/firmware_editions.h"
 #include "app/main_window.h"
 #include "app/text_edits.h"
+#include "text_qt/text_bridge.h"
 
 namespace {
 
@@ -157,4 +160,42 @@ void TestWin::CreateControls() {
   for (std::size_t i = 1; i < focusOrder.size(); ++i) {
     setTabOrder(focusOrder[i - 1].second, focusOrder[i].second);
   }
+}
+
+namespace {
+
+// The height a text area gives these lines, each a block of one line: as QPlainTextEdit
+// lays out a block, leading included, with the tallest font any character falls back to.
+qreal LinesHeight(const QStringList& lines, const QFont& font) {
+  qreal height = 0;
+  for (const QString& text : lines) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLeadingIncluded(true);
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    height += line.height();
+  }
+  return height;
+}
+
+}  // namespace
+
+// TextArea2 shows the code table's 16 lines in the ordinary font at the table's 11 pixels.
+// The font a Japanese locale picks for it (Noto Sans CJK JP here) spaces its lines wider
+// than the one of an English one (16 pixels a line at 11 against DejaVu Sans' 13), which
+// left 14 and a half lines in view; there the size comes down a pixel at a time until all
+// 16 fit again (9 pixels, 13 a line, for Noto Sans CJK JP).
+void TestWin::FitCodeTableFont() {
+  const QStringList lines =
+      mamedot::DisplayFormToQString(mamedot::app::demotexts::CodeTable(), true, true)
+          .text.split(QLatin1Char('\n'))
+          .mid(0, kCodeTableLines);
+  const auto room = static_cast<qreal>(TextArea2->contentsRect().height()) -
+                    TextArea2->document()->documentMargin();
+  QFont font = TextArea2->font();
+  while (font.pixelSize() > kSmallestCodeTablePixels && LinesHeight(lines, font) > room)
+    font.setPixelSize(font.pixelSize() - 1);
+  TextArea2->setFont(font);
 }

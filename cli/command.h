@@ -1,9 +1,13 @@
 // The subcommands of mamedot-conv. Each lives in its own file and joins the table in
-// commands.cpp; main only finds the name and hands over the remaining arguments.
+// commands.cpp with its options; main finds the name, parses the options by that table
+// and hands the result over.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
+
+#include "options.h"
 
 namespace mamedot::cli {
 
@@ -19,25 +23,28 @@ using Args = std::span<const std::string_view>;
 
 struct Command {
   std::string_view name;
-  std::string_view synopsis;      // the usage line after the program name
-  std::string_view summary;       // one line for --help
-  int (*run)(Args args);          // the arguments after the subcommand's name
-  std::string_view options = {};  // the lines of its --help after the usage line
+  std::string_view synopsis;  // the usage after the program name; '\n' between forms
+  std::string_view summary;   // what it does, for --help (wrapped when printed)
+  int (*run)(const Parsed& args);
+  std::span<const Option> options = {};
+  std::size_t operands = 0;     // how many file names it takes at most
+  std::string_view notes = {};  // a paragraph after the options in its --help
 };
 
 std::span<const Command> Commands();
 
-// Prints "mamedot-conv: <problem>" and the usage to standard error; returns kExitUsage.
+// Prints "mamedot-conv: <problem>" and where to find the usage, one line each, to
+// standard error; returns kExitUsage.
 int UsageError(std::string_view problem);
 
-int RunEncode(Args args);
-int RunDecode(Args args);
-int RunFont(Args args);
+int RunEncode(const Parsed& args);
+int RunDecode(const Parsed& args);
+int RunFont(const Parsed& args);
 // send and receive run the serial side, mamedot-send; check needs neither.
-int RunSend(Args args);
-int RunReceive(Args args);
-int RunCheck(Args args);
+int RunSend(const Parsed& args);
+int RunReceive(const Parsed& args);
+int RunCheck(const Parsed& args);
 // The terminal as the device's screen and keyboard.
-int RunConsole(Args args);
+int RunConsole(const Parsed& args);
 
 }  // namespace mamedot::cli

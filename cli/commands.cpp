@@ -1,87 +1,186 @@
 #include "command.h"
 
 namespace mamedot::cli {
+namespace {
+
+// Options more than one subcommand takes, written once.
+constexpr Option kOutput{
+    .name = "output",
+    .letter = 'o',
+    .value = "OUT",
+    .help =
+        "writes to OUT instead of standard output; a regular file is replaced only once "
+        "everything is written"};
+constexpr Option kStrict{
+    .name = "strict",
+    .help =
+        "anything left out, malformed or cut short is an error (exit 4); OUT is not "
+        "created or replaced"};
+constexpr Option kQuiet{.name = "quiet", .letter = 'q', .help = "no warnings or hints"};
+constexpr Option kEdition{.name = "edition",
+                          .value = "N",
+                          .help =
+                              "the firmware edition 0 to 4 (default 0): 0 Mamedot, "
+                              "1 Mamedot-MN, 2 Mamedot-1.2, 3 Mamedot-MN-1.2, "
+                              "4 Mamedot-VI-1.2"};
+constexpr Option kProgramSize{.name = "program-size",
+                              .value = "N",
+                              .help = "the device's program area in bytes (default 1024)"};
+constexpr Option kPort{
+    .name = "port", .value = "PORT", .help = "the serial port, such as /dev/ttyUSB0"};
+constexpr Option kBaud{
+    .name = "baud", .value = "N", .help = "115200 (default, 8N1), 57600, 38400, 19200 or 9600"};
+constexpr Option kEcho{.name = "echo",
+                       .value = "MODE",
+                       .help =
+                           "auto (default) uses the echo where the device sends one; on "
+                           "or off forces it"};
+constexpr Option kFrameUs{.name = "frame-us",
+                          .value = "N",
+                          .help =
+                              "the device's frame in microseconds (default 16667, a 60th of a "
+                              "second); "
+                              "only a simulator wants another"};
+
+constexpr Option kInput{.name = "input",
+                        .value = "HOW",
+                        .help =
+                            "auto (the default) reads IN as text when it has a byte-order mark "
+                            "or is well-formed UTF-8, and as the byte form (one device code a "
+                            "byte) otherwise; text or bytes takes it that way whatever it is"};
+constexpr Option kProgramStrict{
+    .name = "strict",
+    .help = "anything left out or malformed is an error (exit 4); nothing is sent"};
+constexpr Option kProgramQuiet{
+    .name = "quiet", .letter = 'q', .help = "no warnings about what was left out, and no hints"};
+
+constexpr Option kEncode[] = {
+    {.name = "form",
+     .value = "FORM",
+     .help = "bytes-crlf (0, the default), utf16 (1), utf8 (2), bytes-lf (3) or html (4)"},
+    {.name = "ascii-space", .help = "device code 32 as an ordinary space (utf16, utf8, html)"},
+    {.name = "edition",
+     .value = "N",
+     .help = "the web page's font: 0 Mamedot, 1 Mamedot-MN; 2 to 4 write the content block "
+             "alone, as the app does"},
+    kStrict,
+    kQuiet,
+    kOutput,
+};
+
+constexpr Option kDecode[] = {
+    {.name = "readable",
+     .help = "the text as people type and share it: ASCII and half-width katakana, the "
+             "display form (U+0100 + code) only for the codes without them; encode gives "
+             "back the same bytes"},
+    kStrict,
+    kQuiet,
+    kOutput,
+};
+
+constexpr Option kFont[] = {
+    kEdition,
+    {.name = "format", .value = "FORMAT", .help = "ttf (default) or woff"},
+    {.name = "output",
+     .letter = 'o',
+     .value = "OUT",
+     .help = "the font file; without it standard output, never a terminal"},
+    {.name = "web",
+     .value = "DIR",
+     .help = "writes DIR/ij/font/ with every member as .ttf and .woff and the font "
+             "information page, for sample web pages saved into DIR"},
+};
+
+constexpr Option kSend[] = {
+    kPort,
+    kBaud,
+    {.name = "pace-ms",
+     .value = "N",
+     .help = "a fixed pace of one key every N ms (17 or more) instead of the device's frame"},
+    kEcho,
+    kFrameUs,
+    {.name = "no-reset", .help = "types into the program the device holds, without Break and NEW"},
+    {.name = "no-verify", .help = "does not compare LIST with what was sent"},
+    {.name = "verify", .help = "compares LIST with what was sent (the default)"},
+    {.name = "save", .value = "N", .help = "after a verified send, SAVE N on the device"},
+    kProgramSize,
+    kInput,
+    kProgramStrict,
+    kProgramQuiet,
+};
+
+constexpr Option kReceive[] = {
+    kPort,
+    kBaud,
+    kEcho,
+    kFrameUs,
+    {.name = "readable", .help = "ASCII and half-width katakana, as decode --readable writes"},
+    kOutput,
+};
+
+constexpr Option kCheck[] = {kProgramSize, kInput, kProgramStrict, kProgramQuiet};
+
+constexpr Option kConsole[] = {
+    kPort,
+    kBaud,
+    {.name = "edition",
+     .value = "N",
+     .help = "the firmware edition 0 to 4 (default 0) whose display font member the title "
+             "names"},
+    kFrameUs,
+    {.name = "dump-screen",
+     .value = "FILE",
+     .help = "writes the mirrored screen to FILE at the end, as 24 lines of readable text"},
+};
+
+}  // namespace
 
 // Every subcommand: one row here and one file beside this one.
 std::span<const Command> Commands() {
   static constexpr Command kCommands[] = {
-      {"encode", "encode [--form FORM] [--ascii-space] [--edition N] [--strict] [-q] [-o OUT] [IN]",
-       "UTF-8 text into one of the save forms (FORM: bytes-crlf, utf16, utf8, bytes-lf, "
-       "html, or 0 to 4; default bytes-crlf)",
-       RunEncode,
-       "  --form FORM    bytes-crlf (0), utf16 (1), utf8 (2), bytes-lf (3) or html (4)\n"
-       "  --ascii-space  device code 32 as an ordinary space (utf16, utf8, html)\n"
-       "  --edition N    the web page's font: 0 Mamedot, 1 Mamedot-MN; 2 to 4 write the\n"
-       "                 content block alone, as the app does\n"
-       "  --strict       anything left out or malformed is an error (exit 4); OUT is\n"
-       "                 not created or replaced\n"
-       "  -q, --quiet    no warnings about what was left out\n"
-       "  -o OUT         replaces OUT only once everything is written\n"},
-      {"decode", "decode [--readable] [--strict] [-q] [-o OUT] [IN]",
-       "a saved file (byte form, UTF-16 or UTF-8 with a mark) into UTF-8 display text", RunDecode,
-       "  --readable     the text as people type and share it: ASCII and half-width\n"
-       "                 katakana, the display form (U+0100 + code) only for the codes\n"
-       "                 without them; encode gives back the same bytes\n"
-       "  --strict       anything left out, malformed or cut short is an error (exit 4);\n"
-       "                 OUT is not created or replaced\n"
-       "  -q, --quiet    no warnings or hints\n"
-       "  -o OUT         replaces OUT only once everything is written\n"},
-      {"font", "font [--edition N] [--format ttf|woff] [-o OUT] | font --web DIR",
-       "one member of the display font family (edition 0 to 4, default 0; default ttf), or "
-       "DIR/ij/font/ with every member as .ttf and .woff and the font information page",
-       RunFont,
-       "  --edition N    0 Mamedot, 1 Mamedot-MN, 2 Mamedot-1.2, 3 Mamedot-MN-1.2,\n"
-       "                 4 Mamedot-VI-1.2\n"
-       "  --format F     ttf or woff\n"
-       "  -o OUT         the font file; without it standard output, never a terminal\n"
-       "  --web DIR      writes DIR/ij/font/ for sample web pages saved into DIR\n"},
-      {"send",
-       "send --port PORT [--baud N] [--pace-ms N] [--echo auto|on|off] [--no-reset] "
-       "[--no-verify] [--save N] [--program-size N] [IN]",
-       "types the text into the device over its serial port at the pace it takes keys, "
-       "after Break and NEW, then compares LIST with what was sent and, with --save, "
-       "stores it in slot N (exit 0 sent, 1 port or device error, 3 check found problems "
-       "and nothing was sent)",
-       RunSend,
-       "  --port PORT       the serial port, such as /dev/ttyUSB0\n"
-       "  --baud N          115200 (default, 8N1), 57600, 38400, 19200 or 9600\n"
-       "  --pace-ms N       a fixed pace of one key every N ms (17 or more) instead of the\n"
-       "                    device's frame\n"
-       "  --echo MODE       auto (default) uses the echo where the device sends one; on\n"
-       "                    or off forces it\n"
-       "  --no-reset        types into the program the device holds, without Break and NEW\n"
-       "  --no-verify       does not compare LIST with what was sent\n"
-       "  --save N          after a verified send, SAVE N on the device\n"
-       "  --program-size N  the device's program area in bytes (default 1024)\n"},
-      {"receive", "receive --port PORT [--baud N] [--echo auto|on|off] [-o OUT] [--readable]",
-       "stops the device's program and writes what LIST shows as the LF byte form, or "
-       "with --readable as plain text with half-width katakana; the program stays",
-       RunReceive,
-       "  --port PORT       the serial port, such as /dev/ttyUSB0\n"
-       "  --baud N          115200 (default, 8N1), 57600, 38400, 19200 or 9600\n"
-       "  --echo MODE       auto (default), on or off\n"
-       "  --readable        ASCII and half-width katakana, as decode --readable writes\n"
-       "  -o OUT            replaces OUT only once everything is written\n"},
-      {"console", "console --port PORT [--baud N] [--edition N] [--dump-screen FILE]",
-       "the terminal as the device's screen and keyboard: its screen mirrored in readable "
-       "characters, keys and pastes typed as its keyboard sends them (Ctrl+] quits and "
-       "leaves the device as it is)",
-       RunConsole,
-       "  --port PORT         the serial port, such as /dev/ttyUSB0\n"
-       "  --baud N            115200 (default, 8N1), 57600, 38400, 19200 or 9600\n"
-       "  --edition N         the firmware edition whose display font member the title\n"
-       "                      names (0 to 4, as encode --edition)\n"
-       "  --dump-screen FILE  writes the mirrored screen at exit as 24 lines of text\n"
-       "  Keys: Enter, Backspace, Delete, the arrows, Home, End, Page Up and Down, Insert,\n"
-       "  ESC (and Ctrl+C) as the device's keyboard sends them; F1 to F12 as its\n"
-       "  function-key texts; typed and pasted kana and full-width letters folded as\n"
-       "  encode folds them. The screen shows ASCII, half-width katakana and, for the\n"
-       "  other codes, the display form (U+0100 + code), which the Mamedot font draws.\n"},
-      {"check", "check [--program-size N] [IN]",
-       "what the device would not take: long lines, editing keys, lines without a number "
-       "or with one it reads otherwise, a program too large for its area (1024 bytes "
-       "unless --program-size; exit 3 when anything is found)",
-       RunCheck, "  --program-size N  the device's program area in bytes (default 1024)\n"},
+      {.name = "encode",
+       .synopsis = "encode [OPTION]... [IN]",
+       .summary = "UTF-8 text into one of the save forms, exactly the bytes the app's save "
+                  "buttons write.",
+       .run = RunEncode,
+       .options = kEncode,
+       .operands = 1},
+      {.name = "decode",
+       .synopsis = "decode [OPTION]... [IN]",
+       .summary = "a saved file (byte form, UTF-16 or UTF-8 with a mark) into UTF-8 display "
+                  "text, as the app's load button reads it.",
+       .run = RunDecode,
+       .options = kDecode,
+       .operands = 1},
+      {.name = "font",
+       .synopsis = "font [--edition=N] [--format=ttf|woff] [-o OUT]\nfont --web=DIR",
+       .summary = "one member of the display font family, or DIR/ij/font/ with every member "
+                  "and the font information page.",
+       .run = RunFont,
+       .options = kFont},
+      {.name = "check",
+       .synopsis = "check [OPTION]... [IN]",
+       .summary = "what the device would not take: long lines, editing keys, lines without "
+                  "a number or with one it reads otherwise, a program too large for its "
+                  "area (exit 3 when anything is found).",
+       .run = RunCheck,
+       .options = kCheck,
+       .operands = 1},
+      {.name = "send",
+       .synopsis = "send --port=PORT [OPTION]... [IN]",
+       .summary = "types the text into the device over its serial port at the pace it takes "
+                  "keys, after Break and NEW, then compares LIST with what was sent (exit 0 "
+                  "sent, 1 port or device error, 3 check found problems and nothing was "
+                  "sent).",
+       .run = RunSend,
+       .options = kSend,
+       .operands = 1},
+      {.name = "receive",
+       .synopsis = "receive --port=PORT [OPTION]...",
+       .summary = "stops the device's program and writes what LIST shows as the LF byte "
+                  "form, or with --readable as plain text; the program stays.",
+       .run = RunReceive,
+       .options = kReceive},
   };
   return kCommands;
 }

@@ -399,40 +399,37 @@ int Run(const ConsoleOptions& options) {
 
 }  // namespace
 
-int RunConsole(Args args) {
+int RunConsole(const Parsed& args) {
   ConsoleOptions options;
-  OptionScanner scan(args);
-  std::string_view value;
-  while (scan.error().empty() && scan.Next()) {
-    if (scan.Value("--port", value)) {
+  for (const Given& option : args.options) {
+    const std::string_view value = option.value;
+    std::string problem;
+    if (option.name == "port") {
       options.port = value;
-    } else if (scan.Value("--baud", value)) {
+    } else if (option.name == "baud") {
       const auto b = Number(value, 1, 4'000'000);
       if (!b || (*b != 115200 && *b != 57600 && *b != 38400 && *b != 19200 && *b != 9600))
-        scan.Fail("baud must be 115200, 57600, 38400, 19200 or 9600, not '" + std::string(value) +
-                  "'");
+        problem = "baud must be 115200, 57600, 38400, 19200 or 9600, not '" + option.value + "'";
       else
         options.baud = *b;
-    } else if (scan.Value("--edition", value)) {
+    } else if (option.name == "edition") {
       const auto e = Number(value, 0, 4);
       if (!e)
-        scan.Fail("edition must be 0 to 4, not '" + std::string(value) + "'");
+        problem = "edition must be 0 to 4, not '" + option.value + "'";
       else
         options.edition = *e;
-    } else if (scan.Value("--frame-us", value)) {
+    } else if (option.name == "frame-us") {
       const auto f = Number(value, 100, 1'000'000);
       if (!f)
-        scan.Fail("frame must be 100 to 1000000 us, not '" + std::string(value) + "'");
+        problem = "frame must be 100 to 1000000 us, not '" + option.value + "'";
       else
         options.frameUs = *f;
-    } else if (scan.Value("--dump-screen", value)) {
+    } else if (option.name == "dump-screen") {
       options.dumpScreen = value;
-    } else {
-      scan.Unexpected();
     }
+    if (!problem.empty()) return UsageError(problem);
   }
-  if (scan.error().empty() && options.port.empty()) scan.Fail("console needs --port PORT");
-  if (!scan.error().empty()) return UsageError(scan.error());
+  if (options.port.empty()) return UsageError("console needs --port PORT");
   return Run(options);
 }
 

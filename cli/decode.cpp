@@ -26,22 +26,20 @@ std::string Readable(const mamedot::Utf16Text& piece, bool first) {
 
 }  // namespace
 
-int RunDecode(Args args) {
-  std::string in = "-", out = "-";
+int RunDecode(const Parsed& args) {
+  const std::string in = args.Operand(0);
+  std::string out = "-";
   bool readable = false;
   LossPolicy policy;
-  OptionScanner scan(args);
-  std::string_view value;
-  while (scan.error().empty() && scan.Next()) {
-    if (scan.Value("-o", value) || scan.Value("--output", value)) {
-      out = value;
-    } else if (scan.Flag("--readable")) {
+  for (const Given& option : args.options) {
+    if (option.name == "output") {
+      out = option.value;
+    } else if (option.name == "readable") {
       readable = true;
-    } else if (!policy.Take(scan) && !scan.Input(in)) {
-      scan.Unexpected();
+    } else {
+      policy.Take(option);
     }
   }
-  if (!scan.error().empty()) return UsageError(scan.error());
 
   Input input;
   if (!input.Open(in)) return kExitFileError;

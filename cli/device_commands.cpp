@@ -23,7 +23,9 @@
 #include "command.h"
 #include "core/readable.h"
 #include "device/device_check.h"
+#include "files/file_reading.h"
 #include "files/load_forms.h"
+#include "losses.h"
 #include "options.h"
 #include "streams.h"
 
@@ -33,6 +35,7 @@ namespace mamedot::cli {
 namespace {
 
 namespace fs = std::filesystem;
+namespace files = mamedot::files;
 
 constexpr int kShortestPaceMs = 17;  // one key a frame: anything faster overflows the device
 
@@ -45,12 +48,55 @@ std::optional<long> WholeNumber(std::string_view text, long smallest, long large
   return value;
 }
 
-// IN, or standard input, as the UTF-8 text to send or check; false after a message.
-bool ReadText(const std::string& in, std::string& text) {
+// IN, or standard input, read as a program: how its bytes were taken, and the byte form
+// the device is to get. False after a message.
+struct Program {
+  files::FileReading reading;
+  AsciiText bytes;
+};
+
+bool ReadProgram(const std::string& in, files::ProgramInput how, Program& program) {
   Input input;
   if (!input.Open(in)) return false;
-  text.assign(input.bytes());
+  program.reading = files::ReadAsProgram(input.bytes(), how);
+  program.bytes = files::ProgramBytesOf(input.bytes(), program.reading);
   return input.Release();
+}
+
+// --input's value, or an empty optional after setting problem.
+std::optional<files::ProgramInput> InputOption(const std::string& value, std::string& problem) {
+  if (value == "auto") return files::ProgramInput::Auto;
+  if (value == "text") return files::ProgramInput::Text;
+  if (value == "bytes") return files::ProgramInput::Bytes;
+  problem = "input must be auto, text or bytes, not '" + value + "'";
+  return std::nullopt;
+}
+
+std::string_view ReadingWords(files::FileKind kind) {
+  switch (kind) {
+    case files::FileKind::Utf8: return "read as UTF-8 text";
+    case files::FileKind::Utf16LE:
+    case files::FileKind::Utf16BE: return "read as UTF-16";
+    case files::FileKind::ByteForm: break;
+  }
+  return "read as the byte form";
+}
+
+// Where the other reading gives other codes and the user did not choose, says which one
+// was taken and how to take the other; then what the reading lost. True when --strict
+// makes a loss an error.
+bool TellReading(const std::string& in, const Program& program, files::ProgramInput how,
+                 const LossPolicy& policy, std::string_view refused) {
+  const files::FileReading& reading = program.reading;
+  if (how == files::ProgramInput::Auto && reading.looksLikeUtf8 &&
+      reading.kind == files::FileKind::Utf8) {
+    Warn(policy, DisplayName(in, true) +
+                     " has no byte-order mark and is well-formed UTF-8, so it was read as "
+                     "UTF-8 text; --input=bytes reads it as the byte form, one device code "
+                     "a byte");
+  }
+  const TextKind kind = reading.kind == files::FileKind::Utf8 ? TextKind::Utf8 : TextKind::Utf16;
+  return TellLosses(reading.losses, kind, policy, refused);
 }
 
 // Prints the findings; true when there were any.
@@ -142,30 +188,30 @@ int RunSender(const std::vector<std::string>& args, std::string_view input, std:
   return kExitDevice;
 }
 
-// The serial options send and receive share; true when the scanner's argument was one.
+// The serial options send and receive share. Take is true when the option was one of
+// them; a wrong value sets problem.
 struct SerialOptions {
   std::string port;
   std::string baud = "115200";
   std::string frameUs = "16667";
   std::string echo = "auto";
 
-  bool Scan(OptionScanner& scan) {
-    std::string_view value;
-    if (scan.Value("--port", value)) {
+  bool Take(const Given& option, std::string& problem) {
+    const std::string& value = option.value;
+    if (option.name == "port") {
       port = value;
-    } else if (scan.Value("--baud", value)) {
+    } else if (option.name == "baud") {
       const auto b = WholeNumber(value, 1, 4'000'000);
       if (!b || (*b != 115200 && *b != 57600 && *b != 38400 && *b != 19200 && *b != 9600))
-        scan.Fail("baud must be 115200, 57600, 38400, 19200 or 9600, not '" + std::string(value) +
-                  "'");
+        problem = "baud must be 115200, 57600, 38400, 19200 or 9600, not '" + value + "'";
       baud = value;
-    } else if (scan.Value("--frame-us", value)) {
+    } else if (option.name == "frame-us") {
       if (!WholeNumber(value, 100, 1'000'000))
-        scan.Fail("frame must be 100 to 1000000 microseconds, not '" + std::string(value) + "'");
+        problem = "frame must be 100 to 1000000 microseconds, not '" + value + "'";
       frameUs = value;
-    } else if (scan.Value("--echo", value)) {
+    } else if (option.name == "echo") {
       if (value != "auto" && value != "on" && value != "off")
-        scan.Fail("echo must be auto, on or off, not '" + std::string(value) + "'");
+        problem = "echo must be auto, on or off, not '" + value + "'";
       echo = value;
     } else {
       return false;
@@ -179,88 +225,93 @@ struct SerialOptions {
 
 // The program LIST showed, a byte form, as people type and share it (decode --readable).
 std::string ReadableOf(const std::string& program) {
-  return MDOTModule::U16toReadable(mamedot::files::DisplayFormOf(program)).bytes();
+  return MDOTModule::U16toReadable(files::DisplayFormOf(program, files::FileKind::ByteForm))
+      .bytes();
+}
+
+// The program area --program-size gives, or an empty optional after setting problem.
+std::optional<std::size_t> ProgramArea(const std::string& value, std::string& problem) {
+  const auto size = WholeNumber(value, 16, 1 << 20);
+  if (!size) problem = "program size must be 16 to 1048576 bytes, not '" + value + "'";
+  return size;
 }
 
 }  // namespace
 
-int RunSend(Args args) {
-  std::string in = "-";
+int RunSend(const Parsed& args) {
+  const std::string in = args.Operand(0);
   SerialOptions serial;
   std::vector<std::string> extra;
   std::size_t area = mamedot::device::kProgramAreaBytes;
-  OptionScanner scan(args);
-  std::string_view value;
-  while (scan.error().empty() && scan.Next()) {
-    if (serial.Scan(scan)) {
-    } else if (scan.Value("--pace-ms", value)) {
+  bool save = false, verify = true;
+  files::ProgramInput how = files::ProgramInput::Auto;
+  LossPolicy policy;
+  std::string problem;
+  for (const Given& option : args.options) {
+    const std::string& value = option.value;
+    if (serial.Take(option, problem) || policy.Take(option)) {
+    } else if (option.name == "input") {
+      if (const auto chosen = InputOption(value, problem)) how = *chosen;
+    } else if (option.name == "pace-ms") {
       const auto pace = WholeNumber(value, 0, 10'000);
       if (!pace)
-        scan.Fail("pace must be 17 to 10000 milliseconds, not '" + std::string(value) + "'");
+        problem = "pace must be 17 to 10000 milliseconds, not '" + value + "'";
       else if (*pace < kShortestPaceMs)
-        scan.Fail("a pace of " + std::string(value) +
-                  " ms is faster than the device takes keys (one a frame, 17 ms or more)");
+        problem = "a pace of " + value +
+                  " ms is faster than the device takes keys (one a frame, 17 ms or more)";
       else
-        extra.insert(extra.end(), {"--pace-ms", std::string(value)});
-    } else if (scan.Value("--save", value)) {
+        extra.insert(extra.end(), {"--pace-ms", value});
+    } else if (option.name == "save") {
+      save = true;
       if (!WholeNumber(value, 0, 99))
-        scan.Fail("save needs a program slot 0 to 99, not '" + std::string(value) + "'");
+        problem = "save needs a program slot 0 to 99, not '" + value + "'";
       else
-        extra.insert(extra.end(), {"--save", std::string(value)});
-    } else if (scan.Value("--program-size", value)) {
-      const auto size = WholeNumber(value, 16, 1 << 20);
-      if (!size)
-        scan.Fail("program size must be 16 to 1048576 bytes, not '" + std::string(value) + "'");
-      else
-        area = static_cast<std::size_t>(*size);
-    } else if (scan.Flag("--no-reset")) {
+        extra.insert(extra.end(), {"--save", value});
+    } else if (option.name == "program-size") {
+      if (const auto size = ProgramArea(value, problem)) area = *size;
+    } else if (option.name == "no-reset") {
       extra.push_back("--no-reset");
-    } else if (scan.Flag("--no-verify")) {
-      extra.push_back("--no-verify");
-    } else if (scan.Flag("--verify")) {
-    } else if (!scan.Input(in)) {
-      scan.Unexpected();
+    } else if (option.name == "no-verify") {
+      verify = false;
+    } else if (option.name == "verify") {
+      verify = true;
     }
+    if (!problem.empty()) return UsageError(problem);
   }
-  if (scan.error().empty() && serial.port.empty()) scan.Fail("send needs --port PORT");
+  if (!verify) extra.push_back("--no-verify");
+  if (serial.port.empty()) return UsageError("send needs --port PORT");
   // SAVE writes the device's flash: only once LIST has shown the program is the one sent.
-  const auto has = [&](const char* flag) {
-    return std::find(extra.begin(), extra.end(), flag) != extra.end();
-  };
-  if (scan.error().empty() && has("--save") && has("--no-verify"))
-    scan.Fail("--save stores only a verified program; leave out --no-verify");
-  if (!scan.error().empty()) return UsageError(scan.error());
+  if (save && !verify)
+    return UsageError("--save stores only a verified program; leave out --no-verify");
 
-  std::string text;
-  if (!ReadText(in, text)) return kExitFileError;
-  const mamedot::AsciiText bytes = mamedot::device::DeviceBytesOf(mamedot::Utf8Text(text));
-  if (ReportFindings(mamedot::device::CheckDeviceText(bytes.view(), area), std::cerr)) {
+  Program program;
+  if (!ReadProgram(in, how, program)) return kExitFileError;
+  if (TellReading(in, program, how, policy, "nothing was sent (--strict)")) return kExitLeftOut;
+  const std::string_view bytes = program.bytes.view();
+  if (ReportFindings(mamedot::device::CheckDeviceText(bytes, area), std::cerr)) {
     std::cerr << "mamedot-conv: nothing was sent\n";
     return kExitFindings;
   }
   std::vector<std::string> sendArgs = serial.Args("send");
   sendArgs.insert(sendArgs.end(), extra.begin(), extra.end());
-  return RunSender(sendArgs, bytes.view(), nullptr);
+  return RunSender(sendArgs, bytes, nullptr);
 }
 
-int RunReceive(Args args) {
+int RunReceive(const Parsed& args) {
   std::string out = "-";
   SerialOptions serial;
   bool readable = false;
-  OptionScanner scan(args);
-  std::string_view value;
-  while (scan.error().empty() && scan.Next()) {
-    if (serial.Scan(scan)) {
-    } else if (scan.Value("-o", value) || scan.Value("--output", value)) {
-      out = value;
-    } else if (scan.Flag("--readable")) {
+  std::string problem;
+  for (const Given& option : args.options) {
+    if (serial.Take(option, problem)) {
+    } else if (option.name == "output") {
+      out = option.value;
+    } else if (option.name == "readable") {
       readable = true;
-    } else {
-      scan.Unexpected();
     }
+    if (!problem.empty()) return UsageError(problem);
   }
-  if (scan.error().empty() && serial.port.empty()) scan.Fail("receive needs --port PORT");
-  if (!scan.error().empty()) return UsageError(scan.error());
+  if (serial.port.empty()) return UsageError("receive needs --port PORT");
 
   std::string program;
   const int status = RunSender(serial.Args("receive"), {}, &program);
@@ -272,33 +323,41 @@ int RunReceive(Args args) {
   return kExitOk;
 }
 
-int RunCheck(Args args) {
-  std::string in = "-";
+int RunCheck(const Parsed& args) {
+  const std::string in = args.Operand(0);
   std::size_t area = mamedot::device::kProgramAreaBytes;
-  OptionScanner scan(args);
-  std::string_view value;
-  while (scan.error().empty() && scan.Next()) {
-    if (scan.Value("--program-size", value)) {
-      const auto size = WholeNumber(value, 16, 1 << 20);
-      if (!size)
-        scan.Fail("program size must be 16 to 1048576 bytes, not '" + std::string(value) + "'");
-      else
-        area = static_cast<std::size_t>(*size);
-    } else if (!scan.Input(in)) {
-      scan.Unexpected();
+  files::ProgramInput how = files::ProgramInput::Auto;
+  LossPolicy policy;
+  std::string problem;
+  for (const Given& option : args.options) {
+    if (policy.Take(option)) {
+    } else if (option.name == "program-size") {
+      if (const auto size = ProgramArea(option.value, problem)) area = *size;
+    } else if (option.name == "input") {
+      if (const auto chosen = InputOption(option.value, problem)) how = *chosen;
     }
+    if (!problem.empty()) return UsageError(problem);
   }
-  if (!scan.error().empty()) return UsageError(scan.error());
 
-  std::string text;
-  if (!ReadText(in, text)) return kExitFileError;
-  const mamedot::AsciiText bytes = mamedot::device::DeviceBytesOf(mamedot::Utf8Text(text));
-  if (ReportFindings(mamedot::device::CheckDeviceText(bytes.view(), area), std::cout))
+  Program program;
+  if (!ReadProgram(in, how, program)) return kExitFileError;
+  if (TellReading(in, program, how, policy, "the device would not get it as written (--strict)"))
+    return kExitLeftOut;
+  const std::string_view bytes = program.bytes.view();
+  const std::vector<mamedot::device::Finding> findings =
+      mamedot::device::CheckDeviceText(bytes, area);
+  ReportFindings(findings, std::cout);
+  const std::size_t lines = mamedot::device::DeviceLines(bytes).size();
+  const std::string linesWords = std::to_string(lines) + (lines == 1 ? " line" : " lines");
+  if (!findings.empty()) {
+    std::cout << "mamedot-conv: " << findings.size()
+              << (findings.size() == 1 ? " problem" : " problems") << " in " << linesWords << ", "
+              << ReadingWords(program.reading.kind) << '\n';
     return kExitFindings;
-  const std::size_t lines = mamedot::device::DeviceLines(bytes.view()).size();
-  std::cout << "mamedot-conv: fit to send: " << lines << (lines == 1 ? " line, " : " lines, ")
-            << mamedot::device::ProgramBytes(bytes.view()) << " of " << area
-            << " bytes of program area\n";
+  }
+  std::cout << "mamedot-conv: fit to send: " << linesWords << ", "
+            << mamedot::device::ProgramBytes(bytes) << " of " << area << " bytes of program area, "
+            << ReadingWords(program.reading.kind) << '\n';
   return kExitOk;
 }
 

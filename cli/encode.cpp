@@ -41,29 +41,26 @@ int FormOf(std::string_view name) {
 
 }  // namespace
 
-int RunEncode(Args args) {
+int RunEncode(const Parsed& args) {
   SaveOptions options;
   LossPolicy policy;
-  std::string in = "-", out = "-";
-  OptionScanner scan(args);
-  std::string_view value;
-  while (scan.error().empty() && scan.Next()) {
-    if (scan.Value("--form", value)) {
+  const std::string in = args.Operand(0);
+  std::string out = "-";
+  for (const auto& [name, value] : args.options) {
+    if (name == "form") {
       options.formType = FormOf(value);
-      if (options.formType < 0) scan.Fail("unknown form '" + std::string(value) + "'");
-    } else if (scan.Value("--edition", value)) {
+      if (options.formType < 0) return UsageError("unknown form '" + value + "'");
+    } else if (name == "edition") {
       options.fontIndex = DigitUpTo(value, 4);
-      if (options.fontIndex < 0)
-        scan.Fail("edition must be 0 to 4, not '" + std::string(value) + "'");
-    } else if (scan.Value("-o", value) || scan.Value("--output", value)) {
+      if (options.fontIndex < 0) return UsageError("edition must be 0 to 4, not '" + value + "'");
+    } else if (name == "output") {
       out = value;
-    } else if (scan.Flag("--ascii-space")) {
+    } else if (name == "ascii-space") {
       options.asciiSpace = true;
-    } else if (!policy.Take(scan) && !scan.Input(in)) {
-      scan.Unexpected();
+    } else {
+      policy.Take({name, value});
     }
   }
-  if (!scan.error().empty()) return UsageError(scan.error());
 
   Input input;
   if (!input.Open(in)) return kExitFileError;

@@ -11,6 +11,7 @@
 #include "fonts/web_font_folder.h"
 #include "fonts/woff.h"
 #include "options.h"
+#include "reasons/reason_words.h"
 #include "streams.h"
 
 namespace mamedot::cli {
@@ -20,43 +21,38 @@ int WriteWebFolder(const std::string& dir) {
   const mamedot::fonts::WebFolderResult result = mamedot::fonts::WriteWebFontFolder(dir);
   if (result.io.ok()) return kExitOk;
   std::cerr << "mamedot-conv: cannot " << (result.whereIsFolder ? "create " : "write ")
-            << result.where.string() << ": " << result.io.reason << '\n';
+            << result.where.string() << ": " << mamedot::reasons::EnglishOf(result.io.reason)
+            << '\n';
   return kExitFileError;
 }
 
 }  // namespace
 
-int RunFont(Args args) {
+int RunFont(const Parsed& args) {
   int edition = 0;
   bool woff = false, single = false;
   std::string out = "-", web;
-  OptionScanner scan(args);
-  std::string_view value;
-  while (scan.error().empty() && scan.Next()) {
-    if (scan.Value("--edition", value)) {
+  for (const auto& [name, value] : args.options) {
+    if (name == "edition") {
       single = true;
       const bool digit = value.size() == 1 && value[0] >= '0' && value[0] <= '4';
       edition = digit ? value[0] - '0' : -1;
-      if (!digit) scan.Fail("edition must be 0 to 4, not '" + std::string(value) + "'");
-    } else if (scan.Value("--format", value)) {
+      if (!digit) return UsageError("edition must be 0 to 4, not '" + value + "'");
+    } else if (name == "format") {
       single = true;
       woff = value == "woff";
       if (!woff && value != "ttf")
-        scan.Fail("format must be ttf or woff, not '" + std::string(value) + "'");
-    } else if (scan.Value("-o", value) || scan.Value("--output", value)) {
+        return UsageError("format must be ttf or woff, not '" + value + "'");
+    } else if (name == "output") {
       single = true;
       out = value;
-    } else if (scan.Value("--web", value)) {
+    } else if (name == "web") {
       web = value;
-      if (web.empty()) scan.Fail("--web needs a folder");
-    } else {
-      scan.Unexpected();
+      if (web.empty()) return UsageError("--web needs a folder");
     }
   }
-  if (scan.error().empty() && single && !web.empty()) {
-    scan.Fail("--web writes every member; it takes no --edition, --format or -o");
-  }
-  if (!scan.error().empty()) return UsageError(scan.error());
+  if (single && !web.empty())
+    return UsageError("--web writes every member; it takes no --edition, --format or -o");
   if (!web.empty()) return WriteWebFolder(web);
   if ((out == "-" || out.empty()) && ::isatty(STDOUT_FILENO)) {
     std::cerr << "mamedot-conv: a font is binary and standard output is a terminal; use "

@@ -58,7 +58,8 @@ void Warn(const LossPolicy& policy, std::string_view text) {
   if (!policy.quiet) std::cerr << "mamedot-conv: " << text << '\n';
 }
 
-bool TellLosses(const files::Losses& losses, TextKind kind, const LossPolicy& policy) {
+bool TellLosses(const files::Losses& losses, TextKind kind, const LossPolicy& policy,
+                std::string_view refused) {
   if (!losses.any() || (policy.quiet && !policy.strict)) return false;
   auto line = [](const std::string& text) { std::cerr << "mamedot-conv: " << text << '\n'; };
   if (losses.leftOut.count > 0) {
@@ -66,7 +67,7 @@ bool TellLosses(const files::Losses& losses, TextKind kind, const LossPolicy& po
   }
   if (losses.malformedBytes > 0) line(Malformed(losses, kind));
   if (losses.cutShort) line("the UTF-16 text ends in half a character; its last byte was left out");
-  if (policy.strict) line("nothing was written (--strict)");
+  if (policy.strict) line(std::string(refused));
   return policy.strict;
 }
 

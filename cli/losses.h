@@ -14,11 +14,11 @@ struct LossPolicy {
   bool strict = false;  // a loss is an error: exit kExitLeftOut, nothing written
   bool quiet = false;   // no warnings (errors are still told)
 
-  // Parses --strict, -q and --quiet; true when the current argument was one of them.
-  bool Take(const OptionScanner& scan) {
-    if (scan.Flag("--strict")) {
+  // Takes --strict and --quiet (-q); true when the option was one of them.
+  bool Take(const Given& option) {
+    if (option.name == "strict") {
       strict = true;
-    } else if (scan.Flag("-q") || scan.Flag("--quiet")) {
+    } else if (option.name == "quiet") {
       quiet = true;
     } else {
       return false;
@@ -34,9 +34,10 @@ enum class TextKind { Utf8, Utf16 };
 mamedot::files::Losses FindLossesOf(std::string_view utf8Text);
 
 // Prints the lines for losses (nothing when there are none, or when quiet and not an
-// error). With strict set, adds that nothing was written, and returns true: the caller
-// stops with kExitLeftOut.
-bool TellLosses(const mamedot::files::Losses& losses, TextKind kind, const LossPolicy& policy);
+// error). With strict set, adds the line refused (that nothing was written), and returns
+// true: the caller stops with kExitLeftOut.
+bool TellLosses(const mamedot::files::Losses& losses, TextKind kind, const LossPolicy& policy,
+                std::string_view refused = "nothing was written (--strict)");
 
 // A warning line ("mamedot-conv: " first) unless quiet.
 void Warn(const LossPolicy& policy, std::string_view text);

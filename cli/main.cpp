@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include <iostream>
-#include <sstream>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,37 +12,69 @@
 #include "core/mdot_module.h"
 #include "files/file_io.h"
 #include "mamedot/settings.h"
+#include "reasons/reason_words.h"
 
 namespace mamedot::cli {
 namespace {
 
-void PrintUsage(std::ostream& out, bool withSummaries) {
-  out << "Usage:\n";
-  for (const Command& command : Commands()) out << "  mamedot-conv " << command.synopsis << '\n';
-  out << "  mamedot-conv SUBCOMMAND --help\n";
-  out << "  mamedot-conv --help | --version | -V\n";
-  if (!withSummaries) return;
-  out << '\n';
+// Every --help fits a terminal of 80 columns, the last left free as GNU tools leave it.
+constexpr std::size_t kHelpWidth = 79;
+
+// The subcommand being run, for the hint after a usage error.
+std::string_view gCommand;
+
+constexpr Option kTopOptions[] = {
+    {.name = "version", .letter = 'V', .help = "the version and licence, then exit"},
+};
+
+std::string Usage() {
+  std::string out =
+      "Usage: mamedot-conv SUBCOMMAND [OPTION]... [IN]\n"
+      "  or:  mamedot-conv SUBCOMMAND --help\n"
+      "  or:  mamedot-conv --help | --version\n";
+  out += Wrapped(
+      "Converts text to and from the character codes of the IchigoJam, writes its display "
+      "fonts, checks programs and types them into the device.",
+      0, 0, kHelpWidth);
+  out += "\nSubcommands:\n";
   for (const Command& command : Commands()) {
-    out << "  " << command.name << ": " << command.summary << '\n';
+    std::string head = "  " + std::string(command.name);
+    head.resize(11, ' ');
+    out += head + Wrapped(command.summary, 11, 11, kHelpWidth);
   }
-  out << "\nIN and OUT default to standard input and output (also \"-\"); -o replaces OUT\n"
-         "only once everything is written. --ascii-space writes device code 32 as an\n"
-         "ordinary space; --edition picks the web page's font (0 Mamedot, 1 Mamedot-MN;\n"
-         "2 to 4 write the content block alone, as the app does). encode and decode say\n"
-         "on standard error what they left out; -q drops these warnings, --strict makes\n"
-         "them errors. decode --readable writes ASCII and half-width katakana, and the\n"
-         "display form only for codes without them.\n"
-         "Exit status: 0 done, 1 a file could not be read or written (or, for send, the\n"
-         "port or the device failed), 2 wrong usage, 3 check found problems, 4 --strict\n"
-         "and something was left out, malformed or cut short.\n"
-         "Messages are in English in every locale, for scripts and logs.\n";
+  out += "\nOptions:\n" + OptionHelp(kTopOptions, kHelpWidth) + '\n';
+  out += Wrapped(
+      "IN and OUT default to standard input and output (also \"-\"). -o OUT replaces a "
+      "regular file only once everything is written; a pipe, a terminal or a device is "
+      "written straight through. encode and decode say on standard error what they left "
+      "out; -q drops these warnings, --strict makes them errors.\n"
+      "Exit status: 0 done, 1 a file could not be read or written (or, for send and "
+      "receive, the port or the device failed), 2 wrong usage, 3 check found problems, 4 "
+      "--strict and something was left out, malformed or cut short.\n"
+      "Messages are in English in every locale, for scripts and logs.",
+      0, 0, kHelpWidth);
+  return out;
 }
 
-void PrintCommandHelp(std::ostream& out, const Command& command) {
-  out << "Usage: mamedot-conv " << command.synopsis << "\n\n"
-      << command.name << ": " << command.summary << '\n';
-  if (!command.options.empty()) out << '\n' << command.options;
+std::string CommandHelp(const Command& command) {
+  std::string out = "Usage: mamedot-conv ";
+  for (const char c : command.synopsis)
+    out += c == '\n' ? "\n  or:  mamedot-conv " : std::string(1, c);
+  out += '\n';
+  out += Wrapped(command.summary, 0, 0, kHelpWidth);
+  out += "\nOptions:\n" + OptionHelp(command.options, kHelpWidth);
+  if (!command.notes.empty()) out += '\n' + Wrapped(command.notes, 0, 0, kHelpWidth);
+  return out;
+}
+
+std::string VersionText() {
+  return "mamedot-conv (Mamedot) " + std::string(mamedot::settings::Version) +
+         "\n"
+         "Copyright (C) 2026 the Mamedot project.\n"
+         "The display font's glyphs: Copyright (C) 2014-2024 the IchigoJam authors.\n"
+         "License MIT: <https://opensource.org/licenses/MIT>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 // --help and --version write to standard output like any result: a failed write (a full
@@ -50,58 +82,60 @@ void PrintCommandHelp(std::ostream& out, const Command& command) {
 int PrintToStdout(const std::string& text) {
   const mamedot::files::IoResult result = mamedot::files::WriteAllTo(STDOUT_FILENO, text);
   if (result.ok()) return kExitOk;
-  std::cerr << "mamedot-conv: cannot write standard output: " << result.reason << '\n';
+  std::cerr << "mamedot-conv: cannot write standard output: "
+            << mamedot::reasons::EnglishOf(result.reason) << '\n';
   return kExitFileError;
 }
 
-// "--help" (or "-h") among a subcommand's options, before any "--".
-bool AsksForHelp(Args args) {
-  for (const std::string_view arg : args) {
-    if (arg == "--") return false;
-    if (arg == "--help" || arg == "-h") return true;
+int RunCommand(const Command& command, Args args) {
+  gCommand = command.name;
+  Parsed parsed;
+  std::string problem;
+  if (!ParseOptions(command.options, command.operands, args, parsed, problem))
+    return UsageError(problem);
+  if (parsed.help) return PrintToStdout(CommandHelp(command));
+  // Piece buffers come and go by the thousand on large inputs; keeping freed memory
+  // in the heap, rather than returning it to the system each time, saves a page
+  // fault per page per piece.
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
+  return command.run(parsed);
+}
+
+int Run(Args args) {
+  if (args.empty()) return UsageError("no subcommand given");
+  if (args[0].starts_with("-") && args[0] != "-") {
+    Parsed parsed;
+    std::string problem;
+    if (!ParseOptions(kTopOptions, 0, args, parsed, problem)) return UsageError(problem);
+    return PrintToStdout(parsed.help ? Usage() : VersionText());
   }
-  return false;
+  for (const Command& command : Commands()) {
+    if (command.name == args[0]) return RunCommand(command, args.subspan(1));
+  }
+  return UsageError("unknown subcommand '" + std::string(args[0]) + "'");
 }
 
 }  // namespace
 
 int UsageError(std::string_view problem) {
-  std::cerr << "mamedot-conv: " << problem << '\n';
-  PrintUsage(std::cerr, false);
+  std::cerr << "mamedot-conv: " << problem << "\nTry 'mamedot-conv "
+            << (gCommand.empty() ? "" : std::string(gCommand) + " ")
+            << "--help' for more information.\n";
   return kExitUsage;
 }
 
 }  // namespace mamedot::cli
 
 int main(int argc, char** argv) {
-  MDOTModule::Init();
-  const std::vector<std::string_view> args(argv + 1, argv + argc);
-  if (args.empty()) return mamedot::cli::UsageError("no command given");
-  const std::string_view first = args[0];
-  if (first == "--help" || first == "-h") {
-    std::ostringstream usage;
-    mamedot::cli::PrintUsage(usage, true);
-    return mamedot::cli::PrintToStdout(usage.str());
+  try {
+    MDOTModule::Init();
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    return mamedot::cli::Run(args);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "mamedot-conv: not enough memory\n";
+  } catch (const std::exception& e) {
+    std::cerr << "mamedot-conv: " << e.what() << '\n';
   }
-  if (first == "--version" || first == "-V") {
-    return mamedot::cli::PrintToStdout("mamedot-conv " + std::string(mamedot::settings::Version) +
-                                       '\n');
-  }
-  for (const mamedot::cli::Command& command : mamedot::cli::Commands()) {
-    if (command.name == first) {
-      const mamedot::cli::Args rest = mamedot::cli::Args(args).subspan(1);
-      if (mamedot::cli::AsksForHelp(rest)) {
-        std::ostringstream help;
-        mamedot::cli::PrintCommandHelp(help, command);
-        return mamedot::cli::PrintToStdout(help.str());
-      }
-      // Piece buffers come and go by the thousand on large inputs; keeping freed memory
-      // in the heap, rather than returning it to the system each time, saves a page
-      // fault per page per piece.
-      mallopt(M_MMAP_THRESHOLD, 256 << 20);
-      mallopt(M_TRIM_THRESHOLD, 512 << 20);
-      return command.run(rest);
-    }
-  }
-  return mamedot::cli::UsageError("unknown command '" + std::string(first) + "'");
+  return mamedot::cli::kExitFileError;
 }

@@ -1,52 +1,58 @@
-// A small scanner over one subcommand's arguments: options with or without a value,
-// "--" to end them, "-" as a plain name (standard input or output).
+// The options of a subcommand as one table, from which its --help, the table getopt_long
+// reads and the checks of the manual page and the completion all come: an option added to
+// the table is an option everywhere. The parsing is glibc's getopt_long, so the command
+// line behaves as in every GNU tool: bundled short options (-qo OUT), -oOUT, --opt=value,
+// unambiguous abbreviations (--qui), "--" ending the options, options after operands.
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
-
-#include "command.h"
+#include <vector>
 
 namespace mamedot::cli {
 
-class OptionScanner {
- public:
-  explicit OptionScanner(Args args) : args_(args) {}
-
-  // Moves to the next argument; false at the end.
-  bool Next();
-  // The current argument is this flag (no value).
-  bool Flag(std::string_view name) const { return !positional_ && current() == name; }
-  // The current argument is this option; takes its value ("--form X", "--form=X",
-  // "-o X"). A missing value records an error.
-  bool Value(std::string_view name, std::string_view& value);
-  // The current argument is not an option.
-  bool Positional() const;
-  // The current argument is the command's one input file; takes it into in. Only the
-  // first such argument is; a second one is left to Unexpected.
-  bool Input(std::string& in) {
-    if (haveInput_ || !Positional()) return false;
-    in = current();
-    haveInput_ = true;
-    return true;
-  }
-  // Records the current argument as one the command does not take.
-  void Unexpected() { Fail("unexpected argument '" + std::string(current()) + "'"); }
-
-  std::string_view current() const { return args_[index_]; }
-  // The first problem met, or empty.
-  const std::string& error() const { return error_; }
-  void Fail(std::string problem) {
-    if (error_.empty()) error_ = std::move(problem);
-  }
-
- private:
-  Args args_;
-  std::size_t index_ = 0;
-  bool started_ = false;
-  bool positional_ = false;  // after "--"
-  bool haveInput_ = false;
-  std::string error_;
+struct Option {
+  std::string_view name;        // the long name, without "--"
+  char letter = 0;              // the short form, or 0 for none
+  std::string_view value = {};  // the value's name in --help ("FORM"); empty: takes none
+  std::string_view help = {};   // what it does, wrapped to the help's width when printed
 };
+
+// One option as the command line gave it.
+struct Given {
+  std::string_view name;  // the table's long name
+  std::string value;      // empty for an option without a value
+};
+
+// The command line of a subcommand once parsed: its options in the order given, and the
+// operands (file names; "-" stands for a standard stream).
+struct Parsed {
+  std::vector<Given> options;
+  std::vector<std::string> operands;
+  bool help = false;  // --help or -h was given; nothing else is looked at
+
+  // Operand i, or fallback when there are fewer.
+  std::string Operand(std::size_t i, std::string fallback = "-") const {
+    return i < operands.size() ? operands[i] : std::move(fallback);
+  }
+};
+
+// Parses args (the words after the subcommand's name) by table, taking at most
+// maxOperands operands. On wrong usage returns false and sets problem to one line in
+// the words GNU tools use ("unrecognized option '--x'", "option '--form' requires an
+// argument", ...). Reading stops at --help, as in GNU tools.
+bool ParseOptions(std::span<const Option> table, std::size_t maxOperands,
+                  std::span<const std::string_view> args, Parsed& parsed, std::string& problem);
+
+// The lines of --help that list the options ("  -o, --output=OUT  what it does"), --help
+// itself last, every line within width columns.
+std::string OptionHelp(std::span<const Option> table, std::size_t width);
+
+// text wrapped at spaces into lines of at most width columns, the first starting at
+// column `at` (where something else already stands), every later one indented by indent
+// spaces; a '\n' in text starts a new line. Every line ends in '\n'.
+std::string Wrapped(std::string_view text, std::size_t indent, std::size_t at, std::size_t width);
 
 }  // namespace mamedot::cli

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "reasons/reason_words.h"
+
 namespace mamedot::cli {
 namespace {
 
@@ -21,7 +23,12 @@ using mamedot::files::IoResult;
 bool IsStandard(std::string_view name) { return name.empty() || name == "-"; }
 
 void PrintFailure(std::string_view verb, const std::string& name, const IoResult& result) {
-  std::cerr << "mamedot-conv: cannot " << verb << " " << name << ": " << result.reason << '\n';
+  std::cerr << "mamedot-conv: cannot " << verb << " " << name << ": "
+            << mamedot::reasons::EnglishOf(result.reason)
+            << (result.reason.code == mamedot::files::FileReasonCode::IsAPipe
+                    ? " (a pipe is read from standard input)"
+                    : "")
+            << '\n';
 }
 
 // The mapped input, for the bus error handler.
@@ -74,9 +81,9 @@ bool Input::Open(std::string_view name) {
   name_ = DisplayName(name, true);
   int fd = STDIN_FILENO;
   if (!IsStandard(name)) {
-    fd = ::open(std::string(name).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      PrintFailure("read", DisplayName(name, true), {FileStatus::CannotRead, std::strerror(errno)});
+    if (const IoResult opened = mamedot::files::OpenFileToRead(std::string(name), fd);
+        !opened.ok()) {
+      PrintFailure("read", DisplayName(name, true), opened);
       return false;
     }
   }

@@ -5,14 +5,19 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSerialPortInfo>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 #include "core/mdot_module.h"
 
@@ -98,15 +103,27 @@ void DeviceSendWindow::BuildControls() {
   SaveSB->setSpecialValueText(tr("do not save"));
   SaveSB->setPrefix(tr("slot "));
   FindingsLB = Named(new QListWidget(this), "FindingsLB");
+  // Findings are sentences: wrapped whole, never cut at the right.
+  FindingsLB->setWordWrap(true);
+  FindingsLB->setTextElideMode(Qt::ElideNone);
+  FindingsLB->setResizeMode(QListView::Adjust);
+  FindingsLB->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  FindingsLB->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   SendPrB = Named(new QProgressBar(this), "SendPrB");
   SendPrB->setFormat(tr("%v of %m lines"));
   StatusLV = Named(new QLabel(this), "StatusLV");
   StatusLV->setWordWrap(true);
+  StatusLV->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  StatusLV->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  // Room for a few lines from the start, so that a message that wraps takes it from the
+  // device's answer below and moves nothing above.
+  StatusLV->setMinimumHeight(StatusLV->fontMetrics().lineSpacing() * kStatusLines);
   EchoTA = Named(new QPlainTextEdit(this), "EchoTA");
   EchoTA->setReadOnly(true);
   SendPB = Named(new QPushButton(tr("Send"), this), "SendPB");
   ReceivePB = Named(new QPushButton(tr("Receive"), this), "ReceivePB");
   StopPB = Named(new QPushButton(tr("Stop"), this), "StopPB");
+  ClosePB = Named(new QPushButton(tr("Close"), this), "ClosePB");
 
   auto* portRow = new QHBoxLayout;
   portRow->addWidget(PortPM, 1);
@@ -125,15 +142,16 @@ void DeviceSendWindow::BuildControls() {
   buttons->addWidget(StopPB);
   buttons->addWidget(ReceivePB);
   buttons->addWidget(SendPB);
+  buttons->addWidget(ClosePB);
   auto* column = new QVBoxLayout(this);
   column->addLayout(form);
   FindingsLV = Caption(tr("Check"), "FindingsLV", this);
   column->addWidget(FindingsLV);
-  column->addWidget(FindingsLB, 1);
+  column->addWidget(FindingsLB);
   column->addWidget(SendPrB);
   column->addWidget(StatusLV);
   column->addWidget(Caption(tr("What the device answers"), "EchoLV", this));
-  column->addWidget(EchoTA, 2);
+  column->addWidget(EchoTA, 1);
   column->addLayout(buttons);
 
   connect(RefreshPB, &QPushButton::clicked, this, &DeviceSendWindow::RefreshPB_Action);
@@ -141,6 +159,13 @@ void DeviceSendWindow::BuildControls() {
   connect(SendPB, &QPushButton::clicked, this, &DeviceSendWindow::SendPB_Action);
   connect(ReceivePB, &QPushButton::clicked, this, &DeviceSendWindow::ReceivePB_Action);
   connect(StopPB, &QPushButton::clicked, this, &DeviceSendWindow::StopPB_Action);
+  connect(ClosePB, &QPushButton::clicked, this, &QWidget::close);
+  // Escape and Ctrl+W close the window as they close a dialog or a document.
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+    auto* shortcut = new QShortcut(keys, this);
+    connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+  }
 }
 
 void DeviceSendWindow::SetText(const QString& text) {
@@ -182,8 +207,65 @@ void DeviceSendWindow::ShowMode(bool receiving) {
 }
 
 void DeviceSendWindow::closeEvent(QCloseEvent* event) {
-  sender_.Stop();
+  if (sender_.IsBusy()) {
+    event->ignore();
+    AskToStopAndClose();
+    return;
+  }
   QWidget::closeEvent(event);
+}
+
+void DeviceSendWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitFindings();  // a new width wraps the findings anew
+}
+
+// Asked without blocking: the send goes on, and its end shows, while the question waits.
+// The one box is made at the first question and asked again later.
+void DeviceSendWindow::AskToStopAndClose() {
+  if (closeQuestion_ == nullptr) {
+    closeQuestion_ =
+        new QMessageBox(QMessageBox::Question, QString(), QString(), QMessageBox::NoButton, this);
+    closeQuestion_->setObjectName(QStringLiteral("CloseQuestion"));
+    closeQuestion_->setWindowModality(Qt::WindowModal);
+    stopAndClosePB_ = closeQuestion_->addButton(tr("Stop and close"), QMessageBox::AcceptRole);
+    stopAndClosePB_->setObjectName(QStringLiteral("StopAndClosePB"));
+    keepGoingPB_ = closeQuestion_->addButton(QString(), QMessageBox::RejectRole);
+    keepGoingPB_->setObjectName(QStringLiteral("KeepGoingPB"));
+    closeQuestion_->setDefaultButton(keepGoingPB_);
+    closeQuestion_->setEscapeButton(keepGoingPB_);
+    connect(closeQuestion_, &QMessageBox::buttonClicked, this,
+            &DeviceSendWindow::CloseQuestion_Answer);
+  }
+  if (closeQuestion_->isVisible()) return;
+  closeQuestion_->setWindowTitle(windowTitle());
+  closeQuestion_->setText(
+      receiving_ ? tr("The device's program is still being received. Stop and close the window?")
+                 : tr("The text is still being sent. Stop sending and close the window?"));
+  keepGoingPB_->setText(receiving_ ? tr("Keep receiving") : tr("Keep sending"));
+  closeQuestion_->open();
+}
+
+void DeviceSendWindow::CloseQuestion_Answer(QAbstractButton* button) {
+  if (button == stopAndClosePB_) StopAndClose();
+}
+
+void DeviceSendWindow::StopAndClose() {
+  if (!sender_.IsBusy()) {
+    close();
+    return;
+  }
+  closeWhenStopped_ = true;  // Sender_Finished closes the window once the send has ended
+  sender_.Stop();
+}
+
+// The list is as tall as its findings, wrapped at its width, up to kFindingsLines lines;
+// beyond that it scrolls.
+void DeviceSendWindow::FitFindings() {
+  int height = 0;
+  for (int row = 0; row < FindingsLB->count(); ++row) height += FindingsLB->sizeHintForRow(row);
+  const int most = FindingsLB->fontMetrics().lineSpacing() * kFindingsLines;
+  FindingsLB->setFixedHeight(std::min(height, most) + 2 * FindingsLB->frameWidth());
 }
 
 void DeviceSendWindow::RefreshPB_Action() {
@@ -256,6 +338,7 @@ void DeviceSendWindow::Sender_Finished(SendStatus status, const QString& message
   StatusLV->setText(message);
   ShowBusy(false);
   if (receiving_ && status == SendStatus::Done) emit programReceived(sender_.Program());
+  if (std::exchange(closeWhenStopped_, false)) close();
 }
 
 void DeviceSendWindow::RunCheck() {
@@ -265,6 +348,7 @@ void DeviceSendWindow::RunCheck() {
   FindingsLB->clear();
   for (const Finding& f : findings_) FindingsLB->addItem(FindingLine(f));
   if (findings_.empty()) FindingsLB->addItem(tr("Nothing found: the text can be sent as it is."));
+  FitFindings();
   // Direct commands without a line number are sometimes meant; the user may still send.
   SendPB->setText(findings_.empty() ? tr("Send") : tr("Send anyway"));
   if (sender_.IsBusy()) return;  // the bar shows the text being sent

@@ -10,10 +10,12 @@
 #include "device_check.h"
 #include "device_sender.h"
 
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QMessageBox;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -35,6 +37,9 @@ class DeviceSendWindow : public QWidget {
   // Show the window in front, ready to receive.
   void DeviceReceiveShow();
   bool Receiving() const { return receiving_; }
+  // Stops a send or a receive under way without asking, and closes the window once it has
+  // ended (the main window, closing, takes the program with it).
+  void StopAndClose();
 
   DeviceSender* Sender() { return &sender_; }
   // The device's frame; shorter only for a simulated device.
@@ -46,8 +51,10 @@ class DeviceSendWindow : public QWidget {
   void programReceived(const QByteArray& bytes);
 
  protected:
-  // Closing the window stops the sending: nobody would see how it ends.
+  // Closing the window while a send runs asks first, and then stops the send: nobody
+  // would see how it ends.
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void BuildControls();
@@ -65,6 +72,13 @@ class DeviceSendWindow : public QWidget {
   void RunCheck();
   QString FindingLine(const Finding& f) const;
   void ShowBusy(bool busy);
+  void AskToStopAndClose();
+  void CloseQuestion_Answer(QAbstractButton* button);
+  void FitFindings();
+
+  // Lines of text the status keeps room for, and that the check's list grows to.
+  static constexpr int kStatusLines = 3;
+  static constexpr int kFindingsLines = 10;
 
   DeviceSender sender_;
   int frameUs_ = kDeviceFrameUs;
@@ -89,6 +103,11 @@ class DeviceSendWindow : public QWidget {
   QPushButton* SendPB = nullptr;
   QPushButton* ReceivePB = nullptr;
   QPushButton* StopPB = nullptr;
+  QPushButton* ClosePB = nullptr;
+  QMessageBox* closeQuestion_ = nullptr;
+  QPushButton* stopAndClosePB_ = nullptr;
+  QPushButton* keepGoingPB_ = nullptr;
+  bool closeWhenStopped_ = false;  // the user chose to stop the send and close
 };
 
 }  // namespace mamedot::device

@@ -3,15 +3,23 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QListView>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTreeView>
 
+#include <algorithm>
 #include <utility>
 
 #include "file_types.h"
 
 namespace mamedot::files {
 namespace {
+
+// The dialog's least size, in the width of a letter M and in lines of its list.
+constexpr int kDialogWidthEms = 60;
+constexpr int kDialogHeightLines = 28;
 
 FileDialogs& Current() {
   static FileDialogs dialogs = StandardFileDialogs();
@@ -48,21 +56,59 @@ void ForgetDialogState() {
         .remove(QStringLiteral("FileDialog"));
 }
 
+// Texts of Qt's file dialog that Qt's own Japanese catalogue lacks (the type of a folder in
+// the list): ours has them, and Qt finds them there when its own has no entry.
+[[maybe_unused]] constexpr const char* kQtTextsOursSupplies[][2] = {
+    QT_TRANSLATE_NOOP3("QAbstractFileIconProvider", "Folder", "All other platforms"),
+    QT_TRANSLATE_NOOP3("QAbstractFileIconProvider", "Drive", ""),
+    QT_TRANSLATE_NOOP3("QAbstractFileIconProvider", "Unknown", ""),
+};
+
+// Qt's dialog is sized for English: in Japanese its size, type and date columns come out
+// cut ("4…ト"). Those columns take the width of what they hold, the name column the rest,
+// and the dialog opens wide enough for a name of some length beside them.
+void FitColumns(QFileDialog& dialog) {
+  auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (tree == nullptr) return;  // a native dialog lays itself out
+  QHeaderView* header = tree->header();
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  for (int column = 1; column < header->count(); ++column)
+    header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  const QFontMetrics metrics(tree->font());
+  // The places beside the list ("コンピュータ") whole too.
+  if (auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar")))
+    places->setMinimumWidth(places->sizeHintForColumn(0) + 2 * places->frameWidth() +
+                            metrics.horizontalAdvance(QLatin1Char('M')));
+  const int wanted = metrics.horizontalAdvance(QLatin1Char('M')) * kDialogWidthEms;
+  dialog.resize(std::max(dialog.width(), wanted),
+                std::max(dialog.height(), metrics.lineSpacing() * kDialogHeightLines));
+}
+
+// An absolute start folder keeps QFileDialog from reusing the folder of its last use.
+std::optional<QString> RunDialog(QFileDialog::AcceptMode mode, const QString& fileTypeName,
+                                 const QString& proposedName) {
+  ForgetDialogState();
+  QFileDialog dialog(QApplication::activeWindow(), QString(), QDir::currentPath(),
+                     DialogFilterOf(fileTypeName));
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
+                                                     : QFileDialog::ExistingFile);
+  if (!proposedName.isEmpty()) dialog.selectFile(proposedName);
+  FitColumns(dialog);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return Chosen(dialog.selectedFiles().value(0));
+}
+
 }  // namespace
 
 FileDialogs StandardFileDialogs() {
   FileDialogs dialogs;
-  // An absolute start path keeps QFileDialog from reusing the folder of its last use.
   dialogs.savePath = [](const QString& fileTypeName, const QString& proposedName) {
-    ForgetDialogState();
-    return Chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(),
-                                               QDir::current().absoluteFilePath(proposedName),
-                                               DialogFilterOf(fileTypeName)));
+    return RunDialog(QFileDialog::AcceptSave, fileTypeName, proposedName);
   };
   dialogs.openPath = [](const QString& fileTypeName) {
-    ForgetDialogState();
-    return Chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(),
-                                               QDir::currentPath(), DialogFilterOf(fileTypeName)));
+    return RunDialog(QFileDialog::AcceptOpen, fileTypeName, QString());
   };
   return dialogs;
 }

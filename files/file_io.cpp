@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/magic.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,11 +22,38 @@
 namespace mamedot::files {
 namespace {
 
-IoResult Failure(FileStatus status, int error) { return {status, std::strerror(error)}; }
+IoResult Failure(FileStatus status, int error) {
+  return {status, {FileReasonCode::SystemError, error, {}, 0, 0}};
+}
 
 IoResult TooLarge(std::uint64_t size, std::uint64_t limit) {
-  return {FileStatus::TooLarge, "the file is " + std::to_string(size) +
-                                    " bytes, more than the limit of " + std::to_string(limit)};
+  return {FileStatus::TooLarge, {FileReasonCode::LargerThanLimit, 0, {}, size, limit}};
+}
+
+IoResult NotAFile(FileReasonCode what) { return {FileStatus::NotAFile, {what, 0, {}, 0, 0}}; }
+
+// What stands at a path that is not a regular file; None for a regular file.
+FileReasonCode NotAFileCode(mode_t mode) {
+  if (S_ISREG(mode)) return FileReasonCode::None;
+  if (S_ISDIR(mode)) return FileReasonCode::IsAFolder;
+  if (S_ISFIFO(mode)) return FileReasonCode::IsAPipe;
+  if (S_ISSOCK(mode)) return FileReasonCode::IsASocket;
+  return FileReasonCode::IsADevice;
+}
+
+// The filesystems whose files the kernel makes up as they are read.
+bool IsKernelFilesystem(std::uint32_t type) {  // the magic numbers are 32 bits wide
+  switch (type) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case EFIVARFS_MAGIC: return true;
+    default: return false;
+  }
 }
 
 // The folder holding path, as something open() accepts.
@@ -35,14 +64,14 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
 
 bool IsRefusal(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
-// The folder refuses a new file. When the file itself may be written, the plain
-// "Permission denied" would point at the file, which is fine: the reason says why a save
-// needs more than that.
+// The folder refuses a new file. When the file itself may be written, the plain refusal
+// would point at the file; the reason names the folder, and says why a save needs more
+// than that.
 IoResult FolderRefused(const std::filesystem::path& folder, int error, bool replacing) {
-  std::string reason = "cannot create a file in the folder '" + folder.string() + "': ";
-  reason.append(std::strerror(error));
-  if (replacing) reason.append(" (a file is replaced safely by a new one beside it)");
-  return {FileStatus::CannotWrite, reason};
+  return {
+      FileStatus::CannotWrite,
+      {replacing ? FileReasonCode::FolderRefusesReplacement : FileReasonCode::FolderRefusesNewFile,
+       error, folder.string(), 0, 0}};
 }
 
 // Follows symbolic links to the file they finally name, which need not exist yet.
@@ -202,20 +231,36 @@ IoResult ReadAllFrom(int fd, std::string& out, std::uint64_t sizeLimit) {
   return {};
 }
 
+IoResult OpenFileToRead(const std::filesystem::path& path, int& fd) {
+  fd = -1;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return Failure(FileStatus::CannotRead, errno);
+  if (const FileReasonCode what = NotAFileCode(st.st_mode); what != FileReasonCode::None)
+    return NotAFile(what);
+  struct statfs fs {};
+  if (::statfs(path.c_str(), &fs) == 0 && IsKernelFilesystem(static_cast<std::uint32_t>(fs.f_type)))
+    return NotAFile(FileReasonCode::IsAKernelFile);
+  // Without waiting all the same: the name may stand for a pipe by the time it is opened.
+  const int opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (opened < 0) return Failure(FileStatus::CannotRead, errno);
+  if (::fstat(opened, &st) != 0) {
+    const int error = errno;
+    ::close(opened);
+    return Failure(FileStatus::CannotRead, error);
+  }
+  if (const FileReasonCode what = NotAFileCode(st.st_mode); what != FileReasonCode::None) {
+    ::close(opened);
+    return NotAFile(what);
+  }
+  fd = opened;
+  return {};
+}
+
 IoResult ReadWholeFile(const std::filesystem::path& path, std::string& out,
                        std::uint64_t sizeLimit) {
   out.clear();
-  // Opening a pipe waits for a writer, and a pipe picked in the open dialog would freeze
-  // the window that way. Opened without waiting, then read as usual: a pipe that nobody
-  // writes to reads as empty, one being written to is read to its end.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return Failure(FileStatus::CannotRead, errno);
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-    const int error = errno;
-    ::close(fd);
-    return Failure(FileStatus::CannotRead, error);
-  }
+  int fd = -1;
+  if (IoResult opened = OpenFileToRead(path, fd); !opened.ok()) return opened;
   IoResult result = ReadAllFrom(fd, out, sizeLimit);
   ::close(fd);
   return result;

@@ -16,21 +16,54 @@ enum class FileStatus {
   CannotRead,   // the file could not be opened or read
   CannotWrite,  // the file could not be created, written or put in place
   TooLarge,     // the file is larger than the caller's limit; nothing was read
+  NotAFile,     // a folder, a pipe, a device, a socket or a file of the kernel's: refused unopened
 };
 
-// Outcome of one file operation. reason is the system's wording (strerror) or, for
-// TooLarge, the size and the limit; empty when status is Ok or Cancelled.
+// Why an operation failed, as a code with its details; never words. The table of reasons
+// (reasons/) words them: in English for the command line, in the user's language in the
+// window.
+enum class FileReasonCode {
+  None,
+  SystemError,               // error: the system's errno
+  FolderRefusesNewFile,      // folder: where no new file may be made; error: why
+  FolderRefusesReplacement,  // the same, for a file that exists and may itself be written
+  LargerThanLimit,           // size: the file's, in bytes; limit: the caller's
+  // NotAFile: what stands at the path instead. The kernel's files (/proc, /sys and their
+  // kind) call themselves regular, but their size says nothing and a read of one may wait
+  // for an event that never comes.
+  IsAFolder,
+  IsAPipe,
+  IsASocket,
+  IsADevice,
+  IsAKernelFile,
+};
+
+struct FileReason {
+  FileReasonCode code = FileReasonCode::None;
+  int error = 0;
+  std::string folder;
+  std::uint64_t size = 0;
+  std::uint64_t limit = 0;
+};
+
+// Outcome of one file operation; reason is None when status is Ok or Cancelled.
 struct [[nodiscard]] IoResult {
   FileStatus status = FileStatus::Ok;
-  std::string reason;
+  FileReason reason;
   bool ok() const { return status == FileStatus::Ok; }
 };
 
 inline constexpr std::uint64_t kNoSizeLimit = std::numeric_limits<std::uint64_t>::max();
 
-// Reads the whole file into out (replacing its content). A regular file larger than
-// sizeLimit is refused before anything is read; other files (pipes) are refused as soon
-// as they pass the limit.
+// Opens a named file for reading, never waiting: anything but a regular file is refused
+// (NotAFile) before it is opened, since opening a pipe waits for a writer, reading a
+// device or a file of the kernel's may wait for ever, and opening a serial port may reset
+// the board on it. Standard input is the way to read a pipe. On success fd is open.
+IoResult OpenFileToRead(const std::filesystem::path& path, int& fd);
+
+// Reads the whole file into out (replacing its content), opened by OpenFileToRead. A file
+// larger than sizeLimit is refused before anything is read, and the reading stops at the
+// limit should the file grow meanwhile.
 IoResult ReadWholeFile(const std::filesystem::path& path, std::string& out,
                        std::uint64_t sizeLimit = kNoSizeLimit);
 

@@ -51,17 +51,23 @@ FileKind KindOf(std::string_view bytes) {
 }
 
 mamedot::Utf16Text DisplayFormOf(std::string bytes) {
-  switch (KindOf(bytes)) {
-    case FileKind::Utf16LE: return mamedot::Utf16Text(std::move(bytes));
-    case FileKind::Utf8: return MDOTModule::U8toMDOT(mamedot::Utf8Text(std::move(bytes)));
-    default: {
-      const DisplayPieces pieces(bytes);
-      return pieces.Piece(0, bytes.size());
-    }
-  }
+  const FileKind kind = KindOf(bytes);
+  return DisplayFormOf(std::move(bytes), kind);
 }
 
-DisplayPieces::DisplayPieces(std::string_view bytes) : bytes_(bytes), kind_(KindOf(bytes)) {
+mamedot::Utf16Text DisplayFormOf(std::string bytes, FileKind kind) {
+  switch (kind) {
+    case FileKind::Utf16LE: return mamedot::Utf16Text(std::move(bytes));
+    case FileKind::Utf8: return MDOTModule::U8toMDOT(mamedot::Utf8Text(std::move(bytes)));
+    default: break;
+  }
+  const DisplayPieces pieces(bytes, kind);
+  return pieces.Piece(0, bytes.size());
+}
+
+DisplayPieces::DisplayPieces(std::string_view bytes) : DisplayPieces(bytes, KindOf(bytes)) {}
+
+DisplayPieces::DisplayPieces(std::string_view bytes, FileKind kind) : bytes_(bytes), kind_(kind) {
   if (kind_ == FileKind::ByteForm) crlfFile_ = bytes.find("\r\n") != std::string_view::npos;
 }
 

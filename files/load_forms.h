@@ -33,6 +33,9 @@ bool LooksLikeUtf8(std::string_view fileBytes);
 // The display form of a whole file. Linear in the file; a UTF-16 LE file is moved, not
 // copied.
 mamedot::Utf16Text DisplayFormOf(std::string fileBytes);
+// The same with the bytes taken as kind: the byte form or UTF-8 whatever their first two
+// bytes are; UTF-16 only behind its mark.
+mamedot::Utf16Text DisplayFormOf(std::string fileBytes, FileKind kind);
 
 // The same, piece by piece, for files too large to hold twice over. The concatenation
 // of Piece() over consecutive ranges cut where NextCut allows equals DisplayFormOf of
@@ -42,6 +45,8 @@ mamedot::Utf16Text DisplayFormOf(std::string fileBytes);
 class DisplayPieces {
  public:
   explicit DisplayPieces(std::string_view fileBytes);  // keeps a view: the bytes must outlive it
+  // The bytes taken as kind, as DisplayFormOf(fileBytes, kind) takes them.
+  DisplayPieces(std::string_view fileBytes, FileKind kind);
 
   FileKind kind() const { return kind_; }
   std::size_t NextCut(std::size_t at) const;

@@ -14,6 +14,8 @@ SaveResult SaveTextToFile(const std::filesystem::path& file, const mamedot::Utf8
   MDOTModule::LeftOut leftOut = MDOTModule::FindLeftOut(text.view());
   result.leftOutCount = leftOut.count;
   result.leftOut = std::move(leftOut.first);
+  if (options.formType == kFormBytesCrLf || options.formType == kFormBytesLf)
+    result.loadsBackAs = KindOf(bytes);
   IoResult io = WriteFileAtomically(file, bytes);
   result.status = io.status;
   result.reason = std::move(io.reason);
@@ -29,8 +31,9 @@ LoadResult LoadTextFile(const std::filesystem::path& file, std::uint64_t sizeLim
   result.status = io.status;
   result.reason = std::move(io.reason);
   if (!io.ok()) return result;
-  result.kind = KindOf(bytes);
-  result.text = DisplayFormOf(std::move(bytes));
+  result.reading = ReadAsLoaded(bytes);
+  if (result.reading.looksLikeUtf8) result.bytes = bytes;
+  result.text = DisplayFormOf(std::move(bytes), result.reading.kind);
   return result;
 }
 

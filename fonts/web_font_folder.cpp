@@ -160,7 +160,12 @@ WebFolderResult WriteWebFontFolder(const std::filesystem::path& dir) {
   const std::filesystem::path folder = dir / std::string(kWebFontFolder);
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  if (ec) return {{files::FileStatus::CannotWrite, ec.message()}, folder, true};
+  // The library reports the system's errno, in the generic or the system category alike.
+  if (ec)
+    return {{files::FileStatus::CannotWrite,
+             {files::FileReasonCode::SystemError, ec.value(), {}, 0, 0}},
+            folder,
+            true};
   const std::string page = std::string(kWebFontFolder) + "/index.html";
   for (const auto& [name, bytes] : files) {
     if (name == page) continue;

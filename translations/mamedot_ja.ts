@@ -29,11 +29,11 @@
     </message>
     <message>
         <source>Select &amp;All</source>
-        <translation>すべてを選択(&amp;A)</translation>
+        <translation>すべて選択(&amp;A)</translation>
     </message>
     <message>
         <source>&amp;Send to device…</source>
-        <translation>デバイスに送信(&amp;S)…</translation>
+        <translation>IchigoJam に送る(&amp;S)…</translation>
     </message>
     <message>
         <source>&amp;File</source>
@@ -45,22 +45,38 @@
     </message>
     <message>
         <source>&amp;Device</source>
-        <translation>デバイス(&amp;D)</translation>
+        <translation>IchigoJam(&amp;D)</translation>
     </message>
     <message>
         <source>&amp;Receive from device…</source>
-        <translation>デバイスから受信(&amp;R)…</translation>
+        <translation>IchigoJam から受け取る(&amp;R)…</translation>
+    </message>
+</context>
+<context>
+    <name>QAbstractFileIconProvider</name>
+    <message>
+        <source>Folder</source>
+        <comment>All other platforms</comment>
+        <translation>フォルダ</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>ドライブ</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>不明</translation>
     </message>
 </context>
 <context>
     <name>TestWin</name>
     <message>
         <source>1 character the device cannot show was left out</source>
-        <translation>デバイスで表示できない文字 1 個を省いて保存しました</translation>
+        <translation>IchigoJam にない文字 1 個を省いて保存しました</translation>
     </message>
     <message>
         <source>%1 characters the device cannot show were left out</source>
-        <translation>デバイスで表示できない文字 %1 個を省いて保存しました</translation>
+        <translation>IchigoJam にない文字 %1 個を省いて保存しました</translation>
     </message>
     <message>
         <source>%1: %2 (saved %3, %4 bytes)</source>
@@ -68,11 +84,11 @@
     </message>
     <message>
         <source>Could not load “%1”: it has a line of %2 characters, and the field cannot show lines longer than %3 characters without freezing. The field is unchanged.</source>
-        <translation>「%1」を読み込めませんでした。%2 文字の行があり、フィールドが固まらずに表示できる %3 文字を超えています。フィールドの内容はそのままです。</translation>
+        <translation>「%1」を読み込めませんでした。%2 文字の行があります。%3 文字より長い行はフィールドが固まってしまうため表示できません。フィールドはそのままです。</translation>
     </message>
     <message>
         <source>Could not save “%1”: %2. Any file of that name is unchanged.</source>
-        <translation>「%1」を保存できませんでした：%2。同じ名前のファイルは元のままです。</translation>
+        <translation>「%1」を保存できませんでした。%2。同じ名前のファイルは元のままです。</translation>
     </message>
     <message>
         <source>Saved %1: %2 bytes</source>
@@ -80,22 +96,119 @@
     </message>
     <message>
         <source>“%1” is too large to show in the working field, which takes files of up to %2 MiB.</source>
-        <translation>「%1」は大きすぎてフィールドに表示できません。読み込めるのは %2 MiB までのファイルです。</translation>
+        <translation>「%1」は大きすぎるため、フィールドに表示できません。読み込めるのは %2 MiB までのファイルです。</translation>
     </message>
     <message>
         <source>Could not read “%1”: %2.</source>
-        <translation>「%1」を読み込めませんでした：%2。</translation>
+        <translation>「%1」を読み込めませんでした。%2。</translation>
     </message>
     <message>
         <source>the device</source>
-        <translation>デバイス</translation>
+        <translation>IchigoJam</translation>
+    </message>
+    <message>
+        <source>1 character the device cannot show was left out</source>
+        <comment>reading</comment>
+        <translation>IchigoJam にない文字 1 個を省きました</translation>
+    </message>
+    <message>
+        <source>%1 characters the device cannot show were left out</source>
+        <comment>reading</comment>
+        <translation>IchigoJam にない文字 %1 個を省きました</translation>
+    </message>
+    <message>
+        <source>1 lone surrogate of the UTF-16 text shows as U+FFFD</source>
+        <translation>UTF-16 の組になっていない文字コード 1 個を U+FFFD で表示しています</translation>
+    </message>
+    <message>
+        <source>%1 lone surrogates of the UTF-16 text show as U+FFFD</source>
+        <translation>UTF-16 の組になっていない文字コード %1 個を U+FFFD で表示しています</translation>
+    </message>
+    <message>
+        <source>1 byte of malformed UTF-8 was left out, at byte %1</source>
+        <translation>UTF-8 として正しくない 1 バイトを省きました（%1 バイト目）</translation>
+    </message>
+    <message>
+        <source>%1 bytes of malformed UTF-8 were left out, the first at byte %2</source>
+        <translation>UTF-8 として正しくない %1 バイトを省きました（最初は %2 バイト目）</translation>
+    </message>
+    <message>
+        <source>the UTF-16 text ends in half a character; its last byte was left out</source>
+        <translation>UTF-16 のテキストが文字の途中で終わっているため、最後の 1 バイトを省きました</translation>
+    </message>
+    <message>
+        <source>UTF-8 with a byte-order mark</source>
+        <translation>BOM 付き UTF-8</translation>
+    </message>
+    <message>
+        <source>UTF-8 text</source>
+        <translation>UTF-8 テキスト</translation>
+    </message>
+    <message>
+        <source>UTF-16, low byte first</source>
+        <translation>UTF-16（リトルエンディアン）</translation>
+    </message>
+    <message>
+        <source>UTF-16, high byte first</source>
+        <translation>UTF-16（ビッグエンディアン）</translation>
+    </message>
+    <message>
+        <source>device codes, one per byte</source>
+        <translation>IchigoJam の文字コード（1 バイトに 1 文字）</translation>
+    </message>
+    <message>
+        <source>1 line</source>
+        <translation>1 行</translation>
+    </message>
+    <message>
+        <source>%1 lines</source>
+        <translation>%1 行</translation>
+    </message>
+    <message>
+        <source>Loaded %1: %2, %3</source>
+        <translation>読み込みました：%1（%2、%3）</translation>
+    </message>
+    <message>
+        <source>It begins with the bytes %1, the mark of %2, so loading it gives %2 instead of these device codes.</source>
+        <translation>先頭のバイト %1 は %2 の BOM と同じなので、読み込むと IchigoJam の文字コードではなく %2 として読まれます。</translation>
+    </message>
+    <message>
+        <source>Read as UTF-8 text; nothing was left out.</source>
+        <translation>UTF-8 として読み直しました。省いた文字はありません。</translation>
+    </message>
+    <message>
+        <source>Read as UTF-8 text; %1.</source>
+        <translation>UTF-8 として読み直しました：%1。</translation>
+    </message>
+    <message>
+        <source>Received the device&apos;s program: %1</source>
+        <translation>IchigoJam のプログラムを受け取りました（%1）</translation>
+    </message>
+    <message>
+        <source>Could not load “%1”: %2. The field is unchanged.</source>
+        <translation>「%1」を読み込めませんでした。%2。フィールドはそのままです。</translation>
+    </message>
+</context>
+<context>
+    <name>mamedot::app::ReadingBar</name>
+    <message>
+        <source>Read as UTF-8 text</source>
+        <translation>UTF-8 として読み直す</translation>
+    </message>
+    <message>
+        <source>Hide this bar</source>
+        <translation>このバーを閉じる</translation>
+    </message>
+    <message>
+        <source>%1 has no byte-order mark, so it was read as device codes, one per byte. It looks like UTF-8 text: if it is, read it again as text.</source>
+        <translation>%1 には BOM がないため、1 バイトを 1 文字とする IchigoJam の文字コードとして読み込みました。UTF-8 のテキストのようです。テキストなら、読み直してください。</translation>
     </message>
 </context>
 <context>
     <name>mamedot::device::DeviceSendWindow</name>
     <message>
         <source>Send to device</source>
-        <translation>デバイスに送信</translation>
+        <translation>IchigoJam に送る</translation>
     </message>
     <message>
         <source>Refresh</source>
@@ -111,7 +224,7 @@
     </message>
     <message>
         <source>Stop the running program and clear it first (ESC, NEW)</source>
-        <translation>先に実行中のプログラムを止めて消去する（ESC、NEW）</translation>
+        <translation>先に動いているプログラムを止めて消す（ESC、NEW）</translation>
     </message>
     <message>
         <source>%v of %m lines</source>
@@ -119,11 +232,11 @@
     </message>
     <message>
         <source>Send</source>
-        <translation>送信</translation>
+        <translation>送る</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation>停止</translation>
+        <translation>止める</translation>
     </message>
     <message>
         <source>Port</source>
@@ -139,7 +252,7 @@
     </message>
     <message>
         <source>Pace</source>
-        <translation>送信間隔</translation>
+        <translation>送る速さ</translation>
     </message>
     <message>
         <source>Check</source>
@@ -151,31 +264,31 @@
     </message>
     <message>
         <source>Sending to %1...</source>
-        <translation>%1 に送信しています…</translation>
+        <translation>%1 に送っています…</translation>
     </message>
     <message>
         <source>Nothing found: the text can be sent as it is.</source>
-        <translation>問題は見つかりませんでした。このまま送信できます。</translation>
+        <translation>問題は見つかりませんでした。このまま送れます。</translation>
     </message>
     <message>
         <source>Send anyway</source>
-        <translation>このまま送信</translation>
+        <translation>このまま送る</translation>
     </message>
     <message>
         <source>by the device&apos;s frame</source>
-        <translation>デバイスのフレームに合わせる</translation>
+        <translation>IchigoJam に合わせる</translation>
     </message>
     <message>
         <source> ms per key</source>
-        <translation> ミリ秒（1 キーごと）</translation>
+        <translation> ミリ秒ごとに 1 文字</translation>
     </message>
     <message>
         <source>Use the device&apos;s echo where it comes</source>
-        <translation>デバイスのエコーがあれば使う</translation>
+        <translation>IchigoJam のエコーがあれば使う</translation>
     </message>
     <message>
         <source>Compare the device&apos;s LIST with what was sent</source>
-        <translation>送信したプログラムとデバイスの LIST を照合する</translation>
+        <translation>送ったあと LIST で確かめる</translation>
     </message>
     <message>
         <source>do not save</source>
@@ -183,74 +296,98 @@
     </message>
     <message>
         <source>slot </source>
-        <translation>スロット </translation>
+        <translation>番号 </translation>
     </message>
     <message>
         <source>Receive</source>
-        <translation>受信</translation>
+        <translation>受け取る</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation>保存</translation>
+        <translation>保存先</translation>
     </message>
     <message>
         <source>What the device answers</source>
-        <translation>デバイスからの応答</translation>
+        <translation>IchigoJam からの返事</translation>
     </message>
     <message>
         <source>Receive from device</source>
-        <translation>デバイスから受信</translation>
+        <translation>IchigoJam から受け取る</translation>
     </message>
     <message>
         <source>Receiving from %1...</source>
-        <translation>%1 から受信しています…</translation>
+        <translation>%1 から受け取っています…</translation>
     </message>
     <message>
         <source>Line %1: %2 bytes, longer than the device&apos;s line of %3.</source>
-        <translation>%1 行目：%2 バイトあり、デバイスの 1 行（%3 バイト）より長すぎます。</translation>
+        <translation>%1 行目：%2 バイトあります。IchigoJam の 1 行は %3 バイトまでです。</translation>
     </message>
     <message>
         <source>Line %1: control code 0x%2 at column %3 acts as an editing key on the device (%4 such codes in the line).</source>
-        <translation>%1 行目：%3 桁目の制御コード 0x%2 は、デバイスでは編集キーとして働きます（この行に %4 個あります）。</translation>
+        <translation>%1 行目：%3 文字目の制御コード 0x%2 は、IchigoJam では編集キーとして働きます（この行に %4 個あります）。</translation>
     </message>
     <message>
         <source>The program takes %1 bytes; the program area holds %2.</source>
-        <translation>プログラムは %1 バイトですが、プログラム領域には %2 バイトまでしか入りません。</translation>
+        <translation>プログラムは %1 バイトありますが、プログラム領域には %2 バイトまでしか入りません。</translation>
     </message>
     <message>
         <source>Line %1: no line number; the device would run it at once.</source>
-        <translation>%1 行目：行番号がありません。デバイスはこの行をすぐに実行します。</translation>
+        <translation>%1 行目：行番号がありません。IchigoJam はこの行をすぐに実行してしまいます。</translation>
     </message>
     <message>
         <source>Line %1: the device refuses the line number %2 (it takes 1 to 32767).</source>
-        <translation>%1 行目：行番号 %2 はデバイスで使えません（1〜32767 が使えます）。</translation>
+        <translation>%1 行目：行番号 %2 は使えません（使えるのは 1〜32767 です）。</translation>
     </message>
     <message>
         <source>Line %1: the device stores line number %2 as line %3.</source>
-        <translation>%1 行目：デバイスは行番号 %2 を %3 行として記憶します。</translation>
+        <translation>%1 行目：行番号 %2 は、IchigoJam では %3 行として記録されます。</translation>
     </message>
     <message>
         <source>Line %1: the device reads the digits with spaces between them as line %2.</source>
-        <translation>%1 行目：デバイスは間に空白のある数字を行番号 %2 として読みます。</translation>
+        <translation>%1 行目：数字の間に空白があるため、IchigoJam は行番号 %2 として読みます。</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Stop and close</source>
+        <translation>止めて閉じる</translation>
+    </message>
+    <message>
+        <source>The device&apos;s program is still being received. Stop and close the window?</source>
+        <translation>IchigoJam からプログラムを受け取っているところです。止めてウィンドウを閉じますか？</translation>
+    </message>
+    <message>
+        <source>The text is still being sent. Stop sending and close the window?</source>
+        <translation>まだ送っているところです。送るのを止めてウィンドウを閉じますか？</translation>
+    </message>
+    <message>
+        <source>Keep receiving</source>
+        <translation>受け取りを続ける</translation>
+    </message>
+    <message>
+        <source>Keep sending</source>
+        <translation>送るのを続ける</translation>
     </message>
 </context>
 <context>
     <name>mamedot::device::DeviceSender</name>
     <message>
         <source>The rate %1 is not one the device uses (115200, 57600, 38400, 19200, 9600).</source>
-        <translation>通信速度 %1 はデバイスでは使えません（115200、57600、38400、19200、9600 が使えます）。</translation>
+        <translation>通信速度 %1 は IchigoJam では使えません（使えるのは 115200、57600、38400、19200、9600 です）。</translation>
     </message>
     <message>
         <source>A pace of %1 ms is faster than the device takes keys (one a frame, %2 ms or more).</source>
-        <translation>%1 ミリ秒の間隔は、デバイスがキーを受け取る速さ（1 フレームに 1 キー、%2 ミリ秒以上）より速すぎます。</translation>
+        <translation>%1 ミリ秒ごとでは速すぎます。IchigoJam が受け取れるのは 1 フレームに 1 文字、%2 ミリ秒以上の間隔です。</translation>
     </message>
     <message>
         <source>Stopped.</source>
-        <translation>停止しました。</translation>
+        <translation>止めました。</translation>
     </message>
     <message>
         <source>Stopped after %1 of %2 lines.</source>
-        <translation>%2 行中 %1 行で停止しました。</translation>
+        <translation>%2 行のうち %1 行を送ったところで止めました。</translation>
     </message>
     <message>
         <source>Cannot open the port %1: %2</source>
@@ -258,39 +395,39 @@
     </message>
     <message>
         <source>The device answered &quot;%1&quot; to line %2 (&quot;%3&quot;).</source>
-        <translation>%2 行目（「%3」）にデバイスが「%1」と応答しました。</translation>
+        <translation>%2 行目（「%3」）で IchigoJam が「%1」と答えました。</translation>
     </message>
     <message>
         <source>The device answered &quot;%1&quot; at about line %2 (&quot;%3&quot;).</source>
-        <translation>%2 行目（「%3」）あたりでデバイスが「%1」と応答しました。</translation>
+        <translation>%2 行目（「%3」）のあたりで IchigoJam が「%1」と答えました。</translation>
     </message>
     <message>
         <source>The device is not at its prompt: it answered &quot;%1&quot;.</source>
-        <translation>デバイスが入力待ちになっていません。応答は「%1」でした。</translation>
+        <translation>IchigoJam が入力を待つ状態になっていません。返事は「%1」でした。</translation>
     </message>
     <message>
         <source>The device answered &quot;%1&quot; after the last line.</source>
-        <translation>最後の行のあと、デバイスが「%1」と応答しました。</translation>
+        <translation>最後の行のあとで IchigoJam が「%1」と答えました。</translation>
     </message>
     <message>
         <source>The device answered &quot;%1&quot;.</source>
-        <translation>デバイスが「%1」と応答しました。</translation>
+        <translation>IchigoJam が「%1」と答えました。</translation>
     </message>
     <message>
         <source>The device answered &quot;%1&quot; to LIST.</source>
-        <translation>LIST にデバイスが「%1」と応答しました。</translation>
+        <translation>LIST に IchigoJam が「%1」と答えました。</translation>
     </message>
     <message>
         <source>Sent %1 lines; LIST shows them as sent; saved in slot %2 (the device said &quot;%3&quot;).</source>
-        <translation>%1 行を送信し、LIST で送信どおりであることを確かめ、スロット %2 に保存しました（デバイスの応答：「%3」）。</translation>
+        <translation>%1 行を送り、LIST で同じことを確かめて、番号 %2 に保存しました（IchigoJam の返事：「%3」）。</translation>
     </message>
     <message>
         <source>The device answered &quot;%1&quot; to SAVE %2.</source>
-        <translation>SAVE %2 にデバイスが「%1」と応答しました。</translation>
+        <translation>SAVE %2 に IchigoJam が「%1」と答えました。</translation>
     </message>
     <message>
         <source>Sent %1 lines.</source>
-        <translation>%1 行を送信しました。</translation>
+        <translation>%1 行を送りました。</translation>
     </message>
     <message numerus="yes">
         <source>Received %n lines.</source>
@@ -300,27 +437,27 @@
     </message>
     <message>
         <source>line %1 is missing (sent &quot;%2&quot;)</source>
-        <translation>%1 行目がありません（送信したのは「%2」）</translation>
+        <translation>%1 行目がありません（送ったのは「%2」）</translation>
     </message>
     <message>
         <source>it lists &quot;%1&quot;, which was not sent</source>
-        <translation>送信していない「%1」が LIST に出ています</translation>
+        <translation>送っていない「%1」が LIST にあります</translation>
     </message>
     <message>
         <source>line %1 is missing (sent &quot;%2&quot;; LIST shows &quot;%3&quot; there)</source>
-        <translation>%1 行目がありません（送信したのは「%2」、LIST ではそこに「%3」）</translation>
+        <translation>%1 行目がありません（送ったのは「%2」、LIST のその場所は「%3」）</translation>
     </message>
     <message>
         <source>line %1 differs: sent &quot;%2&quot;, LIST shows &quot;%3&quot;</source>
-        <translation>%1 行目が違います：送信したのは「%2」、LIST では「%3」</translation>
+        <translation>%1 行目がちがいます：送ったのは「%2」、LIST では「%3」</translation>
     </message>
     <message>
         <source>The device holds another program: %1.</source>
-        <translation>デバイスには別のプログラムが入っています：%1。</translation>
+        <translation>IchigoJam には別のプログラムが入っています：%1。</translation>
     </message>
     <message>
         <source>Sent %1 lines; LIST shows them as sent.</source>
-        <translation>%1 行を送信し、LIST で送信どおりであることを確かめました。</translation>
+        <translation>%1 行を送り、LIST で同じことを確かめました。</translation>
     </message>
     <message>
         <source>The port %1 failed: %2</source>
@@ -328,7 +465,7 @@
     </message>
     <message>
         <source>Sent %1 lines, unconfirmed: nothing came back from the device, so neither its prompt nor its answers were seen.</source>
-        <translation>%1 行を送信しましたが、確認できていません。デバイスから何も返ってこないため、入力待ちも応答も確かめられませんでした。</translation>
+        <translation>%1 行を送りましたが、確かめられていません。IchigoJam から何も返ってこないため、入力待ちの状態も返事も見えませんでした。</translation>
     </message>
     <message>
         <source>The device did not answer at its prompt (asked %1, expected %2).</source>
@@ -336,23 +473,178 @@
     </message>
     <message>
         <source>The device did not answer after the last line.</source>
-        <translation>最後の行のあと、デバイスが応答しませんでした。</translation>
+        <translation>最後の行のあと、IchigoJam から返事がありませんでした。</translation>
     </message>
     <message>
         <source>The device did not finish LIST.</source>
-        <translation>デバイスの LIST が終わりませんでした。</translation>
+        <translation>IchigoJam の LIST が終わりませんでした。</translation>
     </message>
     <message>
         <source>The device did not answer SAVE %1.</source>
-        <translation>デバイスが SAVE %1 に応答しませんでした。</translation>
+        <translation>SAVE %1 に IchigoJam から返事がありませんでした。</translation>
     </message>
     <message>
         <source>The device stopped echoing at line %1.</source>
-        <translation>%1 行目でデバイスのエコーが止まりました。</translation>
+        <translation>%1 行目で IchigoJam のエコーが止まりました。</translation>
     </message>
     <message>
         <source> (no answer within %1 ms)</source>
-        <translation>（%1 ミリ秒以内に応答がありません）</translation>
+        <translation>（%1 ミリ秒待っても返事がありません）</translation>
+    </message>
+</context>
+<context>
+    <name>mamedot::reasons</name>
+    <message>
+        <source>the file is %1 bytes, more than the limit of %2</source>
+        <translation>ファイルが %1 バイトあり、上限の %2 バイトを超えています</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>使う権限がありません</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>この操作は許可されていません</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>読み取り専用の場所です</translation>
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation>ディスクの空きがありません</translation>
+    </message>
+    <message>
+        <source>Disk quota exceeded</source>
+        <translation>使えるディスクの量を超えました</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>ファイルまたはフォルダーが見つかりません</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>途中の名前がフォルダーではありません</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>ファイルではなくフォルダーです</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>名前が長すぎます</translation>
+    </message>
+    <message>
+        <source>Too many levels of symbolic links</source>
+        <translation>リンクが何重にもなっていて、たどれません</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>読み書きのエラーです。ディスクや機器を確かめてください</translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation>ファイルが大きすぎます</translation>
+    </message>
+    <message>
+        <source>Too many open files</source>
+        <translation>開いているファイルが多すぎます</translation>
+    </message>
+    <message>
+        <source>Too many open files in system</source>
+        <translation>システム全体で開いているファイルが多すぎます</translation>
+    </message>
+    <message>
+        <source>Text file busy</source>
+        <translation>ファイルがほかで使われています</translation>
+    </message>
+    <message>
+        <source>Device or resource busy</source>
+        <translation>ほかのプログラムが使っています</translation>
+    </message>
+    <message>
+        <source>No such device or address</source>
+        <translation>機器が見つかりません</translation>
+    </message>
+    <message>
+        <source>No such device</source>
+        <translation>機器がありません</translation>
+    </message>
+    <message>
+        <source>Cannot allocate memory</source>
+        <translation>メモリーが足りません</translation>
+    </message>
+    <message>
+        <source>Broken pipe</source>
+        <translation>つながっている先が閉じられました</translation>
+    </message>
+    <message>
+        <source>Resource temporarily unavailable</source>
+        <translation>いまは使えません。少し待ってからもう一度試してください</translation>
+    </message>
+    <message>
+        <source>Invalid argument</source>
+        <translation>この指定は使えません</translation>
+    </message>
+    <message>
+        <source>File exists</source>
+        <translation>同じ名前のものがすでにあります</translation>
+    </message>
+    <message>
+        <source>Invalid cross-device link</source>
+        <translation>別のディスクへは移せません</translation>
+    </message>
+    <message>
+        <source>Stale file handle</source>
+        <translation>ファイルの情報が古くなっています</translation>
+    </message>
+    <message>
+        <source>Operation not supported</source>
+        <translation>この場所ではできない操作です</translation>
+    </message>
+    <message>
+        <source>Inappropriate ioctl for device</source>
+        <translation>この機器ではできない操作です</translation>
+    </message>
+    <message>
+        <source>Bad file descriptor</source>
+        <translation>ファイルが開かれていません</translation>
+    </message>
+    <message>
+        <source>Interrupted system call</source>
+        <translation>操作が途中で止められました</translation>
+    </message>
+    <message>
+        <source>%2 (error %1)</source>
+        <translation>システムのエラーです（%1）</translation>
+    </message>
+    <message>
+        <source>cannot create a file in the folder &apos;%1&apos;: %2; choose another folder</source>
+        <translation>フォルダー「%1」には新しいファイルを作れません（%2）。ほかのフォルダーを選んでください</translation>
+    </message>
+    <message>
+        <source>cannot create a file in the folder &apos;%1&apos;: %2 (a file is replaced safely by a new one made beside it, so the folder must take new files); choose another folder</source>
+        <translation>フォルダー「%1」には新しいファイルを作れません（%2）。ファイルは、となりに新しいファイルを作ってから入れ替えて安全に保存するため、フォルダーにも書き込める必要があります。ほかのフォルダーを選んでください</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>フォルダーです</translation>
+    </message>
+    <message>
+        <source>it is a pipe, not a file</source>
+        <translation>ファイルではなくパイプです</translation>
+    </message>
+    <message>
+        <source>it is a socket, not a file</source>
+        <translation>ファイルではなくソケットです</translation>
+    </message>
+    <message>
+        <source>it is a device, not a file</source>
+        <translation>ファイルではなく機器です</translation>
+    </message>
+    <message>
+        <source>it is one of the system&apos;s files under /proc or /sys, not a file</source>
+        <translation>/proc や /sys にあるシステムの特別なファイルです</translation>
     </message>
 </context>
 </TS>

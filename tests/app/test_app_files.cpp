@@ -2,8 +2,10 @@
 // dialogs and the message box replaced.
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -12,11 +14,13 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "app/messages.h"
+#include "app/reading_bar.h"
 #include "app_test_util.h"
 #include "core/mdot_module.h"
 #include "files/file_dialogs.h"
@@ -178,7 +182,7 @@ class FilesTest : public QObject {
     QTest::newRow("missing") << "missing.TXT"
                              << "No such file or directory";
     QTest::newRow("a folder") << "folder.TXT"
-                              << "Is a directory";
+                              << "it is a folder";
   }
 
   void unreadableFile() {
@@ -270,6 +274,100 @@ class FilesTest : public QObject {
     QVERIFY2(seams_->win->statusBar()->currentMessage().startsWith(line + " (saved " +
                                                                    *seams_->answer + ", "),
              qPrintable(seams_->win->statusBar()->currentMessage()));
+  }
+
+  // Every load says in the status line what it read, and shows the start of the text with
+  // the caret before it.
+  void statusLineAfterEveryLoad_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("byte form") << QByteArray("10 ?1\r\n20 ?2\r\n")
+                               << "device codes, one per byte, 2 lines";
+    QTest::newRow("UTF-8 with kanji") << QByteArray(
+                                             "\xEF\xBB\xBF"
+                                             "A\n漢字\nB")
+                                      << "UTF-8 with a byte-order mark, 3 lines; 2 characters "
+                                         "the device cannot show were left out: 漢 字";
+    QTest::newRow("malformed UTF-8") << QByteArray(
+                                            "\xEF\xBB\xBF"
+                                            "A\xFF")
+                                     << "UTF-8 with a byte-order mark, 1 line; 1 byte of "
+                                        "malformed UTF-8 was left out, at byte 4";
+    QTest::newRow("UTF-16 cut short") << QByteArray("\xFF\xFE\x41\x01\x0A", 5)
+                                      << "UTF-16, low byte first, 1 line; the UTF-16 text ends "
+                                         "in half a character; its last byte was left out";
+    QTest::newRow("empty") << QByteArray() << "device codes, one per byte, 0 lines";
+  }
+
+  void statusLineAfterEveryLoad() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, line);
+    seams_->win->statusBar()->showMessage("earlier");
+    Write(*seams_->answer, bytes + QByteArray(3000, '\n'));
+    QTest::mouseClick(seams_->win->PushButton4, Qt::LeftButton);
+    QVERIFY(seams_->messages.isEmpty());
+    // The many empty lines behind are lines too; the words come first.
+    const QString status = seams_->win->statusBar()->currentMessage();
+    QVERIFY2(status.startsWith("Loaded " + *seams_->answer + ": "), qPrintable(status));
+    QCOMPARE(seams_->win->TextArea1->textCursor().position(), 0);
+    QCOMPARE(seams_->win->TextArea1->verticalScrollBar()->value(), 0);
+    Write(*seams_->answer, bytes);
+    QTest::mouseClick(seams_->win->PushButton4, Qt::LeftButton);
+    QCOMPARE(seams_->win->statusBar()->currentMessage(), "Loaded " + *seams_->answer + ": " + line);
+    QVERIFY(!seams_->win->ReadingBar1->isVisible());
+  }
+
+  // A file without a mark that is UTF-8 text is shown as device codes, with the bar that
+  // says so; its button reads the same bytes as text and says what that left out.
+  void barForAUtf8FileReadsItAgainAsText() {
+    Write(*seams_->answer, "10 PRINT \"イチゴ円\"\n");
+    QTest::mouseClick(seams_->win->PushButton4, Qt::LeftButton);
+    mamedot::app::ReadingBar* bar = seams_->win->ReadingBar1;
+    QVERIFY(bar->isVisible());
+    QVERIFY(bar->ReadAsTextPB->isVisible());
+    QVERIFY2(bar->ReadingLV->text().contains(*seams_->answer), qPrintable(bar->ReadingLV->text()));
+    QCOMPARE(seams_->win->TextArea1->toPlainText().mid(11, 3),
+             FieldText({0xE3, 0x82, 0xA4}).mid(1));  // イ as three device codes
+    QVERIFY(seams_->win->TextArea1->document()->isUndoAvailable());
+
+    QTest::mouseClick(bar->ReadAsTextPB, Qt::LeftButton);
+    QCOMPARE(seams_->win->TextArea1->toPlainText(),
+             FieldText({'1', '0', 0x20, 'P', 'R', 'I', 'N', 'T', 0x20, '"', 0xB2, 0xC1, 0xBA, 0xDE,
+                        '"', '\n'}));
+    QVERIFY(bar->isVisible());
+    QVERIFY(!bar->ReadAsTextPB->isVisible());
+    QCOMPARE(bar->ReadingLV->text(),
+             "Read as UTF-8 text; 1 character the device cannot show was left out: 円.");
+    QCOMPARE(seams_->win->statusBar()->currentMessage(),
+             "Loaded " + *seams_->answer +
+                 ": UTF-8 text, 1 line; 1 character the device cannot show was left out: 円");
+    QCOMPARE(seams_->win->TextArea1->textCursor().position(), 0);
+
+    QTest::mouseClick(seams_->win->PushButton1, Qt::LeftButton);
+    QVERIFY(!bar->isVisible());
+  }
+
+  // Opening never waits: a pipe is refused at once, naming it, and the field is kept.
+  void pipeIsRefusedAtOnce() {
+    const QString pipe = seams_->dir.filePath("pipe.TXT");
+    QVERIFY(::mkfifo(pipe.toLocal8Bit().constData(), 0600) == 0);
+    seams_->answer = pipe;
+    const QString before = seams_->win->TextArea1->toPlainText();
+    QTest::mouseClick(seams_->win->PushButton4, Qt::LeftButton);
+    QCOMPARE(seams_->win->TextArea1->toPlainText(), before);
+    QCOMPARE(seams_->messages, QStringList{"Could not load “" + pipe +
+                                           "”: it is a pipe, not a file. The field "
+                                           "is unchanged."});
+  }
+
+  // A byte form that begins with the bytes of a mark will load back as another kind.
+  void saveThatLoadsBackAsAnotherKindSaysSo() {
+    seams_->win->TextArea1->setPlainText(QString(QChar(0x1FF)) + QChar(0x1FE) + "A");
+    QTest::mouseClick(seams_->win->SaveBtb(3), Qt::LeftButton);
+    QCOMPARE(seams_->win->statusBar()->currentMessage(),
+             "Saved " + *seams_->answer +
+                 ": 3 bytes It begins with the bytes FF FE, the mark of UTF-16, low byte first, "
+                 "so loading it gives UTF-16, low byte first instead of these device codes.");
   }
 
  private:

@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QListView>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 
 #include <functional>
@@ -65,8 +69,8 @@ class LanguageTest : public QObject {
     QTest::addColumn<QStringList>("openButtons");
     QTest::addColumn<QStringList>("saveButtons");
     QTest::newRow("Japanese") << QLocale(QLocale::Japanese, QLocale::Japan) << U("ja")
-                              << U("「%1」を保存できませんでした：")
-                              << U("デバイスで表示できない文字 1 個を省いて保存しました：漢（%1、")
+                              << U("「%1」を保存できませんでした。")
+                              << U("IchigoJam にない文字 1 個を省いて保存しました：漢（%1、")
                               << QStringList{U("キャンセル"), U("開く(&O)")}
                               << QStringList{U("キャンセル"), U("保存(&S)")};
     const QString failed = U("Could not save “%1”: ");
@@ -106,6 +110,52 @@ class LanguageTest : public QObject {
     QCOMPARE(DialogButtons([&] { (void)standard.openPath(U("TXT")); }), openButtons);
     QCOMPARE(DialogButtons([&] { (void)standard.savePath(U("TXT"), U("SampleUTF8.TXT")); }),
              saveButtons);
+  }
+
+  // In Japanese the open dialog lists a folder's type in Japanese, and opens wide enough
+  // for its size, type and date columns, and for its places, to show whole.
+  void openDialogColumnsShowWhole() {
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    QCOMPARE(mamedot::InstallTranslations(QLocale()), U("ja"));
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(U("サブフォルダ")));
+    QFile file(dir.filePath(U("prog.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("10 PRINT 1\n") > 0);
+    file.close();
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+
+    QStringList cut;
+    QString folderType;
+    bool listed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      auto* tree = dialog ? dialog->findChild<QTreeView*>(U("treeView")) : nullptr;
+      if (tree == nullptr || tree->model()->rowCount(tree->rootIndex()) < 2) return;
+      poll.stop();
+      listed = true;
+      QCoreApplication::processEvents();     // the columns take their contents' width
+      const QAbstractItemView* view = tree;  // where the width a column needs is public
+      for (int column = 1; column < tree->header()->count(); ++column) {
+        if (view->sizeHintForColumn(column) > tree->columnWidth(column))
+          cut << tree->model()->headerData(column, Qt::Horizontal).toString();
+      }
+      auto* places = dialog->findChild<QListView*>(U("sidebar"));
+      if (places && places->sizeHintForColumn(0) > places->viewport()->width()) cut << U("places");
+      for (int row = 0; row < 2; ++row) {
+        const QModelIndex name = tree->model()->index(row, 0, tree->rootIndex());
+        if (name.data().toString() == U("サブフォルダ"))
+          folderType = name.siblingAtColumn(2).data().toString();
+      }
+      dialog->reject();
+    });
+    poll.start(10);
+    (void)files::StandardFileDialogs().openPath(U("TXT"));
+    QDir::setCurrent(before);
+    QVERIFY(listed);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(U(", "))));
+    QCOMPARE(folderType, U("フォルダ"));
   }
 };
 

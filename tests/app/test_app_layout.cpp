@@ -1,15 +1,18 @@
 // The main window's controls: names, kinds, places, sizes, captions, fonts, tab order.
 #include <QApplication>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
 
+#include "app/focus_frames.h"
 #include "app_test_util.h"
 #include "core/mdot_module.h"
 
@@ -159,6 +162,58 @@ class LayoutTest : public QObject {
     }
   }
 
+  // All 16 lines of the code table show in TextArea2, also in a font that spaces its lines
+  // as widely as the one a Japanese locale picks.
+  void codeTableShowsAllItsLines_data() {
+    QTest::addColumn<QString>("family");
+    QTest::newRow("the system's") << QString();
+    QTest::newRow("CJK") << U("Noto Sans CJK JP");
+  }
+
+  void codeTableShowsAllItsLines() {
+    QFETCH(QString, family);
+    if (!family.isEmpty() && !QFontDatabase::hasFamily(family)) QSKIP("font not installed");
+    const QFont old = QApplication::font();
+    QFont font = old;
+    if (!family.isEmpty()) font.setFamilies({family});
+    QApplication::setFont(font);
+    win_ = std::make_unique<TestWin>();
+    QApplication::setFont(old);
+    QPlainTextEdit* area = win_->TextArea2;
+    QCOMPARE(area->document()->blockCount(), TestWin::kCodeTableLines + 1);  // and the last LF's
+    const QTextBlock last = area->document()->findBlockByNumber(TestWin::kCodeTableLines - 1);
+    const QRect lastLine = area->cursorRect(QTextCursor(last));
+    QVERIFY2(lastLine.bottom() < area->viewport()->height(),
+             qPrintable(U("%1 below %2").arg(lastLine.bottom()).arg(area->viewport()->height())));
+    QCOMPARE(area->verticalScrollBar()->value(), 0);
+    QVERIFY(area->font().pixelSize() >= TestWin::kSmallestCodeTablePixels);
+  }
+
+  // The text area or field that has the focus shows a frame in the highlight colour over
+  // its border; the others show none.
+  void focusFrameFollowsTheFocus() {
+    mamedot::app::FocusFrames frames;
+    qApp->installEventFilter(&frames);
+    win_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(win_.get()));
+    const QList<QWidget*> framed = {win_->TextArea1, win_->TextArea3, win_->TextField1};
+    for (QWidget* focused : framed) {
+      focused->setFocus(Qt::TabFocusReason);
+      QVERIFY(focused->hasFocus());
+      for (QWidget* control : framed) {
+        auto* frame = control->findChild<QWidget*>(U("FocusFrame"), Qt::FindDirectChildrenOnly);
+        const bool shown = frame != nullptr && frame->isVisible();
+        QCOMPARE(shown, control == focused);
+      }
+      const QImage image = focused->grab().toImage();
+      const QColor highlight = focused->palette().color(QPalette::Active, QPalette::Highlight);
+      for (const QPoint at : {QPoint(0, image.height() / 2), QPoint(image.width() / 2, 1),
+                              QPoint(image.width() - 1, image.height() / 2)})
+        QCOMPARE(image.pixelColor(at), highlight);
+    }
+    qApp->removeEventFilter(&frames);
+  }
+
   void popupItems() {
     QStringList items;
     for (int i = 0; i < win_->LangPM->count(); ++i) items << win_->LangPM->itemText(i);
@@ -175,7 +230,9 @@ class LayoutTest : public QObject {
     QStringList order;
     QWidget* w = win_->PushButton1;
     do {
-      if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty()) order << NameOf(w);
+      if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty() &&
+          w->isVisibleTo(win_.get()))
+        order << NameOf(w);
       w = w->nextInFocusChain();
     } while (w != win_->PushButton1 && order.size() < 40);
     QCOMPARE(order, expected);

@@ -3,16 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <sched.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/mdot_module.h"
 #include "files/load_forms.h"
@@ -37,11 +43,62 @@ std::string Cat(const Parts&... parts) {
 
 fs::path Fixture(const std::string& name) { return fs::path(MAMEDOT_TEST_DATA) / name; }
 
+std::string Replaced(std::string s, const std::string& what, const std::string& with) {
+  for (std::size_t at = 0; (at = s.find(what, at)) != std::string::npos; at += with.size())
+    s.replace(at, what.size(), with);
+  return s;
+}
+
+// Columns a line takes on a terminal: its characters, not its UTF-8 bytes.
+std::size_t Columns(std::string_view line) {
+  return static_cast<std::size_t>(
+      std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// The manual page's OPTIONS section names option ("--no-reset" written "\\-\\-no\\-reset"),
+// not only a longer one that starts the same.
+bool ManualDescribes(const std::string& manual, const std::string& option) {
+  const std::size_t from = manual.find("\n.SH OPTIONS"), to = manual.find("\n.SH", from + 1);
+  const std::string section = manual.substr(from, to - from);
+  const std::string written = Replaced(option, "-", "\\-");
+  for (std::size_t at = 0; (at = section.find(written, at)) != std::string::npos; ++at) {
+    const char next = section[at + written.size()];
+    if (!std::isalnum(static_cast<unsigned char>(next)) && next != '\\') return true;
+  }
+  return false;
+}
+
+const char* const kBashCompletion = "/usr/share/bash-completion/bash_completion";
+
+// What the bash completion offers for the words after the program's name, as bash splits
+// them ("=" is a word of its own), sorted by bash: the replies joined by spaces.
+std::string Completed(const std::string& line) {
+  const std::string script = Cat(
+      "source ", kBashCompletion, "; source '", MAMEDOT_SOURCE,
+      "/packaging/completion/mamedot-conv'; compopt() { :; }; "
+      "COMP_LINE=\"$1 $2\"; COMP_POINT=${#COMP_LINE}; read -ra COMP_WORDS <<< "
+      "\"${COMP_LINE//=/ = }\"; [[ $COMP_LINE == *' ' || $COMP_LINE == *= ]] && COMP_WORDS+=(''); "
+      "COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); "
+      "_mamedot_conv \"$1\" \"${COMP_WORDS[COMP_CWORD]}\" \"${COMP_WORDS[COMP_CWORD-1]}\"; "
+      "echo \"${COMPREPLY[*]}\"");
+  const fs::path result =
+      fs::temp_directory_path() / Cat("mamedot-completion-", std::to_string(::getpid()));
+  const std::string command = Cat("bash -c '", Replaced(script, "'", "'\\''"), "' bash '",
+                                  MAMEDOT_CONV, "' '", line, "' >'", result.string(), "' 2>&1");
+  const int status = std::system(command.c_str());
+  (void)status;  // what it printed is the answer
+  std::string said = ReadAll(result);
+  fs::remove(result);
+  while (!said.empty() && said.back() == '\n') said.pop_back();
+  return said;
+}
+
 class Conv : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           Cat("mamedot-conv-", ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           Cat("mamedot-conv-", ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+               "-", std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -187,20 +244,130 @@ TEST_F(Conv, FileErrorsExitOneAndNameTheFile) {
   EXPECT_FALSE(fs::exists(dir_ / "no-folder"));
 }
 
-TEST_F(Conv, UsageErrorsExitTwoWithTheUsage) {
-  const char* wrong[] = {"",
-                         "frobnicate",
-                         "encode --form utf32",
-                         "encode --edition 5",
-                         "encode a b",
-                         "decode --form utf8",
-                         "encode -o"};
-  for (const char* args : wrong) {
+// Wrong usage is one line in the words of GNU tools, and where the help is.
+TEST_F(Conv, UsageErrorsAreOneLineAndTheWayToTheHelp) {
+  const std::pair<const char*, const char*> wrong[] = {
+      {"", "no subcommand given"},
+      {"frobnicate", "unknown subcommand 'frobnicate'"},
+      {"--bogus", "unrecognized option '--bogus'"},
+      {"encode --form utf32", "unknown form 'utf32'"},
+      {"encode --edition 5", "edition must be 0 to 4, not '5'"},
+      {"encode a b", "extra operand 'b'"},
+      {"decode --form utf8", "unrecognized option '--form'"},
+      {"encode -o", "option requires an argument -- 'o'"},
+      {"encode --form", "option '--form' requires an argument"},
+      {"encode --strict=yes", "option '--strict' doesn't allow an argument"},
+      {"encode -qx", "invalid option -- 'x'"},
+      {"send --port=x --no",
+       "option '--no' is ambiguous; possibilities: '--no-reset' '--no-verify'"},
+      {"font --edition=1 --web=d",
+       "--web writes every member; it takes no --edition, --format or -o"},
+  };
+  for (const auto& [args, problem] : wrong) {
     SCOPED_TRACE(args);
     EXPECT_EQ(Run(args), 2);
-    EXPECT_TRUE(Err().starts_with("mamedot-conv: ")) << Err();
-    EXPECT_NE(Err().find("Usage:\n  mamedot-conv encode"), std::string::npos) << Err();
+    const std::string_view words = args;
+    const std::string command = words.empty() || words.starts_with("-") || words == "frobnicate"
+                                    ? ""
+                                    : Cat(words.substr(0, words.find(' ')), " ");
+    EXPECT_EQ(Err(), Cat("mamedot-conv: ", problem, "\nTry 'mamedot-conv ", command,
+                         "--help' for more information.\n"));
     EXPECT_EQ(Out(), "");
+  }
+}
+
+// Options as in every GNU tool: bundled, -oOUT, --opt=value, abbreviated, after the
+// operand, and "--" before a name that starts with a dash.
+TEST_F(Conv, OptionsFollowTheConventionsOfGnuTools) {
+  std::ofstream(dir_ / "-in") << "A\xE6\xBC\xA2";  // A and a kanji left out, quietly
+  const std::string in = Quoted(dir_ / "-in"), out = Quoted(dir_ / "out");
+  const std::string forms[] = {
+      Cat("encode -qo ", out, " ", in),
+      Cat("encode -qo", out, " ", in),
+      Cat("encode --qui --out=", out, " ", in),
+      Cat("encode ", in, " --quiet -o ", out),
+      Cat("encode -q --form=bytes-crlf --as --output ", out, " -- ", in),
+  };
+  for (const std::string& args : forms) {
+    SCOPED_TRACE(args);
+    fs::remove(dir_ / "out");
+    EXPECT_EQ(Run(args), 0) << Err();
+    EXPECT_EQ(Err(), "");
+    EXPECT_EQ(Out(), "");
+    EXPECT_EQ(ReadAll(dir_ / "out"), "A");
+  }
+  // A name starting with a dash after "--" is a file even for a subcommand without options.
+  std::ofstream(dir_ / "-p.bas") << "10 PRINT 1\n";
+  EXPECT_EQ(Run(Cat("check -- ", Quoted(dir_ / "-p.bas"))), 0) << Err();
+}
+
+// Every --help fits 79 columns, and every option it lists is in the manual page and is
+// offered by the bash completion.
+TEST_F(Conv, HelpManualPageAndCompletionListEveryOption) {
+  ASSERT_EQ(Run("--help"), 0);
+  std::vector<std::string> commands{""};
+  {
+    const std::string help = Out();
+    const std::size_t from = help.find("\nSubcommands:\n");
+    ASSERT_NE(from, std::string::npos) << help;
+    std::istringstream lines(help.substr(from + 14));
+    for (std::string line; std::getline(lines, line) && !line.empty();) {
+      if (line.starts_with("  ") && line[2] != ' ')
+        commands.push_back(line.substr(2, line.find(' ', 2) - 2));
+    }
+  }
+  ASSERT_GE(commands.size(), 7u);
+  const std::string manual = ReadAll(fs::path(MAMEDOT_SOURCE) / "packaging/man/mamedot-conv.1");
+  const bool haveCompletion = fs::exists(kBashCompletion);
+  for (const std::string& command : commands) {
+    SCOPED_TRACE(command);
+    ASSERT_EQ(Run(Cat(command, " --help")), 0);
+    const std::string help = Out();
+    std::istringstream lines(help);
+    std::vector<std::string> options;
+    bool inOptions = false;
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LE(Columns(line), 79u) << line;
+      if (line == "Options:") inOptions = true;
+      if (line.empty()) inOptions = false;
+      if (!inOptions || !line.starts_with("  ")) continue;
+      // "  -o, --output=OUT  ..." or "      --strict  ...": the long name, and a letter.
+      const std::size_t dashes = line.find("--");
+      if (dashes == std::string::npos || dashes > 6) continue;
+      const std::size_t end = line.find_first_of("= ", dashes);
+      options.push_back(line.substr(dashes, end - dashes));
+      if (line[2] == '-') options.push_back(line.substr(2, 2));
+    }
+    EXPECT_GE(options.size(), 2u) << help;
+    const std::string offered =
+        haveCompletion ? Completed(Cat(command, command.empty() ? "" : " ", "-")) : "";
+    for (const std::string& option : options) {
+      EXPECT_TRUE(ManualDescribes(manual, option)) << option;
+      if (!haveCompletion || option.size() == 2) continue;
+      const std::string word = Cat(" ", option, " "), valued = Cat(" ", option, "= ");
+      EXPECT_TRUE(Cat(" ", offered, " ").find(word) != std::string::npos ||
+                  Cat(" ", offered, " ").find(valued) != std::string::npos)
+          << option << " not in: " << offered;
+    }
+  }
+}
+
+// The bash completion: subcommands, options in their --opt=value form, and the values
+// after "--opt=" and "--opt ".
+TEST_F(Conv, BashCompletionCompletesValues) {
+  if (!fs::exists(kBashCompletion)) GTEST_SKIP() << "needs bash-completion";
+  const std::pair<const char*, const char*> cases[] = {
+      {"en", "encode"},
+      {"encode --fo", "--form="},
+      {"encode --form=ut", "utf16 utf8"},
+      {"encode --form ut", "utf16 utf8"},
+      {"send --port=x --fr", "--frame-us="},
+      {"font --format=", "ttf woff"},
+      {"send --echo=o", "on off"},
+      {"decode --re", "--readable"},
+  };
+  for (const auto& [line, expected] : cases) {
+    EXPECT_EQ(Completed(line), expected) << line;
   }
 }
 
@@ -252,11 +419,6 @@ struct Case {
   OutFile outFile = OutFile::None;
   std::string outStarts = {};  // the output's first bytes
 };
-
-std::string Replaced(std::string s, const std::string& what, const std::string& with) {
-  for (std::size_t at; (at = s.find(what)) != std::string::npos;) s.replace(at, what.size(), with);
-  return s;
-}
 
 void ExpectKeyWords(const std::string& text, std::string_view keys) {
   while (!keys.empty()) {
@@ -332,7 +494,7 @@ TEST_F(Conv, WhatIsLeftOutAndTheConventions) {
       {"readable CR LF back", crlfReadable, "encode {in}", crlfBytes, "", 0},
       // Conventions.
       {"subcommand help", "", "encode --help", std::nullopt, "", 0, OutFile::None,
-       "Usage: mamedot-conv encode [--form FORM]"},
+       "Usage: mamedot-conv encode [OPTION]... [IN]"},
       {"help after options", "", "decode -o x --readable -h", std::nullopt, "", 0, OutFile::None,
        "Usage: mamedot-conv decode"},
       {"-V", "", "-V", std::nullopt, "", 0, OutFile::None, "mamedot-conv "},
@@ -435,4 +597,72 @@ TEST_F(Conv, CheckAndSendExitStatuses) {
     EXPECT_EQ(Run(c.args), c.status) << c.args;
     EXPECT_NE((Out() + Err()).find(c.says), std::string::npos) << c.args << "\n" << Out() << Err();
   }
+}
+
+// Every kind of file through the two rules: decode reads as the load button does (a file
+// without a mark is the byte form, with a hint where it looks like UTF-8 text); check, as
+// send, reads text by its mark or as well-formed UTF-8, else the byte form, and says which.
+TEST_F(Conv, EveryKindOfFileByDecodeAndCheck) {
+  const std::string kana = "\xB2\xC1\xBA\xDE";  // ｲﾁｺﾞ as device codes
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string decoded;  // decode --readable's output, or empty where not looked at
+    bool hint;            // decode: looks like UTF-8 text
+    std::string check;    // check's last line after "mamedot-conv: "
+    std::string warned;   // in check's standard error
+  };
+  const Case cases[] = {
+      {"byte form", "10 ?\"" + kana + "\"\r\n", "10 ?\"ｲﾁｺﾞ\"\n", false,
+       "fit to send: 1 line, 12 of 1024 bytes of program area, read as the byte form", ""},
+      {"UTF-8 without a mark", "10 ?\"イチゴ\"\n", "", true,
+       "fit to send: 1 line, 12 of 1024 bytes of program area, read as UTF-8 text",
+       "has no byte-order mark and is well-formed UTF-8, so it was read as UTF-8 text; "
+       "--input=bytes reads it as the byte form"},
+      {"UTF-8 with a mark and kanji",
+       "\xEF\xBB\xBF"
+       "10 ?\"イチゴ円\"\n",
+       "", false, "fit to send: 1 line, 12 of 1024 bytes of program area, read as UTF-8 text",
+       "1 character the device cannot show was left out: 円"},
+      {"UTF-16",
+       std::string("\xFF\xFE"
+                   "1\0 \0?\0\xB2\x01\n\0",
+                   12),
+       "", false, "fit to send: 1 line, 6 of 1024 bytes of program area, read as UTF-16", ""},
+      {"UTF-16, odd length",
+       std::string("\xFF\xFE"
+                   "1\0 \0?\0\n\0\x01",
+                   11),
+       "", false, "fit to send: 1 line, 6 of 1024 bytes of program area, read as UTF-16",
+       "the UTF-16 text ends in half a character"},
+      {"byte form with a finding", "10 ?1\n" + kana + "\n", "", false,
+       "1 problem in 2 lines, read as the byte form", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(dir_ / "in.txt", std::ios::binary) << c.file;
+    const std::string in = Quoted(dir_ / "in.txt");
+    ASSERT_EQ(Run(Cat("decode --readable ", in)), 0) << Err();
+    if (!c.decoded.empty()) {
+      EXPECT_EQ(Out(), c.decoded);
+    }
+    EXPECT_EQ(Err().find("looks like UTF-8 text") != std::string::npos, c.hint) << Err();
+    Run(Cat("check ", in));
+    const std::string out = Out();
+    EXPECT_TRUE(out.ends_with("mamedot-conv: " + c.check + "\n")) << out;
+    if (c.warned.empty()) {
+      EXPECT_EQ(Err(), "");
+    } else {
+      EXPECT_NE(Err().find(c.warned), std::string::npos) << Err();
+    }
+  }
+  // Nothing but a regular file is read, in any command; standard input reads a pipe.
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  for (const char* command : {"check", "decode", "encode", "send --port=x"}) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(Run(Cat(command, " ", Quoted(dir_ / "fifo"))), 1);
+    EXPECT_EQ(Err(), Cat("mamedot-conv: cannot read '", (dir_ / "fifo").string(),
+                         "': it is a pipe, not a file (a pipe is read from standard input)\n"));
+  }
+  EXPECT_EQ(Run("check < /dev/null"), 0) << Err();
 }

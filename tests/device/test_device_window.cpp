@@ -3,10 +3,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "device/device_send_window.h"
 #include "device_test_util.h"
@@ -32,9 +34,9 @@ TEST(DeviceSendWindow, EveryChildWidgetHasAName) {
     if (w->parentWidget() != &window) continue;
     EXPECT_FALSE(w->objectName().isEmpty()) << w->metaObject()->className();
   }
-  for (const char* name :
-       {"PortPM", "RefreshPB", "BaudPM", "AreaPM", "PaceSB", "ResetCB", "EchoCB", "FindingsLB",
-        "SendPrB", "StatusLV", "EchoTA", "SendPB", "StopPB", "VerifyCB", "SaveSB", "ReceivePB"})
+  for (const char* name : {"PortPM", "RefreshPB", "BaudPM", "AreaPM", "PaceSB", "ResetCB", "EchoCB",
+                           "FindingsLB", "SendPrB", "StatusLV", "EchoTA", "SendPB", "StopPB",
+                           "VerifyCB", "SaveSB", "ReceivePB", "ClosePB"})
     Child<QWidget>(window, name);
   EXPECT_EQ(Child<QComboBox>(window, "BaudPM")->currentText(), "115200");
 }
@@ -74,14 +76,37 @@ TEST(DeviceSendWindow, SendsToTheDeviceAndShowsItsEcho) {
                   .contains(QString::fromUtf8("10 PRINT \"ｶﾞ\"")));
   EXPECT_TRUE(Child<QPushButton>(window, "SendPB")->isEnabled());
 
-  // Closing the window while it sends stops the sending.
+  // Closing the window while it sends asks first; keeping on leaves the send running,
+  // stopping ends it and closes the window.
+  window.show();
   window.SetText(QString::fromStdString(mamedot::devicetest::KanaProgram(2000)));
   Child<QPushButton>(window, "SendPB")->click();
   ASSERT_TRUE(window.Sender()->IsBusy());
-  window.close();
+  for (const char* answer : {"KeepGoingPB", "StopAndClosePB"}) {
+    window.close();
+    auto* question = window.findChild<QMessageBox*>(QStringLiteral("CloseQuestion"));
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(window.isVisible());
+    Child<QPushButton>(*question, answer)->click();
+  }
   EXPECT_FALSE(window.Sender()->IsBusy());
+  EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(finished.last().at(0).value<mamedot::device::SendStatus>(),
             mamedot::device::SendStatus::Stopped);
+}
+
+// Escape, Ctrl+W and the Close button close the window when nothing is being sent.
+TEST(DeviceSendWindow, ClosesFromTheKeyboardAndItsButton) {
+  DeviceSendWindow window;
+  for (int way = 0; way < 3; ++way) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    if (way == 0) QTest::keyClick(&window, Qt::Key_Escape);
+    if (way == 1) QTest::keyClick(&window, Qt::Key_W, Qt::ControlModifier);
+    if (way == 2) Child<QPushButton>(window, "ClosePB")->click();
+    EXPECT_FALSE(window.isVisible()) << way;
+  }
 }
 
 // In the device's default mode nothing is echoed; what it answers still shows, and its

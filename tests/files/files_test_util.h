@@ -1,6 +1,8 @@
 // Shared by the file tests: fixtures, byte literals, a scratch folder per test.
 #pragma once
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -41,7 +43,8 @@ class FilesTest : public ::testing::Test {
     MDOTModule::Init();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir_ = std::filesystem::temp_directory_path() /
-           ("mamedot-" + std::string(info->test_suite_name()) + "-" + info->name());
+           ("mamedot-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+            std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }

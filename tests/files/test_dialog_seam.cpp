@@ -23,7 +23,7 @@ TEST_F(DialogSeam, SaveAsksWithTheFilterAndTheProposedName) {
                                    },
                                    {}});
   const SaveResult result = SaveMDOT(QString(), QStringLiteral("Aガ"), "HTML", 0, false, 0);
-  ASSERT_TRUE(result.ok()) << result.reason;
+  ASSERT_TRUE(result.ok()) << result.reason.error;
   EXPECT_EQ(askedType, "HTML");
   EXPECT_EQ(askedName, "Sample.TXT");
   EXPECT_EQ(ReadAll(chosen.toStdString()), Bytes({0x41, 0xB6, 0xDE}));

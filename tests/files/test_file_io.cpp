@@ -29,7 +29,7 @@ TEST_F(FileIo, ReplacingLeavesNoTailAndKeepsTheMode) {
   SaveOptions options;
   options.formType = kFormBytesLf;
   const SaveResult result = SaveTextToFile(file, mamedot::Utf8Text("AB\n漢"), options);
-  ASSERT_TRUE(result.ok()) << result.reason;
+  ASSERT_TRUE(result.ok()) << result.reason.error;
   EXPECT_EQ(ReadAll(file), "AB\n");
   EXPECT_EQ(result.bytesWritten, 3u);
   EXPECT_EQ(result.leftOutCount, 1u);
@@ -76,7 +76,8 @@ TEST_F(FileIo, FailedWriteLeavesTheOldFile) {
   ::setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, previous);
   EXPECT_EQ(result.status, FileStatus::CannotWrite);
-  EXPECT_EQ(result.reason, std::strerror(EFBIG));
+  EXPECT_EQ(result.reason.code, FileReasonCode::SystemError);
+  EXPECT_EQ(result.reason.error, EFBIG);
   EXPECT_EQ(ReadAll(file), "old content");
   EXPECT_EQ(Entries(), 1u);
 }
@@ -106,14 +107,14 @@ TEST_P(Temporaries, GiveTheSameResult) {
   const auto created = dir_ / "new.TXT";
   const IoResult made = WriteFileAtomically(created, "new");
   ::umask(old);
-  ASSERT_TRUE(made.ok()) << made.reason;
+  ASSERT_TRUE(made.ok()) << made.reason.error;
   EXPECT_EQ(Mode(created), 0640u);
 
   const auto replaced = dir_ / std::string(255, 'x');
   WriteAll(replaced, "old, and longer than the new");
   ::chmod(replaced.c_str(), 0604);
   const IoResult written = WriteFileAtomically(replaced, "new");
-  ASSERT_TRUE(written.ok()) << written.reason;
+  ASSERT_TRUE(written.ok()) << written.reason.error;
   EXPECT_EQ(ReadAll(replaced), "new");
   EXPECT_EQ(Mode(replaced), 0604u);
   EXPECT_EQ(Entries(), 2u);
@@ -126,7 +127,8 @@ TEST_F(FileIo, ReasonsForFailures) {
   const auto missing = dir_ / "no-such-folder" / "out.TXT";
   const SaveResult save = SaveTextToFile(missing, mamedot::Utf8Text("A"), {});
   EXPECT_EQ(save.status, FileStatus::CannotWrite);
-  EXPECT_EQ(save.reason, std::strerror(ENOENT));
+  EXPECT_EQ(save.reason.code, FileReasonCode::SystemError);
+  EXPECT_EQ(save.reason.error, ENOENT);
   EXPECT_EQ(save.bytesWritten, 0u);
 
   const SaveResult onFolder = SaveTextToFile(dir_, mamedot::Utf8Text("A"), {});
@@ -134,7 +136,8 @@ TEST_F(FileIo, ReasonsForFailures) {
 
   const LoadResult load = LoadTextFile(dir_ / "absent.TXT");
   EXPECT_EQ(load.status, FileStatus::CannotRead);
-  EXPECT_EQ(load.reason, std::strerror(ENOENT));
+  EXPECT_EQ(load.reason.code, FileReasonCode::SystemError);
+  EXPECT_EQ(load.reason.error, ENOENT);
   EXPECT_TRUE(load.text.empty());
 }
 

@@ -1,5 +1,7 @@
 // mamedot-conv font, run as a user runs it: the built program, the files it leaves and its
 // exit status.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -29,7 +31,8 @@ class ConvFont : public testing::Test {
   void SetUp() override {
     work_ = fs::temp_directory_path() /
             ("mamedot-conv-font-" +
-             std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+             std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+             std::to_string(::getpid()));
     fs::remove_all(work_);
     fs::create_directories(work_);
   }

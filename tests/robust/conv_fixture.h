@@ -3,6 +3,8 @@
 // child's save has come.
 #pragma once
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -87,7 +89,8 @@ class ConvFaults : public ::testing::Test {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "-" + info->name();
     std::replace(name.begin(), name.end(), '/', '-');
-    dir_ = fs::temp_directory_path() / ("mamedot-robust-" + name);
+    dir_ =
+        fs::temp_directory_path() / ("mamedot-robust-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     target_ = dir_ / "target.TXT";

@@ -104,8 +104,9 @@ TEST_P(FailedRead, ReportsAndTouchesNothing) {
   if (c.folder) fs::create_directory(input);
   mamedot::robust::Child child(Conv({c.subcommand, "-o", target_.string(), input.string()}));
   EXPECT_EQ(child.Wait(), 1);
+  const std::string reason = c.folder ? "it is a folder" : std::strerror(c.error);
   EXPECT_EQ(child.stderrText(),
-            "mamedot-conv: cannot read '" + input.string() + "': " + std::strerror(c.error) + "\n");
+            "mamedot-conv: cannot read '" + input.string() + "': " + reason + "\n");
   EXPECT_EQ(ReadAll(target_), kOld);
   EXPECT_EQ(OtherFiles(dir_, {"target.TXT", "input.txt"}), std::vector<std::string>{});
 }

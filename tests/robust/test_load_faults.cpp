@@ -19,7 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(LoadFaults, PipeWithoutAWriterDoesNotHang) {
-  const fs::path dir = fs::temp_directory_path() / "mamedot-robust-pipe";
+  const fs::path dir =
+      fs::temp_directory_path() / ("mamedot-robust-pipe-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path pipe = dir / "pipe.TXT";

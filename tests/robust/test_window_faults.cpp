@@ -169,14 +169,14 @@ class WindowFaults : public QObject {
 
   void fileGoneBetweenDialogAndRead_data() {
     QTest::addColumn<bool>("folder");
-    QTest::addColumn<int>("error");
-    QTest::newRow("vanished") << false << ENOENT;
-    QTest::newRow("a folder in its place") << true << EISDIR;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("vanished") << false << QString::fromUtf8(std::strerror(ENOENT));
+    QTest::newRow("a folder in its place") << true << QStringLiteral("it is a folder");
   }
 
   void fileGoneBetweenDialogAndRead() {
     QFETCH(bool, folder);
-    QFETCH(int, error);
+    QFETCH(QString, reason);
     Write(*seams_->answer, "AB\r\n");
     seams_->beforeOpen = [this, folder] {
       QFile::remove(*seams_->answer);
@@ -186,16 +186,16 @@ class WindowFaults : public QObject {
     QTest::mouseClick(seams_->win->PushButton4, Qt::LeftButton);
     QCOMPARE(seams_->win->TextArea1->toPlainText(), before);
     QCOMPARE(seams_->messages.size(), 1);
-    QVERIFY2(seams_->messages[0].contains(*seams_->answer) &&
-                 seams_->messages[0].contains(std::strerror(error)),
+    QVERIFY2(seams_->messages[0].contains(*seams_->answer) && seams_->messages[0].contains(reason),
              qPrintable(seams_->messages[0]));
   }
 
-  // A stream has no size to check beforehand: the reading stops at the limit. The writer
-  // is connected before the load starts (a pipe without one reads as empty), through a
-  // reader end this test holds, and which it closes once the load is done, so that the
-  // writer's next write fails and it ends.
-  void streamPastTheSizeLimitIsRefused() {
+  // A pipe is refused before it is opened, even with a writer at its other end that would
+  // fill the field past the size limit: the user picked it in the open dialog, and reading
+  // one may wait for ever. The writer is connected through a reader end this test holds,
+  // and which it closes once the load is done, so that the writer's next write fails and it
+  // ends.
+  void pipeIsRefusedUnread() {
     seams_->answer = seams_->dir.filePath("stream.TXT");
     const std::string path = seams_->answer->toStdString();
     QVERIFY(::mkfifo(path.c_str(), 0600) == 0);
@@ -217,7 +217,7 @@ class WindowFaults : public QObject {
     QCOMPARE(seams_->win->TextArea1->toPlainText(), before);
     QCOMPARE(seams_->messages.size(), 1);
     QVERIFY2(
-        seams_->messages[0].contains(*seams_->answer) && seams_->messages[0].contains("too large"),
+        seams_->messages[0].contains(*seams_->answer) && seams_->messages[0].contains("a pipe"),
         qPrintable(seams_->messages[0]));
   }
 
