@@ -181,6 +181,19 @@ std::span<const Command> Commands() {
                   "form, or with --readable as plain text; the program stays.",
        .run = RunReceive,
        .options = kReceive},
+      {.name = "console",
+       .synopsis = "console --port=PORT [OPTION]...",
+       .summary = "the terminal as the device's screen and keyboard: its screen mirrored in "
+                  "readable characters, keys and pastes typed as its keyboard sends them; "
+                  "Ctrl+] quits and leaves the device as it is.",
+       .run = RunConsole,
+       .options = kConsole,
+       .notes = "Keys: Enter, Backspace, Delete, the arrows, Home, End, Page Up and Down, "
+                "Insert, ESC (and Ctrl+C) as the device's keyboard sends them; F1 to F12 as "
+                "its function-key texts; typed and pasted kana and full-width letters folded "
+                "as encode folds them. The screen shows ASCII, half-width katakana and, for "
+                "the other codes, the display form (U+0100 + code), which the Mamedot font "
+                "draws."},
   };
   return kCommands;
 }

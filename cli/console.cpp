@@ -24,8 +24,8 @@
 #include "data/editions.h"
 #include "device/console_session.h"
 #include "device/screen_model.h"
-#include "files/file_io.h"
 #include "options.h"
+#include "streams.h"
 #include "terminal_keys.h"
 
 namespace mamedot::cli {
@@ -386,13 +386,10 @@ int Run(const ConsoleOptions& options) {
     status = kExitDevice;
   }
   if (!options.dumpScreen.empty()) {
-    const mamedot::files::IoResult written = mamedot::files::WriteFileAtomically(
-        options.dumpScreen, dev::ReadableScreen(session.Screen().Cells()));
-    if (!written.ok()) {
-      std::cerr << "mamedot-conv: cannot write " << options.dumpScreen << ": " << written.reason
-                << '\n';
+    Output dump;
+    if (!dump.Open(options.dumpScreen) ||
+        !dump.Write(dev::ReadableScreen(session.Screen().Cells())) || !dump.Finish())
       return kExitFileError;
-    }
   }
   return status;
 }

@@ -153,11 +153,12 @@ void ConsoleSession::Received(std::string_view bytes, std::int64_t nowUs) {
 }
 
 // A key drawn when it was sent comes back: the device echoes, and the key is not drawn
-// again. At the prompt nothing else can come; once a line end has gone, the device's
-// answer could begin like the line, so the echo counts only when the whole line, its end
-// included, has come back as it was typed.
+// again. At the prompt nothing else comes, so one key back tells; otherwise the device's
+// answer could begin like what was typed, so the echo counts only once a whole line, its
+// end included, has come back as it was typed. However late the echo comes, the keys it
+// confirms stay in the order they were drawn in, which is the device's.
 bool ConsoleSession::FoundEcho(char byte) {
-  if (echo_ || phase_ == Phase::Prompt) {
+  if (echo_ || (held_.empty() && phase_ == Phase::Prompt)) {
     if (byte != unechoed_.front()) return false;
     unechoed_.pop_front();
     echo_ = true;
@@ -165,8 +166,9 @@ bool ConsoleSession::FoundEcho(char byte) {
   }
   if (held_.size() < unechoed_.size() && byte == unechoed_[held_.size()]) {
     held_ += byte;
-    if (held_.size() == unechoed_.size()) {
-      unechoed_.clear();
+    if (byte == '\n') {
+      unechoed_.erase(unechoed_.begin(),
+                      unechoed_.begin() + static_cast<std::ptrdiff_t>(held_.size()));
       held_.clear();
       echo_ = true;
     }
@@ -221,7 +223,6 @@ void ConsoleSession::Advance(std::int64_t nowUs) {
     return;
   }
   if (!done) return;
-  FlushHeld();
   phase_ = Phase::Prompt;
   if (nextUartMode_ >= 0) {
     uartMode_ = nextUartMode_;
@@ -229,8 +230,10 @@ void ConsoleSession::Advance(std::int64_t nowUs) {
     nextUartMode_ = -1;
   }
   if (!echo_) {
-    unechoed_.clear();
     expectEcho_.clear();
+    // Without an echo so far, only the last lines typed may still come back.
+    while (held_.empty() && std::count(unechoed_.begin(), unechoed_.end(), '\n') > 2)
+      unechoed_.erase(unechoed_.begin(), std::find(unechoed_.begin(), unechoed_.end(), '\n') + 1);
   }
 }
 

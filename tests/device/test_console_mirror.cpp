@@ -155,3 +155,79 @@ INSTANTIATE_TEST_SUITE_P(SerialModes, ConsoleMirror, ::testing::Values(2, 6));
 
 }  // namespace
 }  // namespace mamedot::device
+
+namespace mamedot::device {
+namespace {
+
+// The session alone, on a clock of its own: what it sends and draws when the device's
+// answers come late or early, whatever the machine's load.
+struct Clocked {
+  ConsoleSession session;
+  std::int64_t now = 0;
+  std::string sent;
+  void Run(std::int64_t untilUs) {
+    for (; now <= untilUs; now += 1000) sent += session.Due(now);
+  }
+  std::string Row(int y) const {
+    std::string text;
+    for (int x = 0; x < kScreenWidth && session.Screen().Cell(x, y) != 0; ++x)
+      text += static_cast<char>(session.Screen().Cell(x, y));
+    return text;
+  }
+};
+
+TEST(ConsoleSession, AnEchoLaterThanTheLineIsStillAnEcho) {
+  Clocked c;
+  c.session.Type("10 A\n20 B\n", 0);
+  c.Run(200'000);  // the first line has settled long before its echo
+  c.session.Received("10 A\n20 B\n", c.now);
+  c.Run(c.now + 200'000);
+  EXPECT_TRUE(c.session.Echo());
+  EXPECT_EQ(c.Row(0), "10 A");
+  EXPECT_EQ(c.Row(1), "20 B");
+  EXPECT_EQ(c.Row(2), "");
+}
+
+TEST(ConsoleSession, KeysWaitForTheAnswerOfADirectCommand) {
+  Clocked c;
+  c.session.Type("?1\nX", 0);
+  c.Run(1'000'000);
+  EXPECT_EQ(c.sent, "?1\n");  // X waits: the device has not answered
+  c.session.Received("1\nOK\n", c.now);
+  c.Run(c.now + 100'000);
+  EXPECT_EQ(c.sent, "?1\nX");
+  EXPECT_FALSE(c.session.Echo());
+  EXPECT_EQ(c.Row(1), "1");
+  EXPECT_EQ(c.Row(3), "X");
+}
+
+TEST(ConsoleSession, AnAnswerThatRepeatsTheLineIsNoEcho) {
+  Clocked c;
+  c.session.Type("?\"?\"\n", 0);
+  c.Run(100'000);
+  c.session.Received("?\n", c.now);
+  EXPECT_FALSE(c.session.Echo());
+  EXPECT_EQ(c.Row(1), "?");
+}
+
+TEST(ConsoleSession, EscGoesAtOnceAndDropsWhatWaits) {
+  Clocked c;
+  c.session.Type("RUN\n", 0);
+  c.Run(50'000);
+  c.session.Type("ABC\x1b", c.now);
+  EXPECT_EQ(c.session.Due(c.now), "\x1b");
+  EXPECT_EQ(c.session.KeysWaiting(), 0u);
+}
+
+TEST(ConsoleSession, TypedUartCommandsSetTheMode) {
+  Clocked c;
+  c.session.Type("UART 1\n", 0);
+  c.Run(300'000);
+  c.session.Received("OK\n", c.now);
+  c.Run(c.now + 100'000);
+  EXPECT_EQ(c.session.UartMode(), 1);
+  EXPECT_FALSE(c.session.Exact());
+}
+
+}  // namespace
+}  // namespace mamedot::device
