@@ -41,11 +41,10 @@ class QuitOnFirstExpose : public QObject {
   }
 };
 
-}  // namespace mamedot::app::firstshow
-
 inline void QuitAfterFirstShowIfAsked(QWidget& window) {
   if (qEnvironmentVariableIsEmpty("MAMEDOT_QUIT_AFTER_FIRST_SHOW")) return;
   window.winId();  // makes sure the native window exists to be watched
-  window.windowHandle()->installEventFilter(
-      new mamedot::app::firstshow::QuitOnFirstExpose(&window));
+  window.windowHandle()->installEventFilter(new QuitOnFirstExpose(&window));
 }
+
+}  // namespace mamedot::app::firstshow

@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/no_display.h"
 #include "app/start_options.h"
+#include "core/cpu_features.h"
 #include "fonts/qt/register_fonts.h"
 #include "mamedot/settings.h"
 
@@ -29,6 +30,12 @@ int main(int argc, char** argv) {
       return 2;
     case Action::Run: break;
   }
+  // A path forced by MAMEDOT_ISA that this processor lacks is refused, as mamedot-conv
+  // refuses it.
+  if (const std::string& problem = mamedot::cpu::Requested().problem; !problem.empty()) {
+    std::fprintf(stderr, "mamedot: %s\n", problem.c_str());
+    return 2;
+  }
   std::optional<mamedot::app::NoDisplayGuard> noDisplay(std::in_place);
   App app(argv[0]);
   noDisplay.reset();
@@ -41,6 +48,6 @@ int main(int argc, char** argv) {
   // the command line then replaces the working field's text, as the Load button would.
   TestWin window;
   if (!options.file.empty()) App::OpenAtStart(window, QFile::decodeName(options.file.c_str()));
-  QuitAfterFirstShowIfAsked(window);
+  mamedot::app::firstshow::QuitAfterFirstShowIfAsked(window);
   return App::exec();
 }

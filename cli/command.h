@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "options.h"
@@ -36,6 +37,9 @@ std::span<const Command> Commands();
 // Prints "mamedot-conv: <problem>" and where to find the usage, one line each, to
 // standard error; returns kExitUsage.
 int UsageError(std::string_view problem);
+
+// The name of the subcommand being run ("mamedot-conv" before one is found).
+std::string RunningCommand();
 
 int RunEncode(const Parsed& args);
 int RunDecode(const Parsed& args);

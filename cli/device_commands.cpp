@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "files/load_forms.h"
 #include "losses.h"
 #include "options.h"
+#include "quote.h"
 #include "streams.h"
 
 extern char** environ;
@@ -68,7 +70,7 @@ std::optional<files::ProgramInput> InputOption(const std::string& value, std::st
   if (value == "auto") return files::ProgramInput::Auto;
   if (value == "text") return files::ProgramInput::Text;
   if (value == "bytes") return files::ProgramInput::Bytes;
-  problem = "input must be auto, text or bytes, not '" + value + "'";
+  problem = "input must be auto, text or bytes, not " + Quoted(value);
   return std::nullopt;
 }
 
@@ -120,7 +122,7 @@ std::optional<fs::path> SenderProgram(std::string& looked) {
   };
   for (const fs::path& p : candidates) {
     if (::access(p.c_str(), X_OK) == 0) return p;
-    looked += (looked.empty() ? "" : " nor ") + p.string();
+    looked += (looked.empty() ? "" : " nor ") + Quoted(p.string());
   }
   return std::nullopt;
 }
@@ -158,7 +160,7 @@ int RunSender(const std::vector<std::string>& args, std::string_view input, std:
   if (spawned != 0) {
     ::close(toChild[1]);
     ::close(fromChild[0]);
-    std::cerr << "mamedot-conv: cannot start " << program->string() << ": "
+    std::cerr << "mamedot-conv: cannot start " << Quoted(program->string()) << ": "
               << std::strerror(spawned) << '\n';
     return kExitDevice;
   }
@@ -203,15 +205,15 @@ struct SerialOptions {
     } else if (option.name == "baud") {
       const auto b = WholeNumber(value, 1, 4'000'000);
       if (!b || (*b != 115200 && *b != 57600 && *b != 38400 && *b != 19200 && *b != 9600))
-        problem = "baud must be 115200, 57600, 38400, 19200 or 9600, not '" + value + "'";
+        problem = "baud must be 115200, 57600, 38400, 19200 or 9600, not " + Quoted(value);
       baud = value;
     } else if (option.name == "frame-us") {
       if (!WholeNumber(value, 100, 1'000'000))
-        problem = "frame must be 100 to 1000000 microseconds, not '" + value + "'";
+        problem = "frame must be 100 to 1000000 microseconds, not " + Quoted(value);
       frameUs = value;
     } else if (option.name == "echo") {
       if (value != "auto" && value != "on" && value != "off")
-        problem = "echo must be auto, on or off, not '" + value + "'";
+        problem = "echo must be auto, on or off, not " + Quoted(value);
       echo = value;
     } else {
       return false;
@@ -232,7 +234,7 @@ std::string ReadableOf(const std::string& program) {
 // The program area --program-size gives, or an empty optional after setting problem.
 std::optional<std::size_t> ProgramArea(const std::string& value, std::string& problem) {
   const auto size = WholeNumber(value, 16, 1 << 20);
-  if (!size) problem = "program size must be 16 to 1048576 bytes, not '" + value + "'";
+  if (!size) problem = "program size must be 16 to 1048576 bytes, not " + Quoted(value);
   return size;
 }
 
@@ -255,7 +257,7 @@ int RunSend(const Parsed& args) {
     } else if (option.name == "pace-ms") {
       const auto pace = WholeNumber(value, 0, 10'000);
       if (!pace)
-        problem = "pace must be 17 to 10000 milliseconds, not '" + value + "'";
+        problem = "pace must be 17 to 10000 milliseconds, not " + Quoted(value);
       else if (*pace < kShortestPaceMs)
         problem = "a pace of " + value +
                   " ms is faster than the device takes keys (one a frame, 17 ms or more)";
@@ -264,7 +266,7 @@ int RunSend(const Parsed& args) {
     } else if (option.name == "save") {
       save = true;
       if (!WholeNumber(value, 0, 99))
-        problem = "save needs a program slot 0 to 99, not '" + value + "'";
+        problem = "save needs a program slot 0 to 99, not " + Quoted(value);
       else
         extra.insert(extra.end(), {"--save", value});
     } else if (option.name == "program-size") {
@@ -346,19 +348,21 @@ int RunCheck(const Parsed& args) {
   const std::string_view bytes = program.bytes.view();
   const std::vector<mamedot::device::Finding> findings =
       mamedot::device::CheckDeviceText(bytes, area);
-  ReportFindings(findings, std::cout);
+  // The report is the command's output: one that cannot be written is a failure, said.
+  std::ostringstream report;
+  ReportFindings(findings, report);
   const std::size_t lines = mamedot::device::DeviceLines(bytes).size();
   const std::string linesWords = std::to_string(lines) + (lines == 1 ? " line" : " lines");
   if (!findings.empty()) {
-    std::cout << "mamedot-conv: " << findings.size()
-              << (findings.size() == 1 ? " problem" : " problems") << " in " << linesWords << ", "
-              << ReadingWords(program.reading.kind) << '\n';
-    return kExitFindings;
+    report << "mamedot-conv: " << findings.size()
+           << (findings.size() == 1 ? " problem" : " problems") << " in " << linesWords << ", "
+           << ReadingWords(program.reading.kind) << '\n';
+    return WriteStandardOutput(report.str()) ? kExitFindings : kExitFileError;
   }
-  std::cout << "mamedot-conv: fit to send: " << linesWords << ", "
-            << mamedot::device::ProgramBytes(bytes) << " of " << area << " bytes of program area, "
-            << ReadingWords(program.reading.kind) << '\n';
-  return kExitOk;
+  report << "mamedot-conv: fit to send: " << linesWords << ", "
+         << mamedot::device::ProgramBytes(bytes) << " of " << area << " bytes of program area, "
+         << ReadingWords(program.reading.kind) << '\n';
+  return WriteStandardOutput(report.str()) ? kExitOk : kExitFileError;
 }
 
 }  // namespace mamedot::cli

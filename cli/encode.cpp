@@ -11,6 +11,7 @@
 #include "losses.h"
 #include "options.h"
 #include "piece_pool.h"
+#include "quote.h"
 #include "streams.h"
 
 namespace mamedot::cli {
@@ -49,10 +50,10 @@ int RunEncode(const Parsed& args) {
   for (const auto& [name, value] : args.options) {
     if (name == "form") {
       options.formType = FormOf(value);
-      if (options.formType < 0) return UsageError("unknown form '" + value + "'");
+      if (options.formType < 0) return UsageError("unknown form " + Quoted(value));
     } else if (name == "edition") {
       options.fontIndex = DigitUpTo(value, 4);
-      if (options.fontIndex < 0) return UsageError("edition must be 0 to 4, not '" + value + "'");
+      if (options.fontIndex < 0) return UsageError("edition must be 0 to 4, not " + Quoted(value));
     } else if (name == "output") {
       out = value;
     } else if (name == "ascii-space") {

@@ -11,6 +11,7 @@
 #include "fonts/web_font_folder.h"
 #include "fonts/woff.h"
 #include "options.h"
+#include "quote.h"
 #include "reasons/reason_words.h"
 #include "streams.h"
 
@@ -21,8 +22,8 @@ int WriteWebFolder(const std::string& dir) {
   const mamedot::fonts::WebFolderResult result = mamedot::fonts::WriteWebFontFolder(dir);
   if (result.io.ok()) return kExitOk;
   std::cerr << "mamedot-conv: cannot " << (result.whereIsFolder ? "create " : "write ")
-            << result.where.string() << ": " << mamedot::reasons::EnglishOf(result.io.reason)
-            << '\n';
+            << Quoted(result.where.string()) << ": "
+            << mamedot::reasons::EnglishOf(result.io.reason) << '\n';
   return kExitFileError;
 }
 
@@ -37,12 +38,12 @@ int RunFont(const Parsed& args) {
       single = true;
       const bool digit = value.size() == 1 && value[0] >= '0' && value[0] <= '4';
       edition = digit ? value[0] - '0' : -1;
-      if (!digit) return UsageError("edition must be 0 to 4, not '" + value + "'");
+      if (!digit) return UsageError("edition must be 0 to 4, not " + Quoted(value));
     } else if (name == "format") {
       single = true;
       woff = value == "woff";
       if (!woff && value != "ttf")
-        return UsageError("format must be ttf or woff, not '" + value + "'");
+        return UsageError("format must be ttf or woff, not " + Quoted(value));
     } else if (name == "output") {
       single = true;
       out = value;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/text_cuts.h"
@@ -43,12 +42,8 @@ files::Losses FindLossesOf(std::string_view text) {
   }
   bounds.push_back(text.size());
   std::vector<files::Losses> found(parts);
-  {
-    std::vector<std::jthread> pool;
-    for (std::size_t i = 0; i < parts; ++i) {
-      pool.emplace_back([&, i] { found[i] = files::FindLosses(text, bounds[i], bounds[i + 1]); });
-    }
-  }
+  ForEachPart(parts, static_cast<unsigned>(parts),
+              [&](std::size_t i) { found[i] = files::FindLosses(text, bounds[i], bounds[i + 1]); });
   files::Losses sum;
   for (const auto& piece : found) files::AddLosses(sum, piece);
   return sum;

@@ -1,5 +1,6 @@
 // mamedot-conv: batch conversion with the same core as the desktop app.
 #include <malloc.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <iostream>
@@ -9,10 +10,12 @@
 #include <vector>
 
 #include "command.h"
+#include "core/cpu_features.h"
 #include "core/mdot_module.h"
 #include "files/file_io.h"
 #include "mamedot/settings.h"
-#include "reasons/reason_words.h"
+#include "quote.h"
+#include "streams.h"
 
 namespace mamedot::cli {
 namespace {
@@ -80,11 +83,7 @@ std::string VersionText() {
 // --help and --version write to standard output like any result: a failed write (a full
 // disk, a closed pipe) is an error, not a silent success.
 int PrintToStdout(const std::string& text) {
-  const mamedot::files::IoResult result = mamedot::files::WriteAllTo(STDOUT_FILENO, text);
-  if (result.ok()) return kExitOk;
-  std::cerr << "mamedot-conv: cannot write standard output: "
-            << mamedot::reasons::EnglishOf(result.reason) << '\n';
-  return kExitFileError;
+  return WriteStandardOutput(text) ? kExitOk : kExitFileError;
 }
 
 int RunCommand(const Command& command, Args args) {
@@ -94,6 +93,12 @@ int RunCommand(const Command& command, Args args) {
   if (!ParseOptions(command.options, command.operands, args, parsed, problem))
     return UsageError(problem);
   if (parsed.help) return PrintToStdout(CommandHelp(command));
+  // A path forced by MAMEDOT_ISA that this processor lacks (or does not know) is refused,
+  // not quietly replaced: whoever forces one measures or tests that one.
+  if (const std::string& isaProblem = mamedot::cpu::Requested().problem; !isaProblem.empty()) {
+    std::cerr << "mamedot-conv: " << isaProblem << '\n';
+    return kExitUsage;
+  }
   // Piece buffers come and go by the thousand on large inputs; keeping freed memory
   // in the heap, rather than returning it to the system each time, saves a page
   // fault per page per piece.
@@ -113,10 +118,12 @@ int Run(Args args) {
   for (const Command& command : Commands()) {
     if (command.name == args[0]) return RunCommand(command, args.subspan(1));
   }
-  return UsageError("unknown subcommand '" + std::string(args[0]) + "'");
+  return UsageError("unknown subcommand " + Quoted(args[0]));
 }
 
 }  // namespace
+
+std::string RunningCommand() { return gCommand.empty() ? "mamedot-conv" : std::string(gCommand); }
 
 int UsageError(std::string_view problem) {
   std::cerr << "mamedot-conv: " << problem << "\nTry 'mamedot-conv "
@@ -128,14 +135,22 @@ int UsageError(std::string_view problem) {
 }  // namespace mamedot::cli
 
 int main(int argc, char** argv) {
+  // A file larger than the size limit (ulimit -f) is then a failed write with its reason,
+  // and the temporary is removed, instead of the end of the program without a word.
+  ::signal(SIGXFSZ, SIG_IGN);
+  namespace cli = mamedot::cli;
+  // Whatever is thrown ends here, after every file the run had open has been discarded on
+  // the way: a message and an exit status, never an abort.
   try {
     MDOTModule::Init();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    return mamedot::cli::Run(args);
+    return cli::Run(args);
   } catch (const std::bad_alloc&) {
-    std::cerr << "mamedot-conv: not enough memory\n";
+    std::cerr << "mamedot-conv: not enough memory for " << cli::RunningCommand();
+    if (!cli::CurrentInputName().empty()) std::cerr << " of " << cli::CurrentInputName();
+    std::cerr << '\n';
   } catch (const std::exception& e) {
-    std::cerr << "mamedot-conv: " << e.what() << '\n';
+    std::cerr << "mamedot-conv: " << cli::RunningCommand() << " failed: " << e.what() << '\n';
   }
-  return mamedot::cli::kExitFileError;
+  return cli::kExitFileError;
 }

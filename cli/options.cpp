@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "quote.h"
+
 namespace mamedot::cli {
 namespace {
 
@@ -26,8 +28,6 @@ std::string Cat(const Parts&... parts) {
   (out.append(parts), ...);
   return out;
 }
-
-std::string Quoted(std::string_view text) { return Cat("'", text, "'"); }
 
 // The one-line problem for a long option getopt_long refused: it only says "refused", so
 // the words come from the table: unknown, ambiguous (with the candidates), needing a value

@@ -1,5 +1,9 @@
-// The ordered parallel pass of mamedot-conv: a large input cut into pieces, each turned
-// into output on a worker thread, the results handed on in input order.
+// The one thread fan-out of mamedot-conv: a large input cut into pieces, each turned into
+// output on a worker thread, the results handed on in input order; and independent parts
+// of a search run side by side. Whatever a worker throws (memory that cannot be had) is
+// thrown again on the calling thread once every worker has stopped, and where the system
+// gives fewer threads than asked for (a tight memory limit), fewer do the work, down to the
+// calling thread alone.
 #pragma once
 
 #include <cstddef>
@@ -40,6 +44,9 @@ bool ForEachPiece(std::size_t size, std::size_t pieceBytes,
                   const std::function<std::size_t(std::size_t)>& cutAt,
                   const std::function<PieceBytes(std::size_t, std::size_t)>& produce,
                   const std::function<bool(std::string_view)>& consume);
+
+// Runs task(i) for every i in [0, count), on at most `threads` threads at once.
+void ForEachPart(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& task);
 
 inline constexpr std::size_t kPieceBytes = 1u << 20;
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "quote.h"
 #include "reasons/reason_words.h"
 
 namespace mamedot::cli {
@@ -67,18 +68,26 @@ void WatchMapping(void* start, std::size_t size) {
   gMapStart.store(static_cast<char*>(start));
 }
 
+std::string gInputName;
+
 }  // namespace
+
+const std::string& CurrentInputName() { return gInputName; }
+
+bool WriteStandardOutput(std::string_view bytes) {
+  const IoResult result = mamedot::files::WriteAllTo(STDOUT_FILENO, bytes);
+  if (!result.ok()) PrintFailure("write", "standard output", result);
+  return result.ok();
+}
 
 std::string DisplayName(std::string_view name, bool input) {
   if (IsStandard(name)) return input ? "standard input" : "standard output";
-  std::string quoted = "'";
-  quoted.append(name).append("'");
-  return quoted;
+  return Quoted(name);
 }
 
 bool Input::Open(std::string_view name) {
   Release();
-  name_ = DisplayName(name, true);
+  name_ = gInputName = DisplayName(name, true);
   int fd = STDIN_FILENO;
   if (!IsStandard(name)) {
     if (const IoResult opened = mamedot::files::OpenFileToRead(std::string(name), fd);

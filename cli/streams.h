@@ -9,8 +9,17 @@
 
 namespace mamedot::cli {
 
-// The name shown in messages: the file's name, or "standard input" / "standard output".
+// The name shown in messages: the file's name, quoted, or "standard input" / "standard
+// output".
 std::string DisplayName(std::string_view name, bool input);
+
+// The input the running subcommand reads, as DisplayName gives it, once it has opened
+// one; for the message when memory runs out.
+const std::string& CurrentInputName();
+
+// Writes bytes to standard output; on failure says so ("cannot write standard output:
+// No space left on device") and returns false.
+bool WriteStandardOutput(std::string_view bytes);
 
 // All of IN ("-" is standard input). A regular file is mapped rather than copied (large
 // inputs would otherwise cost a second copy and a fresh page per page); anything else is

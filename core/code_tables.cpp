@@ -27,6 +27,28 @@ std::optional<char32_t> SingleCodePoint(std::string_view s) {
   return step.codePoint;
 }
 
+detail::KanaTables KanaTablesOf(const detail::EncodeIndex& index) {
+  detail::KanaTables k;
+  for (unsigned b = 0; b < 0x80; ++b) {
+    if (b == '\n' || b == '\r') continue;
+    if (index.length[b] != 2 || index.units[b] != 0x0100 + b) return k;
+  }
+  static constexpr std::array<std::uint32_t, 4> kBases = {0x3000, 0x3080, 0xFF00, 0xFF80};
+  for (unsigned t = 0; t < 4; ++t) {
+    for (unsigned i = 0; i < 128; ++i) {
+      const std::uint32_t cp = kBases[t] + i;
+      const unsigned length = index.length[cp];
+      if (length != 0 && length != 2 && length != 4) return detail::KanaTables{};
+      const std::uint32_t units = index.units[cp];
+      k.first[t][i] = static_cast<std::uint8_t>(units & 0xFF);
+      k.second[t][i] = static_cast<std::uint8_t>((units >> 16) & 0xFF);
+      k.count[t][i] = static_cast<std::uint8_t>(length / 2);
+    }
+  }
+  k.usable = true;
+  return k;
+}
+
 void IndexTables() {
   auto& index = detail::gEncodeIndex;
   // The first time the index is still as the program started, all zeros; clearing it then
@@ -62,6 +84,7 @@ void IndexTables() {
   }
   index.length['\n'] = detail::kLineEnd;
   index.length['\r'] = detail::kLineEnd;
+  index.kana = KanaTablesOf(index);
   index.built = true;
 }
 

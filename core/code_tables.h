@@ -45,9 +45,24 @@ namespace detail {
 // Line ends have the length kLineEnd: whether an LF ends a line depends on the byte before
 // it, so the encoder treats them apart. Built by MakeKanaTable.
 inline constexpr std::uint8_t kLineEnd = 0xFF;
+// The device codes of the three-byte characters E3 80 xx to E3 83 xx (U+3000 to U+30FF)
+// and EF BC xx to EF BF xx (U+FF00 to U+FFFF), from the index: the first code, the second
+// (for a kana with a sound mark) and how many, 0 to 2, in four tables of 128 characters
+// each, by the third byte and the low bit of the second; for the paths that take windows
+// of kana whole. Usable only where every such character has at most two codes and ASCII
+// is its own code.
+struct KanaTables {
+  using Table = std::array<std::array<std::uint8_t, 128>, 4>;
+  alignas(64) Table first{};
+  alignas(64) Table second{};
+  alignas(64) Table count{};
+  bool usable = false;
+  friend bool operator==(const KanaTables&, const KanaTables&) = default;
+};
 struct EncodeIndex {
   std::array<std::uint32_t, 0x10000> units{};
   std::array<std::uint8_t, 0x10000> length{};
+  KanaTables kana;  // built with the rest
   bool built = false;
   friend bool operator==(const EncodeIndex&, const EncodeIndex&) = default;
 };

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "cpu_features.h"
+
 namespace MDOTModule {
 
 // How a form writes device code N.
@@ -55,17 +57,10 @@ std::size_t U8toFormInto(std::string_view utf8, const FormSpec& formSpec, char* 
 void AppendU8toForm(std::string_view utf8, const FormSpec& formSpec, std::string& out);
 
 namespace detail {
-// The ways through runs of ASCII this build has: 64-bit words on any machine; SSE2 and
-// AVX2 on x86-64, AVX2 where the processor has it; AVX-512, where it has byte
-// compression, the AVX2 path with windows of kana in the byte form taken whole.
-enum class AsciiPath : std::uint8_t { kWords, kSse2, kAvx2, kAvx512 };
-bool PathAvailable(AsciiPath path);
-// The best available, chosen once.
-AsciiPath BestPath();
-// U8toFormInto along one path (which must be available), for the tests that hold every
-// path to the same bytes.
-std::size_t U8toFormInto(std::string_view utf8, const FormSpec& formSpec, char* out, AsciiPath path,
-                         Dropped* dropped = nullptr);
+// U8toFormInto along one path (which the processor must have), for the tests that hold
+// every path to the same bytes.
+std::size_t U8toFormInto(std::string_view utf8, const FormSpec& formSpec, char* out,
+                         mamedot::cpu::Isa isa, Dropped* dropped = nullptr);
 }  // namespace detail
 
 }  // namespace MDOTModule

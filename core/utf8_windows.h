@@ -44,22 +44,7 @@ inline constexpr std::array<Lead, 256> kLeads = [] {
   return t;
 }();
 
-inline constexpr std::size_t kWindow = 64;  // input bytes whose character starts are found at once
-
-// Bit i is set where byte i of the window starts a character, that is, is no continuation
-// byte 10xxxxxx. A malformed piece then starts at its first byte and is dropped there;
-// its stray continuation bytes start nothing, and are dropped too, as they should be.
-inline std::uint64_t CharacterStarts(const unsigned char* p) {
-  constexpr std::uint64_t kLow = 0x0101010101010101ull;
-  std::uint64_t mask = 0;
-  for (unsigned k = 0; k < kWindow / 8; ++k) {
-    std::uint64_t x;
-    std::memcpy(&x, p + 8 * k, 8);
-    const std::uint64_t starts = ~((x >> 7) & ~(x >> 6)) & kLow;
-    mask |= ((starts * 0x0102040810204080ull) >> 56) << (8 * k);
-  }
-  return mask;
-}
+inline constexpr std::size_t kWindow = 64;  // input bytes classified at once
 
 // The character of one to three bytes at q (four bytes must be readable), decoded through
 // its lead: the code point, meaningful only when wellFormed.

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSerialPortInfo>
 #include <QShortcut>
 #include <QSpinBox>
@@ -68,6 +69,14 @@ DeviceSendWindow::DeviceSendWindow(QWidget* parent) : QWidget(parent, Qt::Window
   RefreshPB_Action();
   ShowMode(false);
   ShowBusy(false);
+  // Wide enough that a finding or an advice takes two or three lines, not six; never
+  // taller than the screen, which would hide the buttons at the bottom.
+  const int width =
+      std::max(sizeHint().width(), fontMetrics().horizontalAdvance(QLatin1Char('M')) * kWidthEms);
+  int height = sizeHint().height();
+  if (const QScreen* shown = screen())
+    height = std::min(height, shown->availableGeometry().height() * 9 / 10);
+  resize(width, height);
 }
 
 void DeviceSendWindow::BuildControls() {

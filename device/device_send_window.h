@@ -79,6 +79,8 @@ class DeviceSendWindow : public QWidget {
   // Lines of text the status keeps room for, and that the check's list grows to.
   static constexpr int kStatusLines = 3;
   static constexpr int kFindingsLines = 10;
+  // The width the window opens at, in letters M.
+  static constexpr int kWidthEms = 56;
 
   DeviceSender sender_;
   int frameUs_ = kDeviceFrameUs;

@@ -93,6 +93,37 @@ IoResult FollowLinks(std::filesystem::path path, std::filesystem::path& end) {
   return Failure(FileStatus::CannotWrite, ELOOP);
 }
 
+// The descriptor of this process that path names (/dev/stdout, /dev/fd/N, /proc/self/fd/N
+// and links to them), or -1. Such a name is a window onto a descriptor, not a file's path:
+// following it as text gives "pipe:[N]" or "NAME (deleted)".
+int OwnDescriptorNamed(std::filesystem::path path) {
+  const std::string own = "/proc/" + std::to_string(::getpid()) + "/";
+  for (int depth = 0; depth < 40; ++depth) {
+    char* real = ::realpath(FolderOf(path).c_str(), nullptr);
+    if (real == nullptr) return -1;
+    const std::filesystem::path folder(real);
+    std::free(real);
+    const std::string name = path.filename().string();
+    const std::string where = folder.string();
+    // /proc/PID/fd, or a thread's /proc/PID/task/TID/fd.
+    const bool descriptors =
+        where.starts_with(own) && where.ends_with("/fd") &&
+        (where.size() == own.size() + 2 || where.find("/task/") == own.size() - 1);
+    if (descriptors && !name.empty() && name.size() < 10 &&
+        name.find_first_not_of("0123456789") == std::string::npos)
+      return std::stoi(name);
+    struct stat st {};
+    const std::filesystem::path at = folder / name;
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return -1;
+    char to[PATH_MAX];
+    const ssize_t n = ::readlink(at.c_str(), to, sizeof to);
+    if (n < 0 || static_cast<std::size_t>(n) == sizeof to) return -1;
+    const std::filesystem::path next(std::string(to, static_cast<std::size_t>(n)));
+    path = next.is_absolute() ? next : folder / next;
+  }
+  return -1;
+}
+
 // The umask, read without changing it: setting it to read it back would give files that
 // other threads create meanwhile the wrong mode.
 mode_t CurrentUmask() {
@@ -294,6 +325,17 @@ IoResult AtomicFileWriter::Open(const std::filesystem::path& target) {
   Discard();
   written_ = handedOver_ = 0;
   direct_ = unnamed_ = replacing_ = false;
+  // One of this process's own descriptors, as the shell opened it, is written through a
+  // copy of it: its position and append mode hold (">> log" keeps appending, after
+  // whatever else goes there), and the file behind it, which may have no name, is not
+  // replaced.
+  if (const int own = OwnDescriptorNamed(target); own >= 0) {
+    fd_ = ::fcntl(own, F_DUPFD_CLOEXEC, 0);
+    if (fd_ < 0) return Failure(FileStatus::CannotWrite, errno);
+    target_ = target;
+    direct_ = true;
+    return {};
+  }
   if (IoResult r = FollowLinks(target, target_); !r.ok()) return r;
   name_ = target_.filename().string();
   struct stat st {};

@@ -28,9 +28,9 @@ void CheckDisplayForm(std::string_view form) {
   }
 }
 
+using mamedot::cpu::Isa;
 using MDOTModule::CodeWidth;
 using MDOTModule::FormSpec;
-using MDOTModule::detail::AsciiPath;
 
 constexpr std::string_view kUnitLf = std::string_view("\x0A\x00", 2);
 const FormSpec kForms[] = {
@@ -45,7 +45,7 @@ void CheckForms(std::string_view text, const mamedot::Utf16Text& form) {
   for (const FormSpec& formSpec : kForms) {
     const std::string expected = mamedot::formref::ViaDisplayForm(form, formSpec);
     std::string out(MDOTModule::FormBound(text.size(), formSpec) + MDOTModule::kFormSlack, '\0');
-    for (const AsciiPath path : mamedot::formref::AvailablePaths()) {
+    for (const Isa path : mamedot::formref::AvailablePaths()) {
       MDOTModule::Dropped dropped{3, !drops.malformed};
       const std::size_t n =
           MDOTModule::detail::U8toFormInto(text, formSpec, out.data(), path, &dropped);

@@ -386,20 +386,12 @@
         <translation>止めました。</translation>
     </message>
     <message>
-        <source>Stopped after %1 of %2 lines.</source>
-        <translation>%2 行のうち %1 行を送ったところで止めました。</translation>
-    </message>
-    <message>
         <source>Cannot open the port %1: %2</source>
         <translation>ポート %1 を開けません：%2</translation>
     </message>
     <message>
         <source>The device answered &quot;%1&quot; to line %2 (&quot;%3&quot;).</source>
         <translation>%2 行目（「%3」）で IchigoJam が「%1」と答えました。</translation>
-    </message>
-    <message>
-        <source>The device answered &quot;%1&quot; at about line %2 (&quot;%3&quot;).</source>
-        <translation>%2 行目（「%3」）のあたりで IchigoJam が「%1」と答えました。</translation>
     </message>
     <message>
         <source>The device is not at its prompt: it answered &quot;%1&quot;.</source>
@@ -490,6 +482,18 @@
     <message>
         <source> (no answer within %1 ms)</source>
         <translation>（%1 ミリ秒待っても返事がありません）</translation>
+    </message>
+    <message>
+        <source>Stopped after line %1 of %2; the device holds lines up to %1.</source>
+        <translation>%2 行のうち %1 行目まで送ったところで止めました。IchigoJam には %1 行目までが入っています。</translation>
+    </message>
+    <message>
+        <source>The device keeps printing and did not stop at ESC (its program may have turned Break off with UART); stop it on the device and try again.</source>
+        <translation>IchigoJam が表示を続けていて、ESC で止まりませんでした（プログラムが UART で Break を切っているのかもしれません）。IchigoJam の側で止めてから、もう一度試してください。</translation>
+    </message>
+    <message>
+        <source>The device took longer than %1 s, more than a program of this size needs.</source>
+        <translation>%1 秒たっても終わりませんでした。この大きさのプログラムにかかる時間を超えています。</translation>
     </message>
 </context>
 <context>

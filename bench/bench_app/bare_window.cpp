@@ -11,6 +11,6 @@ int main(int argc, char** argv) {
   window.setWindowTitle(QStringLiteral("Bare"));
   window.resize(1081, 596);
   window.show();
-  QuitAfterFirstShowIfAsked(window);
+  mamedot::app::firstshow::QuitAfterFirstShowIfAsked(window);
   return QApplication::exec();
 }

@@ -32,6 +32,6 @@ int main(int argc, char** argv) {
     area->setPlainText(codes);
   }
   window.show();
-  QuitAfterFirstShowIfAsked(window);
+  mamedot::app::firstshow::QuitAfterFirstShowIfAsked(window);
   return QApplication::exec();
 }

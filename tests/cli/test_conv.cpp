@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/cpu_features.h"
 #include "core/mdot_module.h"
 #include "files/load_forms.h"
 #include "files/save_forms.h"
@@ -96,6 +97,8 @@ std::string Completed(const std::string& line) {
 class Conv : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process id too: another build tree's run of the same test may share the folder
+    // for temporary files.
     dir_ = fs::temp_directory_path() /
            Cat("mamedot-conv-", ::testing::UnitTest::GetInstance()->current_test_info()->name(),
                "-", std::to_string(::getpid()));
@@ -106,8 +109,12 @@ class Conv : public ::testing::Test {
 
   // Runs the tool with a shell argument string; standard output and error go to files.
   int Run(const std::string& args) { return RunTo(args, dir_ / "stdout"); }
-  int RunTo(const std::string& args, const fs::path& stdoutFile) {
-    const std::string command = Cat("'", MAMEDOT_CONV, "' ", args, " >'", stdoutFile.string(),
+  // env: "NAME=value " assignments for the tool's environment.
+  int RunWith(const std::string& env, const std::string& args) {
+    return RunTo(args, dir_ / "stdout", env);
+  }
+  int RunTo(const std::string& args, const fs::path& stdoutFile, const std::string& env = "") {
+    const std::string command = Cat(env, "'", MAMEDOT_CONV, "' ", args, " >'", stdoutFile.string(),
                                     "' 2>'", (dir_ / "stderr").string(), "'");
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -182,7 +189,8 @@ TEST_F(Conv, LargeInputInPiecesEqualsTheWholeText) {
     options.formType = form;
     const std::string expected = mamedot::files::FormBytes(mamedot::Utf8Text(text), options);
     ASSERT_EQ(
-        Run(Cat("encode --form ", std::to_string(form), " -o ", Quoted(out), " ", Quoted(in))), 0);
+        Run(Cat("encode --form ", std::to_string(form), " -o ", Quoted(out), " ", Quoted(in))), 0)
+        << Err();
     const std::string saved = ReadAll(out);
     ASSERT_TRUE(saved == expected);
     ASSERT_EQ(Run("decode " + Quoted(out)), 0);
@@ -217,6 +225,43 @@ TEST_F(Conv, OneProcessorGivesTheSameBytes) {
   mamedot::files::SaveOptions options;
   options.formType = mamedot::files::kFormUtf8;
   EXPECT_TRUE(Out() == mamedot::files::FormBytes(mamedot::Utf8Text(text), options));
+}
+
+// MAMEDOT_ISA forces each path this processor has, with the same bytes; a path it lacks,
+// or a name that is none, is refused before anything is read or written.
+TEST_F(Conv, ForcedPathsGiveTheSameBytesAndAMissingOneIsRefused) {
+  MDOTModule::Init();
+  std::string text;
+  for (int line = 10; text.size() < (1u << 18); line += 10) {
+    text += std::to_string(line);
+    text += line % 30 == 0 ? " PRINT \"\xEF\xBD\xB1\xE3\x81\x8C\xE6\xBC\xA2\"\r\n" : " A=A+1\n";
+  }
+  const fs::path in = dir_ / "in.txt", out = dir_ / "out";
+  std::ofstream(in, std::ios::binary) << text;
+  for (const mamedot::cpu::Isa isa : mamedot::cpu::kAllIsas) {
+    const std::string name(mamedot::cpu::NameOf(isa));
+    SCOPED_TRACE(name);
+    const std::string env = "MAMEDOT_ISA=" + name + " ";
+    if (!mamedot::cpu::Has(isa)) {
+      EXPECT_EQ(RunWith(env, "encode -o " + Quoted(out) + " " + Quoted(in)), 2);
+      EXPECT_NE(Err().find("mamedot-conv: MAMEDOT_ISA=" + name + ": this processor has no " + name),
+                std::string::npos)
+          << Err();
+      EXPECT_FALSE(fs::exists(out));
+      continue;
+    }
+    for (int form = 0; form <= 4; ++form) {
+      mamedot::files::SaveOptions options;
+      options.formType = form;
+      ASSERT_EQ(RunWith(env, Cat("encode --form ", std::to_string(form), " ", Quoted(in))), 0)
+          << Err();
+      EXPECT_TRUE(Out() == mamedot::files::FormBytes(mamedot::Utf8Text(text), options)) << form;
+    }
+  }
+  EXPECT_EQ(RunWith("MAMEDOT_ISA=neon ", "encode " + Quoted(in)), 2);
+  EXPECT_EQ(Err(),
+            "mamedot-conv: MAMEDOT_ISA=neon: no such instruction set; the names are scalar sse2 "
+            "avx2 avx512\n");
 }
 
 TEST_F(Conv, OutputFileIsReplacedWhole) {

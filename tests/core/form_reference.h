@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/cpu_features.h"
 #include "core/form_encoding.h"
 #include "core/mdot_module.h"
 #include "core/utf8.h"
@@ -47,13 +48,11 @@ inline MDOTModule::Dropped DroppedOneByOne(std::string_view text) {
   return d;
 }
 
-// The ASCII paths this processor can take.
-inline std::vector<MDOTModule::detail::AsciiPath> AvailablePaths() {
-  using MDOTModule::detail::AsciiPath;
-  std::vector<AsciiPath> paths;
-  for (const AsciiPath path :
-       {AsciiPath::kWords, AsciiPath::kSse2, AsciiPath::kAvx2, AsciiPath::kAvx512}) {
-    if (MDOTModule::detail::PathAvailable(path)) paths.push_back(path);
+// The paths this processor can take.
+inline std::vector<mamedot::cpu::Isa> AvailablePaths() {
+  std::vector<mamedot::cpu::Isa> paths;
+  for (const mamedot::cpu::Isa isa : mamedot::cpu::kAllIsas) {
+    if (mamedot::cpu::Has(isa)) paths.push_back(isa);
   }
   return paths;
 }

@@ -5,9 +5,9 @@
 #include "form_reference.h"
 
 using namespace mamedot::coretest;
+using mamedot::cpu::Isa;
 using MDOTModule::CodeWidth;
 using MDOTModule::FormSpec;
-using MDOTModule::detail::AsciiPath;
 
 namespace {
 
@@ -36,7 +36,7 @@ std::string ViaDisplayForm(const std::string& text, const FormSpec& formSpec) {
   return mamedot::formref::ViaDisplayForm(MDOTModule::U8toMDOT(mamedot::Utf8Text(text)), formSpec);
 }
 
-std::string Direct(const std::string& text, const FormSpec& formSpec, AsciiPath path,
+std::string Direct(const std::string& text, const FormSpec& formSpec, Isa path,
                    MDOTModule::Dropped* dropped = nullptr) {
   std::string out(MDOTModule::FormBound(text.size(), formSpec) + MDOTModule::kFormSlack, '\x5A');
   out.resize(MDOTModule::detail::U8toFormInto(text, formSpec, out.data(), path, dropped));
@@ -49,14 +49,14 @@ void ExpectSameAsDisplayForm(const std::string& text) {
   const MDOTModule::Dropped drops = mamedot::formref::DroppedOneByOne(text);
   for (const NamedForm& form : kForms) {
     const std::string expected = ViaDisplayForm(text, form.formSpec);
-    for (AsciiPath path : mamedot::formref::AvailablePaths()) {
+    for (Isa path : mamedot::formref::AvailablePaths()) {
       MDOTModule::Dropped dropped{7, !drops.malformed};
       ASSERT_EQ(Hex(Direct(text, form.formSpec, path, &dropped)), Hex(expected))
-          << form.name << ", path " << static_cast<int>(path) << ", text " << Hex(text);
+          << form.name << ", path " << mamedot::cpu::NameOf(path) << ", text " << Hex(text);
       ASSERT_EQ(dropped.characters, drops.characters)
-          << form.name << ", path " << static_cast<int>(path) << ", text " << Hex(text);
+          << form.name << ", path " << mamedot::cpu::NameOf(path) << ", text " << Hex(text);
       ASSERT_EQ(dropped.malformed, drops.malformed)
-          << form.name << ", path " << static_cast<int>(path) << ", text " << Hex(text);
+          << form.name << ", path " << mamedot::cpu::NameOf(path) << ", text " << Hex(text);
     }
     std::string appended = "head";
     MDOTModule::AppendU8toForm(text, form.formSpec, appended);
@@ -80,11 +80,11 @@ TEST_F(FormEncoding, Cases) {
   for (const auto& text : cases) ExpectSameAsDisplayForm(text);
   // A few by value, to show what the forms are.
   const FormSpec page{CodeWidth::kUtf8, true, kBreak};
-  EXPECT_EQ(Direct(Str(u8"Aが \r\n"), page, AsciiPath::kWords),
+  EXPECT_EQ(Direct(Str(u8"Aが \r\n"), page, Isa::kScalar),
             Bytes({0xC5, 0x81, 0xC6, 0xB6, 0xC7, 0x9E, 0x20}) + "<BR />\n");
-  EXPECT_EQ(Hex(Direct("A\n", {CodeWidth::kUtf16, false, std::string_view("\x0A\x00", 2)},
-                       AsciiPath::kWords)),
-            "41 01 0A 00");
+  EXPECT_EQ(
+      Hex(Direct("A\n", {CodeWidth::kUtf16, false, std::string_view("\x0A\x00", 2)}, Isa::kScalar)),
+      "41 01 0A 00");
 }
 
 // Plain ASCII goes through the vector paths a window at a time: what breaks a run (a
@@ -121,8 +121,7 @@ TEST_F(FormEncoding, RandomTextAndBasicLikeText) {
   const FormSpec units{CodeWidth::kUtf16, false, std::string_view("\x0A\x00", 2)};
   for (int i = 0; i < 50; ++i) {
     const std::string text = RandomText(rng, 100 + i * 11, false);
-    ASSERT_EQ(Hex(Direct(text, units, MDOTModule::detail::BestPath())),
-              Hex(ReferenceEncode(text).substr(2)))
+    ASSERT_EQ(Hex(Direct(text, units, mamedot::cpu::Best())), Hex(ReferenceEncode(text).substr(2)))
         << Hex(text);
   }
   // Program lines with now and then a kana string, in pieces of every length.
@@ -173,6 +172,22 @@ TEST_F(FormEncoding, KanaWindows) {
       if (rng() % 3 == 0) text += pieces[15 + rng() % 6];
     }
     ExpectSameAsDisplayForm(text);
+  }
+}
+
+// The paths by the names MAMEDOT_ISA takes; the best one is one the processor has, and
+// the paths for any text too.
+TEST(Paths, NamesAndChoice) {
+  for (const Isa isa : mamedot::cpu::kAllIsas) {
+    EXPECT_EQ(mamedot::cpu::IsaNamed(mamedot::cpu::NameOf(isa)), isa);
+  }
+  EXPECT_EQ(mamedot::cpu::NameOf(Isa::kAvx512), "avx512");
+  EXPECT_EQ(mamedot::cpu::IsaNamed("AVX2"), std::nullopt);
+  EXPECT_EQ(mamedot::cpu::IsaNamed(""), std::nullopt);
+  EXPECT_TRUE(mamedot::cpu::Has(Isa::kScalar));
+  EXPECT_TRUE(mamedot::cpu::Has(mamedot::cpu::Best()));
+  for (const std::size_t bytes : {std::size_t{0}, std::size_t{100}, std::size_t{1} << 20}) {
+    EXPECT_TRUE(mamedot::cpu::Has(mamedot::cpu::ForBytes(bytes))) << bytes;
   }
 }
 

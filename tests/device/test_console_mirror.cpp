@@ -1,14 +1,11 @@
 // The console's mirror against the device model's own screen memory, cell for cell, after
 // scripted sessions typed as one paste, in the serial mode without echo and in the one
-// with it.
-#include <fcntl.h>
+// with it, with bytes back from the device at once and late.
 #include <gtest/gtest.h>
-#include <termios.h>
-#include <unistd.h>
 
-#include <chrono>
+#include <deque>
 #include <string>
-#include <thread>
+#include <utility>
 
 #include "device/console_session.h"
 #include "device/screen_model.h"
@@ -17,13 +14,7 @@
 namespace mamedot::device {
 namespace {
 
-using devicetest::SimDevice;
-using Clock = std::chrono::steady_clock;
-
-std::int64_t NowUs() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch())
-      .count();
-}
+using devicetest::DeviceModel;
 
 // Lines for a program longer than the screen, some of them longer than a row.
 std::string LongProgram() {
@@ -59,99 +50,98 @@ const Session kSessions[] = {
     {"typing over old text", "LOCATE 0,5\n?\"OLD LINE\"\n\x13\x1F\x1F\x1F\x1F\x1FNEW \x11ZZ\x11\n"},
 };
 
+// The session and the model of the device in memory, on a fake clock: the model takes a
+// frame every frameUs, what it sends reaches the session latencyUs later, and what the
+// session types reaches the model at once. The same on a busy machine as on an idle one.
 class Mirror {
  public:
-  Mirror(SimDevice& device, int fd) : device_(device), fd_(fd) {
-    ConsoleOptions options;
-    options.frameUs = 1000;  // the model's frame
-    options.settleUs = 3000;
-    options.answerWaitUs = 60'000'000;  // no session runs a program that reads keys
-    session_ = ConsoleSession(options);
-  }
+  Mirror(const DeviceModel::Options& options, std::int64_t latencyUs)
+      : model_(options), latencyUs_(latencyUs) {}
 
-  void Type(const std::string& utf8) { session_.Type(KeysOfText(utf8).keys, NowUs()); }
+  void Type(const std::string& utf8) { session_.Type(KeysOfText(utf8).keys, now_); }
 
-  // Runs until the mirror equals the device's screen with nothing left to do, or a
-  // generous deadline passes; true when they matched.
-  bool Settle() {
-    const auto deadline = Clock::now() + std::chrono::seconds(20);
-    while (Clock::now() < deadline) {
-      Pump();
-      if (session_.KeysWaiting() == 0 && device_.Idle() && Matches()) return true;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
+  // Runs until nothing is left to type or to draw, for at most ten minutes of fake time.
+  void Settle() {
+    const std::int64_t end = now_ + 600'000'000;
+    for (; now_ < end; now_ += 1000) {
+      if (now_ >= nextFrame_) {
+        model_.Frame();
+        nextFrame_ += kFrameUs;
+        const std::string out = model_.TakeOutput();
+        if (!out.empty()) inFlight_.push_back({now_ + latencyUs_, out});
+      }
+      while (!inFlight_.empty() && inFlight_.front().first <= now_) {
+        session_.Received(inFlight_.front().second, now_);
+        inFlight_.pop_front();
+      }
+      model_.Arrive(session_.Due(now_));
+      if (session_.KeysWaiting() == 0 && inFlight_.empty() && model_.Idle() &&
+          session_.NextDueUs() < 0)
+        return;
     }
-    return false;
   }
 
-  bool Matches() const {
-    const std::string memory = device_.ScreenMemory();
-    const auto [x, y] = device_.Cursor();
-    const ScreenCells& cells = session_.Screen().Cells();
-    return memory == std::string(cells.begin(), cells.end()) && x == session_.Screen().CursorX() &&
-           y == session_.Screen().CursorY();
-  }
-
+  const DeviceModel& model() const { return model_; }
   const ConsoleSession& session() const { return session_; }
 
  private:
-  void Pump() {
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fd_, buf, sizeof buf)) > 0)
-      session_.Received(std::string_view(buf, static_cast<std::size_t>(n)), NowUs());
-    const std::string out = session_.Due(NowUs());
-    if (!out.empty()) {
-      ASSERT_EQ(write(fd_, out.data(), out.size()), static_cast<ssize_t>(out.size()));
-    }
-  }
-
-  SimDevice& device_;
-  int fd_;
+  static constexpr std::int64_t kFrameUs = 16667;
+  DeviceModel model_;
   ConsoleSession session_;
+  std::int64_t latencyUs_;
+  std::int64_t now_ = 0;
+  std::int64_t nextFrame_ = kFrameUs;
+  std::deque<std::pair<std::int64_t, std::string>> inFlight_;
 };
 
 std::string Picture(const std::string& memory) {
   std::string text;
   for (int y = 0; y < kScreenHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
-      const char c = memory[static_cast<std::size_t>(y * kScreenWidth + x)];
-      text += c == 0 ? '.'
-              : (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F)
-                  ? '#'
-                  : c;
+      const auto c =
+          static_cast<unsigned char>(memory[static_cast<std::size_t>(y * kScreenWidth + x)]);
+      text += c == 0 ? '.' : (c < 0x20 || c >= 0x7F) ? '#' : static_cast<char>(c);
     }
     text += '\n';
   }
   return text;
 }
 
-class ConsoleMirror : public ::testing::TestWithParam<int> {};
+struct Link {
+  int uartMode;
+  std::int64_t latencyUs;  // a USB adapter holds bytes back up to a few frames
+};
+
+class ConsoleMirror : public ::testing::TestWithParam<Link> {};
 
 TEST_P(ConsoleMirror, EqualsTheDeviceScreenAfterEverySession) {
   for (const Session& s : kSessions) {
-    SimDevice::Options options;
-    options.uartMode = GetParam();
+    DeviceModel::Options options;
+    options.uartMode = GetParam().uartMode;
     options.program = s.program;
-    SimDevice device(options);
-    const int fd = open(device.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    ASSERT_GE(fd, 0);
-    termios raw{};
-    tcgetattr(fd, &raw);
-    cfmakeraw(&raw);
-    tcsetattr(fd, TCSANOW, &raw);
-    Mirror mirror(device, fd);
+    options.programArea = 8192;  // the long program, whole
+    Mirror mirror(options, GetParam().latencyUs);
     mirror.Type(s.typed);
-    const bool matched = mirror.Settle();
+    mirror.Settle();
     const ScreenCells& cells = mirror.session().Screen().Cells();
-    EXPECT_TRUE(matched) << s.name << "\ndevice:\n"
-                         << Picture(device.ScreenMemory()) << "mirror:\n"
-                         << Picture(std::string(cells.begin(), cells.end()));
-    EXPECT_EQ(mirror.session().Echo(), (GetParam() & 4) != 0) << s.name;
-    close(fd);
+    const std::string memory = mirror.model().ScreenMemory();
+    EXPECT_EQ(Picture(std::string(cells.begin(), cells.end())), Picture(memory)) << s.name;
+    EXPECT_EQ(std::string(cells.begin(), cells.end()), memory) << s.name;
+    EXPECT_EQ(
+        std::make_pair(mirror.session().Screen().CursorX(), mirror.session().Screen().CursorY()),
+        mirror.model().Cursor())
+        << s.name;
+    EXPECT_EQ(mirror.session().Echo(), (GetParam().uartMode & 4) != 0) << s.name;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(SerialModes, ConsoleMirror, ::testing::Values(2, 6));
+INSTANTIATE_TEST_SUITE_P(SerialModes, ConsoleMirror,
+                         ::testing::Values(Link{2, 0}, Link{6, 0}, Link{2, 40'000},
+                                           Link{6, 40'000}),
+                         [](const auto& link) {
+                           return "Uart" + std::to_string(link.param.uartMode) + "Latency" +
+                                  std::to_string(link.param.latencyUs / 1000) + "ms";
+                         });
 
 }  // namespace
 }  // namespace mamedot::device

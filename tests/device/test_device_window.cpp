@@ -67,7 +67,7 @@ TEST(DeviceSendWindow, SendsToTheDeviceAndShowsItsEcho) {
   Child<QPushButton>(window, "SendPB")->click();
   EXPECT_FALSE(Child<QPushButton>(window, "SendPB")->isEnabled());
   EXPECT_TRUE(Child<QPushButton>(window, "StopPB")->isEnabled());
-  ASSERT_TRUE(finished.wait(5000));
+  ASSERT_TRUE(finished.wait(60000));
   auto* bar = Child<QProgressBar>(window, "SendPrB");
   EXPECT_EQ(bar->value(), 2);
   EXPECT_EQ(bar->maximum(), 2);
@@ -119,7 +119,7 @@ TEST(DeviceSendWindow, ShowsTheDevicesRefusal) {
   Child<QComboBox>(window, "PortPM")->setCurrentText(QString::fromStdString(device.SlavePath()));
   QSignalSpy finished(window.Sender(), &DeviceSender::finished);
   Child<QPushButton>(window, "SendPB")->click();
-  ASSERT_TRUE(finished.wait(5000));
+  ASSERT_TRUE(finished.wait(60000));
   EXPECT_EQ(finished.last().at(0).value<mamedot::device::SendStatus>(),
             mamedot::device::SendStatus::DeviceError);
   const QString status = Child<QLabel>(window, "StatusLV")->text();

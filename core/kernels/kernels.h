@@ -1,0 +1,64 @@
+// The encoder's kernels, one set per instruction set: the same generic loops
+// (generic.h) instantiated in one file per path (scalar.cpp, sse2.cpp, avx2.cpp,
+// avx512.cpp), each holding only the steps that path does its own way. The encoder, the
+// display-form encoder and the search for losses take the set of the path chosen by
+// mamedot::cpu.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "core/cpu_features.h"
+#include "core/form_encoding.h"
+
+namespace mamedot::kernels {
+
+using Byte = unsigned char;
+
+// The line end and the ordinary space of one form, each stored as a whole word and
+// advanced by its length.
+struct Tokens {
+  std::uint64_t lineEnd = 0;
+  unsigned lineEndLength = 0;
+  std::uint64_t space = 0;
+  unsigned spaceLength = 0;
+  bool asciiSpace = false;
+  bool crLf = false;  // the line end is CR LF
+};
+Tokens TokensOf(const MDOTModule::FormSpec& formSpec);
+
+// Encodes the characters that start in [p, stop) (the last may end past stop) of the
+// text [begin, end) into the form's bytes at out, which it advances; returns where the
+// next character starts. Counts in dropped what it leaves out. Writes up to
+// MDOTModule::kFormSlack bytes past what it reports.
+using EncodeRange = const Byte* (*)(const Byte* p, const Byte* stop, const Byte* begin,
+                                    const Byte* end, Byte*& out, const Tokens& tokens,
+                                    MDOTModule::Dropped& dropped);
+
+// The first character at or after p (which starts one) that is malformed or that the
+// device cannot show, or end.
+using SkipShowable = const Byte* (*)(const Byte* p, const Byte* end);
+
+struct Kernels {
+  cpu::Isa isa;
+  std::array<EncodeRange, 3> encode;  // by MDOTModule::CodeWidth
+  SkipShowable skipShowable;
+};
+
+// The set of a path this build has (on a processor without it, it must not be run).
+const Kernels& KernelsOf(cpu::Isa isa);
+
+// The one-by-one encoder alone, without windows: the reference the paths are tested
+// against, and the display-form encoder's own reference.
+const Byte* EncodeOneByOne(const Byte* p, const Byte* stop, const Byte* begin, const Byte* end,
+                           Byte*& out, const Tokens& tokens, MDOTModule::Dropped& dropped,
+                           MDOTModule::CodeWidth width);
+
+// Each path's set, defined in its own file; the x86 ones only on x86-64.
+extern const Kernels kScalarKernels;
+extern const Kernels kSse2Kernels;
+extern const Kernels kAvx2Kernels;
+extern const Kernels kAvx512Kernels;
+
+}  // namespace mamedot::kernels
