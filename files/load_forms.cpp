@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/mdot_module.h"
+#include "core/readable.h"
 #include "core/utf16.h"
 #include "core/utf8.h"
 #include "save_forms.h"
@@ -116,6 +117,19 @@ mamedot::Utf16Text DisplayPieces::Piece(std::size_t begin, std::size_t end) cons
       return mamedot::Utf16Text(std::move(form));
     }
   }
+}
+
+std::string DisplayPieces::ReadablePiece(std::size_t begin, std::size_t end) const {
+  if (kind_ == FileKind::ByteForm) {
+    std::string text;
+    MDOTModule::AppendReadableOfByteForm(bytes_.substr(begin, end - begin), crlfFile_, text);
+    return text;
+  }
+  // Only the first piece carries the mark that the transform skips; the others get one,
+  // so that none of their units is taken for it.
+  const mamedot::Utf16Text piece = Piece(begin, end);
+  if (begin == 0) return MDOTModule::U16toReadable(piece).bytes();
+  return MDOTModule::U16toReadable(mamedot::Utf16Text("\xFF\xFE" + piece.bytes())).bytes();
 }
 
 Losses FindLoadLosses(std::string_view bytes) {

@@ -51,6 +51,8 @@ class DisplayPieces {
   FileKind kind() const { return kind_; }
   std::size_t NextCut(std::size_t at) const;
   mamedot::Utf16Text Piece(std::size_t begin, std::size_t end) const;
+  // The piece as readable text (U16toReadable of Piece); the byte form in one pass.
+  std::string ReadablePiece(std::size_t begin, std::size_t end) const;
 
  private:
   std::string_view bytes_;

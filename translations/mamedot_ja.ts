@@ -370,6 +370,10 @@
         <source>Keep sending</source>
         <translation>送るのを続ける</translation>
     </message>
+    <message>
+        <source>Program</source>
+        <translation>プログラム</translation>
+    </message>
 </context>
 <context>
     <name>mamedot::device::DeviceSender</name>
@@ -494,6 +498,73 @@
     <message>
         <source>The device took longer than %1 s, more than a program of this size needs.</source>
         <translation>%1 秒たっても終わりませんでした。この大きさのプログラムにかかる時間を超えています。</translation>
+    </message>
+</context>
+<context>
+    <name>mamedot::device::SendSource</name>
+    <message>
+        <source>File…</source>
+        <translation>ファイル…</translation>
+    </message>
+    <message>
+        <source>Text or byte form, by its bytes</source>
+        <translation>テキストかバイト形式か、中身で決める</translation>
+    </message>
+    <message>
+        <source>UTF-8 text</source>
+        <translation>UTF-8 テキスト</translation>
+    </message>
+    <message>
+        <source>Byte form, one code a byte</source>
+        <translation>バイト形式（1 バイト 1 文字）</translation>
+    </message>
+    <message>
+        <source>The working text, as the field shows it.</source>
+        <translation>フィールドのテキストをそのまま送ります。</translation>
+    </message>
+    <message>
+        <source>Could not read %1: %2.</source>
+        <translation>%1 を読み込めませんでした：%2。</translation>
+    </message>
+    <message>
+        <source>%1, %2.</source>
+        <translation>%1：%2。</translation>
+    </message>
+    <message>
+        <source>It has no byte-order mark: if it is a byte form, choose the byte form above.</source>
+        <translation>BOM がありません。バイト形式のファイルなら、上でバイト形式を選んでください。</translation>
+    </message>
+    <message>
+        <source>read as UTF-8 text</source>
+        <translation>UTF-8 テキストとして読みました</translation>
+    </message>
+    <message>
+        <source>read as UTF-16</source>
+        <translation>UTF-16 として読みました</translation>
+    </message>
+    <message>
+        <source>read as the byte form</source>
+        <translation>バイト形式（1 バイト 1 文字）として読みました</translation>
+    </message>
+    <message>
+        <source>%1 malformed bytes are left out</source>
+        <translation>正しくないバイト %1 個を省きます</translation>
+    </message>
+    <message>
+        <source>its odd last byte is left out</source>
+        <translation>最後の半端な 1 バイトを省きます</translation>
+    </message>
+    <message>
+        <source>1 character the device cannot show is left out</source>
+        <translation>デバイスで表示できない文字 1 個を省きます</translation>
+    </message>
+    <message>
+        <source>%1 characters the device cannot show are left out</source>
+        <translation>デバイスで表示できない文字 %1 個を省きます</translation>
+    </message>
+    <message>
+        <source>1 malformed byte is left out</source>
+        <translation>正しくないバイト 1 個を省きます</translation>
     </message>
 </context>
 <context>

@@ -105,6 +105,7 @@ void DeviceModel::Arrive(std::string_view bytes) {
 
 void DeviceModel::Frame() {
   if (hungUp_) return;
+  if (options_.holdAfter != 0 && typed_.size() >= options_.holdAfter) return;
   if (waitFrames_ > 0) {
     --waitFrames_;
     return;

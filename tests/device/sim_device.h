@@ -42,6 +42,7 @@ struct SimOptions {
   bool running = false;         // and running (RUN typed before the test)
   std::string screen{};         // old text under the cursor, on the cursor's line
   std::size_t vanishAfter = 0;  // hang up after taking this many keys; 0: never
+  std::size_t holdAfter = 0;    // take no keys after this many, until Release(); 0: never
 };
 
 class DeviceModel {
@@ -59,6 +60,8 @@ class DeviceModel {
   std::string TakeOutput();
   bool HungUp() const { return hungUp_; }
   std::size_t KeysHeld() const { return keys_.size(); }
+  // A device held by holdAfter takes keys again.
+  void Release() { options_.holdAfter = 0; }
 
   std::string Listing() const;                  // the stored program as LIST shows it, LF line ends
   std::string Typed() const { return typed_; }  // every key the main loop took, in order
@@ -145,6 +148,10 @@ class SimDevice {
   std::string ScreenMemory() const { return Locked(&DeviceModel::ScreenMemory); }
   std::pair<int, int> Cursor() const { return Locked(&DeviceModel::Cursor); }
   bool Idle() const { return Locked(&DeviceModel::Idle); }
+  void Release() {
+    std::lock_guard lock(mutex_);
+    model_.Release();
+  }
 
  private:
   template <class T>
