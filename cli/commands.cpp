@@ -26,9 +26,14 @@ constexpr Option kEdition{.name = "edition",
 constexpr Option kProgramSize{.name = "program-size",
                               .value = "N",
                               .help = "the device's program area in bytes (default 1024)"};
-constexpr Option kPort{.name = "port",
-                       .value = "PORT",
-                       .help = "the serial port, such as /dev/ttyUSB0; again for each more device"};
+constexpr Option kPort{
+    .name = "port", .value = "PORT", .help = "the serial port, such as /dev/ttyUSB0"};
+// send and receive take several devices at once.
+constexpr Option kDevicePort{.name = "port",
+                             .value = "PORT",
+                             .help =
+                                 "the serial port, such as /dev/ttyUSB0; again for each "
+                                 "more device"};
 constexpr Option kPorts{.name = "ports",
                         .value = "PATTERN",
                         .help = "every port the pattern matches, such as '/dev/ttyUSB*'"};
@@ -96,7 +101,7 @@ constexpr Option kFont[] = {
 };
 
 constexpr Option kSend[] = {
-    kPort,
+    kDevicePort,
     kPorts,
     kBaud,
     {.name = "pace-ms",
@@ -115,7 +120,7 @@ constexpr Option kSend[] = {
 };
 
 constexpr Option kReceive[] = {
-    kPort,
+    kDevicePort,
     kPorts,
     kBaud,
     kEcho,
@@ -130,6 +135,19 @@ constexpr Option kReceive[] = {
 };
 
 constexpr Option kCheck[] = {kProgramSize, kInput, kProgramStrict, kProgramQuiet};
+
+constexpr Option kConsole[] = {
+    kPort,
+    kBaud,
+    {.name = "edition",
+     .value = "N",
+     .help = "the firmware edition 0 to 4 (default 0) whose display font member the title "
+             "names"},
+    kFrameUs,
+    {.name = "dump-screen",
+     .value = "FILE",
+     .help = "writes the mirrored screen to FILE at the end, as 24 lines of readable text"},
+};
 
 }  // namespace
 
@@ -186,6 +204,19 @@ std::span<const Command> Commands() {
        .notes = "From several ports together, each device's program goes into DIR named "
                 "after its port (/dev/ttyUSB3 into ttyUSB3.txt); files already there are "
                 "replaced only with --force."},
+      {.name = "console",
+       .synopsis = "console --port=PORT [OPTION]...",
+       .summary = "the terminal as the device's screen and keyboard: its screen mirrored in "
+                  "readable characters, keys and pastes typed as its keyboard sends them; "
+                  "Ctrl+] quits and leaves the device as it is.",
+       .run = RunConsole,
+       .options = kConsole,
+       .notes = "Keys: Enter, Backspace, Delete, the arrows, Home, End, Page Up and Down, "
+                "Insert, ESC (and Ctrl+C) as the device's keyboard sends them; F1 to F12 as "
+                "its function-key texts; typed and pasted kana and full-width letters folded "
+                "as encode folds them. The screen shows ASCII, half-width katakana and, for "
+                "the other codes, the display form (U+0100 + code), which the Mamedot font "
+                "draws."},
   };
   return kCommands;
 }
