@@ -658,6 +658,9 @@ TEST_F(Conv, CheckAndSendExitStatuses) {
       {Cat("send --port x --save 1 --no-verify ", ok), 2, "leave out --no-verify"},
       {Cat("receive --port ", Quoted(dir_ / "no-such-port")), 1, "mamedot-conv: Cannot open"},
       {Cat("check ", Quoted(dir_ / "missing.bas")), 1, "missing.bas"},
+      {"console", 2, "console needs --port"},
+      {"console --port x --edition 5", 2, "edition must be 0 to 4"},
+      {"console --port x < /dev/null", 2, "console needs a terminal"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Run(c.args), c.status) << c.args;
