@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "device_rules.h"
 
@@ -46,5 +49,20 @@ struct SendOptions {
   int saveSlot = -1;           // SAVE into this slot after a verified send; -1: no SAVE
   int answerTimeoutMs = 3000;  // how long an answer may be late once the device has the keys
 };
+
+// The options of a send or a receive as both programs read them: mamedot-conv from its
+// command line, mamedot-send from the arguments mamedot-conv gives it. Names without "--":
+// baud, frame-us, pace-ms, echo, save (with a value), no-reset, no-verify, verify (without).
+// True when name is one of them; a value the device cannot follow sets problem, in words,
+// the value in it as `quote` writes it (between plain quotes without one).
+using QuoteValue = std::string (*)(std::string_view value);
+bool TakeSendOption(std::string_view name, std::string_view value, SendOptions& options,
+                    std::string& problem, QuoteValue quote = nullptr);
+// The options as arguments that TakeSendOption reads back ("--baud=9600", "--no-reset").
+std::vector<std::string> SendOptionArgs(const SendOptions& options);
+
+// A program area --program-size may give; problem says why not.
+bool TakeProgramArea(std::string_view value, std::size_t& area, std::string& problem,
+                     QuoteValue quote = nullptr);
 
 }  // namespace mamedot::device
