@@ -642,7 +642,11 @@
     </message>
     <message>
         <source>The device on %1 did not answer at its prompt within %2 ms (asked %3, expected %4). Check, in this order: (1) the cable, and that the device is switched on; (2) that %1 is the port the device is on; (3) the rate: the device takes 115200 unless its program changed it with BPS; (4) a program on the device that turned Break off: stop it there, then try again.</source>
-        <translation>%1 の IchigoJam から返事がありません（%3 を送って %4 が返るのを %2 ミリ秒待ちました）。次の順に確かめてください。①ケーブルがつながっていて、IchigoJam の電源が入っているか。②%1 が IchigoJam をつないだポートか。③通信速度：ふつうは 115200 です。プログラムの BPS で変えたときは、その速さを選んでください。④Break を効かなくしたプログラムが動いていないか：IchigoJam で止めてから、もう一度試してください。</translation>
+        <translation>%1 の IchigoJam から返事がありません（%3 を送って %4 が返るのを %2 ミリ秒待ちました）。次の順に確かめてください。
+①ケーブルがつながっていて、IchigoJam の電源が入っているか。
+②%1 が IchigoJam をつないだポートか。
+③通信速度：ふつうは 115200 です。プログラムの BPS で変えたときは、その速さを選んでください。
+④Break を効かなくしたプログラムが動いていないか：IchigoJam で止めてから、もう一度試してください。</translation>
     </message>
     <message>
         <source>The device keeps printing and did not stop at ESC (its program may have turned Break off with UART); stop it on the device and try again.</source>
