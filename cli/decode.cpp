@@ -58,8 +58,8 @@ int RunDecode(const Parsed& args) {
   const bool written = ForEachPiece(
       bytes.size(), kPieceBytes, [&](std::size_t at) { return pieces.NextCut(at); },
       [&](std::size_t begin, std::size_t end) {
-        const mamedot::Utf16Text piece = pieces.Piece(begin, end);
-        return readable ? Readable(piece, begin == 0) : MDOTModule::U16toU8(piece, true).bytes();
+        if (!readable) return pieces.Utf8Piece(begin, end);
+        return Readable(pieces.Piece(begin, end), begin == 0);
       },
       [&](std::string_view text) { return output.Write(text); });
   const bool readWhole = input.Release();
