@@ -3,7 +3,9 @@
 # (bench/interleave.cpp), each with its output into a file:
 #   - one core (taskset -c 0), 64 MiB of BASIC-like text: encode against cat, and MB/s;
 #   - one core, 64 MiB of the mixed text: MB/s per core;
-#   - a 4 KiB program: a whole encode process against a cat process;
+#   - a 4 KiB program: a whole encode process against a cat process, beside a C++ program
+#     that does nothing, linked as mamedot-conv is to the shared C++ runtime: the floor
+#     that loading the runtime sets;
 #   - every core, 64 MiB of the mixed text: encode against iconv and nkf;
 #   - with -o against standard output, where bench/write_back.sh is there to measure it.
 # Usage: bench/compare.sh [BUILD_DIR]   (default build/ci; builds it when missing). A build
@@ -36,13 +38,15 @@ cat > "$work/gen.cpp" <<'CPP'
 #include "bench/mixed_text.h"
 int main(int argc, char** argv) {
   const std::size_t bytes = std::strtoull(argv[2], nullptr, 10);
-  const std::string s = std::strcmp(argv[1], "basic") == 0 ? benchdata::BasicText(bytes)
-                                                           : benchdata::MixedText(bytes);
+  const std::string s = std::strcmp(argv[1], "basic") == 0 ? mamedot::benchdata::BasicText(bytes)
+                                                           : mamedot::benchdata::MixedText(bytes);
   return std::fwrite(s.data(), 1, s.size(), stdout) == s.size() ? 0 : 1;
 }
 CPP
 c++ -O2 -std=c++20 -I. "$work/gen.cpp" -o "$work/gen"
 c++ -O2 -std=c++20 bench/interleave.cpp -o "$work/interleave"
+echo 'int main() { return 0; }' > "$work/nothing.cpp"
+c++ -O2 "$work/nothing.cpp" -o "$work/nothing" -Wl,--no-as-needed -lstdc++ -Wl,-z,relro,-z,now
 "$work/gen" mixed $((64 << 20)) > "$work/mixed.txt"
 "$work/gen" basic $((64 << 20)) > "$work/basic.txt"
 "$work/gen" basic 4096 > "$work/small.txt"
@@ -66,9 +70,11 @@ echo "one core, 64 MiB mixed:      encode ${t[2]} s ($(mbps $bytes "${t[2]}") MB
      "cat ${t[3]} s (target at least 400 MB/s)"
 
 mapfile -t t < <(medians "$small_rounds" -- "$conv" "${enc[@]}" "$work/small.txt" \
-  -- cat "$work/small.txt")
+  -- cat "$work/small.txt" -- "$work/nothing")
 echo "4 KiB program, whole process: encode ${t[0]} s, cat ${t[1]} s;" \
      "ratio $(ratio "${t[0]}" "${t[1]}") (target at most 1.5)"
+echo "  a C++ program doing nothing, shared C++ runtime: ${t[2]} s;" \
+     "ratio to cat $(ratio "${t[2]}" "${t[1]}")"
 
 mapfile -t t < <(medians "$rounds" -- "$conv" "${enc[@]}" "$work/mixed.txt" \
   -- iconv -f UTF-8 -t UTF-16LE "$work/mixed.txt" -- nkf -Z4 -w "$work/mixed.txt")

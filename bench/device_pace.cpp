@@ -13,28 +13,13 @@
 
 namespace {
 
-// A program of short lines as people write them (10 to 30 keys, kana in most), filling
-// about `bytes` of the program area.
-QByteArray ShortLines(std::size_t bytes) {
-  std::string text;
-  static const char* kana[] = {"ア", "イチゴ", "ジャム", "ﾎﾟ", "ン"};
-  for (int no = 10, i = 0; text.size() < bytes; no += 10, ++i) {
-    std::string line = std::to_string(no) + (i % 3 == 0 ? " A=A+1:?A" : " ?\"");
-    if (i % 3 != 0) {
-      for (int k = 0; k < 2 + i % 5; ++k) line += kana[(i + k) % 5];
-      line += "\"";
-    }
-    text += line + "\n";
-  }
-  return mamedot::devicetest::DeviceBytes(text);
-}
-
 void BM_SendAtTheFrameRate(benchmark::State& state) {
   static int argc = 1;
   static char name[] = "mamedot-bench-device";
   static char* argv[] = {name, nullptr};
   static QCoreApplication app(argc, argv);
-  const QByteArray program = ShortLines(static_cast<std::size_t>(state.range(0)));
+  const QByteArray program = mamedot::devicetest::DeviceBytes(
+      mamedot::devicetest::ShortLines(static_cast<int>(state.range(0))));
   const auto lines = static_cast<double>(program.count('\n'));
   mamedot::device::SendOptions options;  // the device's frame
   options.reset = state.range(1) != 0;
@@ -56,11 +41,11 @@ void BM_SendAtTheFrameRate(benchmark::State& state) {
   state.counters["limit_lines_per_s"] = lines * 60.0 / (keys / n);
   state.counters["of_limit"] = (lines * n / seconds) / (lines * 60.0 / (keys / n));
 }
-// Args: program bytes; 0 the lines alone (with one question at each end), 1 the whole send
+// Args: program lines; 0 the lines alone (with one question at each end), 1 the whole send
 // as the command line does it (Break, NEW, the lines, LIST compared).
 BENCHMARK(BM_SendAtTheFrameRate)
-    ->Args({1000, 0})
-    ->Args({1000, 1})
+    ->Args({64, 0})
+    ->Args({64, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

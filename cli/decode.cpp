@@ -6,7 +6,6 @@
 
 #include "command.h"
 #include "core/mdot_module.h"
-#include "core/readable.h"
 #include "files/load_forms.h"
 #include "losses.h"
 #include "options.h"
@@ -14,17 +13,6 @@
 #include "streams.h"
 
 namespace mamedot::cli {
-namespace {
-
-// One piece of the display form as readable text. Only the first piece carries the mark
-// that the transform skips; the others get one, so that none of their units is taken
-// for it.
-std::string Readable(const mamedot::Utf16Text& piece, bool first) {
-  if (first) return MDOTModule::U16toReadable(piece).bytes();
-  return MDOTModule::U16toReadable(mamedot::Utf16Text("\xFF\xFE" + piece.bytes())).bytes();
-}
-
-}  // namespace
 
 int RunDecode(const Parsed& args) {
   const std::string in = args.Operand(0);
@@ -58,8 +46,8 @@ int RunDecode(const Parsed& args) {
   const bool written = ForEachPiece(
       bytes.size(), kPieceBytes, [&](std::size_t at) { return pieces.NextCut(at); },
       [&](std::size_t begin, std::size_t end) {
-        if (!readable) return pieces.Utf8Piece(begin, end);
-        return Readable(pieces.Piece(begin, end), begin == 0);
+        if (readable) return pieces.ReadablePiece(begin, end);
+        return pieces.Utf8Piece(begin, end);
       },
       [&](std::string_view text) { return output.Write(text); });
   const bool readWhole = input.Release();

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -24,6 +23,7 @@
 #include "command.h"
 #include "core/readable.h"
 #include "device/device_check.h"
+#include "device/send_options.h"
 #include "files/file_reading.h"
 #include "files/load_forms.h"
 #include "losses.h"
@@ -38,17 +38,6 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace files = mamedot::files;
-
-constexpr int kShortestPaceMs = 17;  // one key a frame: anything faster overflows the device
-
-std::optional<long> WholeNumber(std::string_view text, long smallest, long largest) {
-  long value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < smallest ||
-      value > largest)
-    return std::nullopt;
-  return value;
-}
 
 // IN, or standard input, read as a program: how its bytes were taken, and the byte form
 // the device is to get. False after a message.
@@ -127,10 +116,49 @@ std::optional<fs::path> SenderProgram(std::string& looked) {
   return std::nullopt;
 }
 
+// The running mamedot-send, to which a stop meant for us goes on: it clears the device's
+// half-typed line and says how far it got, and we wait for it to finish saying so.
+volatile sig_atomic_t gSender = 0;
+volatile sig_atomic_t gPendingStop = 0;
+
+void ForwardStop(int signal) {
+  if (gSender > 0)
+    ::kill(static_cast<pid_t>(gSender), signal);
+  else
+    gPendingStop = signal;
+}
+
+// SIGINT, SIGTERM and SIGHUP forwarded to mamedot-send while it runs; the old handlers back
+// at the end.
+class StopsForwarded {
+ public:
+  StopsForwarded() {
+    struct sigaction forward = {};
+    forward.sa_handler = ForwardStop;
+    sigemptyset(&forward.sa_mask);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+      ::sigaction(kSignals[i], &forward, &old_[i]);
+  }
+  ~StopsForwarded() {
+    gSender = 0;
+    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+      ::sigaction(kSignals[i], &old_[i], nullptr);
+  }
+  void Started(pid_t pid) {
+    gSender = pid;
+    if (gPendingStop != 0) ::kill(pid, gPendingStop);
+  }
+
+ private:
+  static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+  struct sigaction old_[std::size(kSignals)] = {};
+};
+
 // Runs mamedot-send with args; feeds it input on standard input, collects its standard
-// output into output (when given). Its messages go straight to our standard error. Returns
-// its exit status.
-int RunSender(const std::vector<std::string>& args, std::string_view input, std::string* output) {
+// output into output (when given). Its messages go straight to our standard error. A stop
+// (Ctrl-C, SIGTERM, a closed terminal) is passed on to it, and it ends with us should we
+// end first. Returns its exit status.
+int RunSender(std::vector<std::string> args, std::string_view input, std::string* output) {
   std::string looked;
   const auto program = SenderProgram(looked);
   if (!program) {
@@ -147,14 +175,18 @@ int RunSender(const std::vector<std::string>& args, std::string_view input, std:
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
+  args.push_back("--parent=" + std::to_string(::getpid()));
   std::vector<std::string> argv{program->string()};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> cargv;
   for (std::string& a : argv) cargv.push_back(a.data());
   cargv.push_back(nullptr);
   pid_t pid = 0;
+  gPendingStop = 0;
+  StopsForwarded forwarded;
   const int spawned = posix_spawn(&pid, program->c_str(), &actions, nullptr, cargv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  if (spawned == 0) forwarded.Started(pid);
   ::close(toChild[0]);
   ::close(fromChild[1]);
   if (spawned != 0) {
@@ -190,38 +222,22 @@ int RunSender(const std::vector<std::string>& args, std::string_view input, std:
   return kExitDevice;
 }
 
-// The serial options send and receive share. Take is true when the option was one of
-// them; a wrong value sets problem.
+// The serial options send and receive share, read as mamedot-send reads them. Take is
+// true when the option was one of them; a wrong value sets problem.
 struct SerialOptions {
   std::string port;
-  std::string baud = "115200";
-  std::string frameUs = "16667";
-  std::string echo = "auto";
+  mamedot::device::SendOptions send;
 
   bool Take(const Given& option, std::string& problem) {
-    const std::string& value = option.value;
-    if (option.name == "port") {
-      port = value;
-    } else if (option.name == "baud") {
-      const auto b = WholeNumber(value, 1, 4'000'000);
-      if (!b || (*b != 115200 && *b != 57600 && *b != 38400 && *b != 19200 && *b != 9600))
-        problem = "baud must be 115200, 57600, 38400, 19200 or 9600, not " + Quoted(value);
-      baud = value;
-    } else if (option.name == "frame-us") {
-      if (!WholeNumber(value, 100, 1'000'000))
-        problem = "frame must be 100 to 1000000 microseconds, not " + Quoted(value);
-      frameUs = value;
-    } else if (option.name == "echo") {
-      if (value != "auto" && value != "on" && value != "off")
-        problem = "echo must be auto, on or off, not " + Quoted(value);
-      echo = value;
-    } else {
-      return false;
-    }
+    if (option.name != "port")
+      return mamedot::device::TakeSendOption(option.name, option.value, send, problem, Quoted);
+    port = option.value;
     return true;
   }
   std::vector<std::string> Args(const char* command) const {
-    return {command, "--port", port, "--baud", baud, "--frame-us", frameUs, "--echo", echo};
+    std::vector<std::string> args = {command, "--port=" + port};
+    for (std::string& a : mamedot::device::SendOptionArgs(send)) args.push_back(std::move(a));
+    return args;
   }
 };
 
@@ -231,59 +247,27 @@ std::string ReadableOf(const std::string& program) {
       .bytes();
 }
 
-// The program area --program-size gives, or an empty optional after setting problem.
-std::optional<std::size_t> ProgramArea(const std::string& value, std::string& problem) {
-  const auto size = WholeNumber(value, 16, 1 << 20);
-  if (!size) problem = "program size must be 16 to 1048576 bytes, not " + Quoted(value);
-  return size;
-}
-
 }  // namespace
 
 int RunSend(const Parsed& args) {
   const std::string in = args.Operand(0);
   SerialOptions serial;
-  std::vector<std::string> extra;
   std::size_t area = mamedot::device::kProgramAreaBytes;
-  bool save = false, verify = true;
   files::ProgramInput how = files::ProgramInput::Auto;
   LossPolicy policy;
   std::string problem;
   for (const Given& option : args.options) {
-    const std::string& value = option.value;
     if (serial.Take(option, problem) || policy.Take(option)) {
     } else if (option.name == "input") {
-      if (const auto chosen = InputOption(value, problem)) how = *chosen;
-    } else if (option.name == "pace-ms") {
-      const auto pace = WholeNumber(value, 0, 10'000);
-      if (!pace)
-        problem = "pace must be 17 to 10000 milliseconds, not " + Quoted(value);
-      else if (*pace < kShortestPaceMs)
-        problem = "a pace of " + value +
-                  " ms is faster than the device takes keys (one a frame, 17 ms or more)";
-      else
-        extra.insert(extra.end(), {"--pace-ms", value});
-    } else if (option.name == "save") {
-      save = true;
-      if (!WholeNumber(value, 0, 99))
-        problem = "save needs a program slot 0 to 99, not " + Quoted(value);
-      else
-        extra.insert(extra.end(), {"--save", value});
+      if (const auto chosen = InputOption(option.value, problem)) how = *chosen;
     } else if (option.name == "program-size") {
-      if (const auto size = ProgramArea(value, problem)) area = *size;
-    } else if (option.name == "no-reset") {
-      extra.push_back("--no-reset");
-    } else if (option.name == "no-verify") {
-      verify = false;
-    } else if (option.name == "verify") {
-      verify = true;
+      mamedot::device::TakeProgramArea(option.value, area, problem, Quoted);
     }
     if (!problem.empty()) return UsageError(problem);
   }
-  if (!verify) extra.push_back("--no-verify");
   if (serial.port.empty()) return UsageError("send needs --port PORT");
   // SAVE writes the device's flash: only once LIST has shown the program is the one sent.
-  if (save && !verify)
+  if (serial.send.saveSlot >= 0 && !serial.send.verify)
     return UsageError("--save stores only a verified program; leave out --no-verify");
 
   Program program;
@@ -294,9 +278,7 @@ int RunSend(const Parsed& args) {
     std::cerr << "mamedot-conv: nothing was sent\n";
     return kExitFindings;
   }
-  std::vector<std::string> sendArgs = serial.Args("send");
-  sendArgs.insert(sendArgs.end(), extra.begin(), extra.end());
-  return RunSender(sendArgs, bytes, nullptr);
+  return RunSender(serial.Args("send"), bytes, nullptr);
 }
 
 int RunReceive(const Parsed& args) {
@@ -334,7 +316,7 @@ int RunCheck(const Parsed& args) {
   for (const Given& option : args.options) {
     if (policy.Take(option)) {
     } else if (option.name == "program-size") {
-      if (const auto size = ProgramArea(option.value, problem)) area = *size;
+      mamedot::device::TakeProgramArea(option.value, area, problem, Quoted);
     } else if (option.name == "input") {
       if (const auto chosen = InputOption(option.value, problem)) how = *chosen;
     }

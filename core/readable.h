@@ -2,6 +2,9 @@
 // katakana wherever a device code has one, the display form only where it has none.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "code_tables.h"
 #include "labelled_text.h"
 
@@ -13,6 +16,12 @@ namespace MDOTModule {
 // U+0100 + N, so that encoding the result gives back the same device codes. The first
 // two bytes, the mark, are skipped unexamined; other units go as U16toU8 takes them.
 mamedot::Utf8Text U16toReadable(const mamedot::Utf16Text& text);
+
+// The same text straight from the byte form, in one pass, appended to out (UTF-8): what
+// U16toReadable gives for the display form of those bytes. A line end is CR LF where
+// crlfLineEnds (the file has CR LF somewhere, and a lone CR or LF is then a device code),
+// else LF. bytes must not end between a CR and its LF.
+void AppendReadableOfByteForm(std::string_view bytes, bool crlfLineEnds, std::string& out);
 
 // The unit a device code is written as in readable text.
 constexpr char16_t ReadableUnit(unsigned code) {

@@ -66,10 +66,21 @@ std::size_t StoredLineBytes(std::string_view storedText) {
   return 4 + storedText.size() + (storedText.size() & 1);
 }
 
-std::vector<std::string> ExpectedListing(std::string_view byteForm) {
-  std::vector<std::string> listing;
+std::optional<ListedLine> ReadListedLine(std::string_view outputLine) {
+  std::size_t i = 0;
+  int number = 0;
+  while (i < outputLine.size() && IsDigit(outputLine[i]) && i < 5)
+    number = number * 10 + (outputLine[i++] - '0');
+  if (i == 0 || i == outputLine.size() || outputLine[i] != ' ' || number < 1 ||
+      number > kLargestLineNumber)
+    return std::nullopt;
+  return ListedLine{number, std::string(outputLine.substr(i + 1))};
+}
+
+std::vector<ListedLine> ExpectedListing(std::string_view byteForm) {
+  std::vector<ListedLine> listing;
   for (const auto& [number, text] : StoredLines(byteForm))
-    listing.push_back(std::to_string(number) + " " + std::string(text));
+    listing.push_back({number, std::string(text)});
   return listing;
 }
 
@@ -97,7 +108,8 @@ void OutputLines::Feed(std::string_view bytes) {
       partial_.clear();
     } else if (c == kLocate) {
       skip_ = 2;
-    } else if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
+    } else if ((static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) ||
+               StoredAsTyped(static_cast<unsigned char>(c))) {
       partial_ += c;
     }
   }

@@ -36,11 +36,23 @@ LineNumber ReadLineNumber(std::string_view line);
 // Bytes a stored line takes: number (2), length (1), text, terminator (1), rounded to even.
 std::size_t StoredLineBytes(std::string_view storedText);
 
+// One stored line as LIST shows it: "10 PRINT 1" is the number, one space, the text.
+struct ListedLine {
+  int number = 0;
+  std::string text;
+  std::string Shown() const { return std::to_string(number) + " " + text; }
+  friend bool operator==(const ListedLine&, const ListedLine&) = default;
+};
+
+// A line of LIST's output as a stored line: digits, one space, the text; nullopt for
+// anything else (OK, an error, a running program's words).
+std::optional<ListedLine> ReadListedLine(std::string_view outputLine);
+
 // What the device holds after the numbered lines of a byte form are typed into an empty
-// program area, in LIST order ("10 PRINT 1", number, one space, stored text): a later line
-// replaces an earlier one of the same number, a number alone deletes it. Lines that the
-// device would refuse (no number, a number outside 1 to 32767) are left out.
-std::vector<std::string> ExpectedListing(std::string_view byteForm);
+// program area, in LIST order: a later line replaces an earlier one of the same number, a
+// number alone deletes it. Lines that the device would refuse (no number, a number outside
+// 1 to 32767) are left out.
+std::vector<ListedLine> ExpectedListing(std::string_view byteForm);
 
 // The bytes of the program area that ExpectedListing's lines take.
 std::size_t ExpectedProgramBytes(std::string_view byteForm);
@@ -48,8 +60,16 @@ std::size_t ExpectedProgramBytes(std::string_view byteForm);
 // The device's error messages, as it prints them (followed by " in N" inside a program).
 bool IsErrorMessage(std::string_view outputLine);
 
+// Control codes the screen editor stores as typed and draws as glyphs (0x01-0x07, 0x0B,
+// 0x16, 0x19, 0x1A); every other code below 0x20 is an editing key, and 0x7F is Delete.
+inline constexpr bool StoredAsTyped(unsigned char code) {
+  return (code >= 0x01 && code <= 0x07) || code == 0x0B || code == 0x16 || code == 0x19 ||
+         code == 0x1A;
+}
+
 // The device's serial output cut into lines: line ends and CR dropped, screen control codes
-// (and LOCATE's arguments) taken out. Feed bytes as they come; Take() returns whole lines.
+// (and LOCATE's arguments) taken out; the codes a stored line may hold are kept, since LIST
+// prints a line's bytes as they are stored. Feed bytes as they come; Take() returns whole lines.
 class OutputLines {
  public:
   void Feed(std::string_view bytes);

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSerialPortInfo>
 #include <QShortcut>
 #include <QSpinBox>
@@ -20,6 +21,7 @@
 #include <utility>
 
 #include "core/mdot_module.h"
+#include "device/send_source.h"
 
 namespace mamedot::device {
 
@@ -68,6 +70,14 @@ DeviceSendWindow::DeviceSendWindow(QWidget* parent) : QWidget(parent, Qt::Window
   RefreshPB_Action();
   ShowMode(false);
   ShowBusy(false);
+  // Wide enough that a finding or an advice takes two or three lines, not six; never
+  // taller than the screen, which would hide the buttons at the bottom.
+  const int width =
+      std::max(sizeHint().width(), fontMetrics().horizontalAdvance(QLatin1Char('M')) * kWidthEms);
+  int height = sizeHint().height();
+  if (const QScreen* shown = screen())
+    height = std::min(height, shown->availableGeometry().height() * 9 / 10);
+  resize(width, height);
 }
 
 void DeviceSendWindow::BuildControls() {
@@ -124,11 +134,13 @@ void DeviceSendWindow::BuildControls() {
   ReceivePB = Named(new QPushButton(tr("Receive"), this), "ReceivePB");
   StopPB = Named(new QPushButton(tr("Stop"), this), "StopPB");
   ClosePB = Named(new QPushButton(tr("Close"), this), "ClosePB");
+  SourceCC = Named(new SendSource(this), "SourceCC");
 
   auto* portRow = new QHBoxLayout;
   portRow->addWidget(PortPM, 1);
   portRow->addWidget(RefreshPB);
   auto* form = new QFormLayout;
+  form->addRow(Caption(tr("Program"), "SourceCaptionLV", this), SourceCC);
   form->addRow(Caption(tr("Port"), "PortLV", this), portRow);
   form->addRow(Caption(tr("Rate"), "BaudLV", this), BaudPM);
   form->addRow(Caption(tr("Program area"), "AreaLV", this), AreaPM);
@@ -155,6 +167,7 @@ void DeviceSendWindow::BuildControls() {
   column->addLayout(buttons);
 
   connect(RefreshPB, &QPushButton::clicked, this, &DeviceSendWindow::RefreshPB_Action);
+  connect(SourceCC, &SendSource::changed, this, &DeviceSendWindow::SourceCC_Change);
   connect(AreaPM, &QComboBox::currentIndexChanged, this, &DeviceSendWindow::AreaPM_Change);
   connect(SendPB, &QPushButton::clicked, this, &DeviceSendWindow::SendPB_Action);
   connect(ReceivePB, &QPushButton::clicked, this, &DeviceSendWindow::ReceivePB_Action);
@@ -168,9 +181,11 @@ void DeviceSendWindow::BuildControls() {
   }
 }
 
-void DeviceSendWindow::SetText(const QString& text) {
-  const mamedot::AsciiText bytes = DeviceBytesOf(mamedot::Utf8Text(text.toStdString()));
-  bytes_ = QByteArray(bytes.bytes().data(), static_cast<qsizetype>(bytes.size()));
+void DeviceSendWindow::SetText(const QString& text) { SourceCC->UseText(text); }
+
+// The working text or a program file, as the device is to get it.
+void DeviceSendWindow::SourceCC_Change() {
+  bytes_ = SourceCC->Bytes();
   RunCheck();
 }
 
@@ -193,13 +208,13 @@ void DeviceSendWindow::DeviceReceiveShow() {
 void DeviceSendWindow::ShowMode(bool receiving) {
   receiving_ = receiving;
   setWindowTitle(receiving ? tr("Receive from device") : tr("Send to device"));
-  for (QWidget* w :
-       {static_cast<QWidget*>(AreaPM), static_cast<QWidget*>(PaceSB), static_cast<QWidget*>(SaveSB),
-        static_cast<QWidget*>(ResetCB), static_cast<QWidget*>(VerifyCB),
-        static_cast<QWidget*>(FindingsLB), static_cast<QWidget*>(FindingsLV),
-        static_cast<QWidget*>(SendPB), static_cast<QWidget*>(SendPrB)})
+  for (QWidget* w : {static_cast<QWidget*>(AreaPM), static_cast<QWidget*>(PaceSB),
+                     static_cast<QWidget*>(SaveSB), static_cast<QWidget*>(ResetCB),
+                     static_cast<QWidget*>(VerifyCB), static_cast<QWidget*>(FindingsLB),
+                     static_cast<QWidget*>(FindingsLV), static_cast<QWidget*>(SendPB),
+                     static_cast<QWidget*>(SendPrB), static_cast<QWidget*>(SourceCC)})
     w->setVisible(!receiving);
-  for (const char* name : {"AreaLV", "PaceLV", "SaveLV"})
+  for (const char* name : {"AreaLV", "PaceLV", "SaveLV", "SourceCaptionLV"})
     findChild<QLabel*>(QString::fromLatin1(name))->setVisible(!receiving);
   ReceivePB->setVisible(receiving);
   StatusLV->clear();
@@ -399,11 +414,11 @@ void DeviceSendWindow::ShowBusy(bool busy) {
   SendPB->setEnabled(!busy);
   ReceivePB->setEnabled(!busy);
   StopPB->setEnabled(busy);
-  for (QWidget* w :
-       {static_cast<QWidget*>(PortPM), static_cast<QWidget*>(RefreshPB),
-        static_cast<QWidget*>(BaudPM), static_cast<QWidget*>(AreaPM), static_cast<QWidget*>(PaceSB),
-        static_cast<QWidget*>(ResetCB), static_cast<QWidget*>(EchoCB),
-        static_cast<QWidget*>(VerifyCB), static_cast<QWidget*>(SaveSB)})
+  for (QWidget* w : {static_cast<QWidget*>(PortPM), static_cast<QWidget*>(RefreshPB),
+                     static_cast<QWidget*>(BaudPM), static_cast<QWidget*>(AreaPM),
+                     static_cast<QWidget*>(PaceSB), static_cast<QWidget*>(ResetCB),
+                     static_cast<QWidget*>(EchoCB), static_cast<QWidget*>(VerifyCB),
+                     static_cast<QWidget*>(SaveSB), static_cast<QWidget*>(SourceCC)})
     w->setEnabled(!busy);
 }
 

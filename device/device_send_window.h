@@ -23,6 +23,8 @@ class QSpinBox;
 
 namespace mamedot::device {
 
+class SendSource;
+
 class DeviceSendWindow : public QWidget {
   Q_OBJECT
 
@@ -30,7 +32,8 @@ class DeviceSendWindow : public QWidget {
   // A window of its own, over parent when one is given.
   explicit DeviceSendWindow(QWidget* parent = nullptr);
 
-  // The text to send, as the working field holds it; checks it at once.
+  // The text to send, as the working field holds it; checks it at once. A program file
+  // may be chosen in the window instead (SendSource).
   void SetText(const QString& text);
   // SetText, then show the window in front, ready to send.
   void DeviceSendShow(const QString& text);
@@ -70,6 +73,7 @@ class DeviceSendWindow : public QWidget {
   void Sender_Echo(const QByteArray& bytes);
   void Sender_Finished(SendStatus status, const QString& message);
   void RunCheck();
+  void SourceCC_Change();
   QString FindingLine(const Finding& f) const;
   void ShowBusy(bool busy);
   void AskToStopAndClose();
@@ -79,6 +83,8 @@ class DeviceSendWindow : public QWidget {
   // Lines of text the status keeps room for, and that the check's list grows to.
   static constexpr int kStatusLines = 3;
   static constexpr int kFindingsLines = 10;
+  // The width the window opens at, in letters M.
+  static constexpr int kWidthEms = 56;
 
   DeviceSender sender_;
   int frameUs_ = kDeviceFrameUs;
@@ -104,6 +110,7 @@ class DeviceSendWindow : public QWidget {
   QPushButton* ReceivePB = nullptr;
   QPushButton* StopPB = nullptr;
   QPushButton* ClosePB = nullptr;
+  SendSource* SourceCC = nullptr;
   QMessageBox* closeQuestion_ = nullptr;
   QPushButton* stopAndClosePB_ = nullptr;
   QPushButton* keepGoingPB_ = nullptr;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/mdot_module.h"
+#include "core/readable.h"
 #include "core/utf16.h"
 #include "core/utf8.h"
 #include "save_forms.h"
@@ -123,6 +124,19 @@ std::string DisplayPieces::Utf8Piece(std::size_t begin, std::size_t end) const {
   std::string text = begin == 0 ? "\xEF\xBB\xBF" : "";  // the mark, as U16toU8 carries it
   MDOTModule::AppendByteFormToU8(bytes_.substr(begin, end - begin), crlfFile_, text);
   return text;
+}
+
+std::string DisplayPieces::ReadablePiece(std::size_t begin, std::size_t end) const {
+  if (kind_ == FileKind::ByteForm) {
+    std::string text;
+    MDOTModule::AppendReadableOfByteForm(bytes_.substr(begin, end - begin), crlfFile_, text);
+    return text;
+  }
+  // Only the first piece carries the mark that the transform skips; the others get one,
+  // so that none of their units is taken for it.
+  const mamedot::Utf16Text piece = Piece(begin, end);
+  if (begin == 0) return MDOTModule::U16toReadable(piece).bytes();
+  return MDOTModule::U16toReadable(mamedot::Utf16Text("\xFF\xFE" + piece.bytes())).bytes();
 }
 
 Losses FindLoadLosses(std::string_view bytes) {

@@ -54,6 +54,8 @@ class DisplayPieces {
   // U16toU8(Piece(begin, end), true), as the working field shows it; the byte form
   // straight into it, without the display form between.
   std::string Utf8Piece(std::size_t begin, std::size_t end) const;
+  // The piece as readable text (U16toReadable of Piece); the byte form in one pass.
+  std::string ReadablePiece(std::size_t begin, std::size_t end) const;
 
  private:
   std::string_view bytes_;

@@ -16,6 +16,7 @@ packages=(
   zlib1g-dev
   dpkg-dev file lintian devscripts appstream desktop-file-utils fontconfig man-db
   bash-completion
+  build-essential debhelper pkgconf zsh fish
 )
 
 missing=()

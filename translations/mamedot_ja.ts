@@ -370,6 +370,10 @@
         <source>Keep sending</source>
         <translation>送るのを続ける</translation>
     </message>
+    <message>
+        <source>Program</source>
+        <translation>プログラム</translation>
+    </message>
 </context>
 <context>
     <name>mamedot::device::DeviceSender</name>
@@ -386,20 +390,12 @@
         <translation>止めました。</translation>
     </message>
     <message>
-        <source>Stopped after %1 of %2 lines.</source>
-        <translation>%2 行のうち %1 行を送ったところで止めました。</translation>
-    </message>
-    <message>
         <source>Cannot open the port %1: %2</source>
         <translation>ポート %1 を開けません：%2</translation>
     </message>
     <message>
         <source>The device answered &quot;%1&quot; to line %2 (&quot;%3&quot;).</source>
         <translation>%2 行目（「%3」）で IchigoJam が「%1」と答えました。</translation>
-    </message>
-    <message>
-        <source>The device answered &quot;%1&quot; at about line %2 (&quot;%3&quot;).</source>
-        <translation>%2 行目（「%3」）のあたりで IchigoJam が「%1」と答えました。</translation>
     </message>
     <message>
         <source>The device is not at its prompt: it answered &quot;%1&quot;.</source>
@@ -490,6 +486,85 @@
     <message>
         <source> (no answer within %1 ms)</source>
         <translation>（%1 ミリ秒待っても返事がありません）</translation>
+    </message>
+    <message>
+        <source>Stopped after line %1 of %2; the device holds lines up to %1.</source>
+        <translation>%2 行のうち %1 行目まで送ったところで止めました。IchigoJam には %1 行目までが入っています。</translation>
+    </message>
+    <message>
+        <source>The device keeps printing and did not stop at ESC (its program may have turned Break off with UART); stop it on the device and try again.</source>
+        <translation>IchigoJam が表示を続けていて、ESC で止まりませんでした（プログラムが UART で Break を切っているのかもしれません）。IchigoJam の側で止めてから、もう一度試してください。</translation>
+    </message>
+    <message>
+        <source>The device took longer than %1 s, more than a program of this size needs.</source>
+        <translation>%1 秒たっても終わりませんでした。この大きさのプログラムにかかる時間を超えています。</translation>
+    </message>
+</context>
+<context>
+    <name>mamedot::device::SendSource</name>
+    <message>
+        <source>File…</source>
+        <translation>ファイル…</translation>
+    </message>
+    <message>
+        <source>Text or byte form, by its bytes</source>
+        <translation>テキストかバイト形式か、中身で決める</translation>
+    </message>
+    <message>
+        <source>UTF-8 text</source>
+        <translation>UTF-8 テキスト</translation>
+    </message>
+    <message>
+        <source>Byte form, one code a byte</source>
+        <translation>バイト形式（1 バイト 1 文字）</translation>
+    </message>
+    <message>
+        <source>The working text, as the field shows it.</source>
+        <translation>フィールドのテキストをそのまま送ります。</translation>
+    </message>
+    <message>
+        <source>Could not read %1: %2.</source>
+        <translation>%1 を読み込めませんでした：%2。</translation>
+    </message>
+    <message>
+        <source>%1, %2.</source>
+        <translation>%1：%2。</translation>
+    </message>
+    <message>
+        <source>It has no byte-order mark: if it is a byte form, choose the byte form above.</source>
+        <translation>BOM がありません。バイト形式のファイルなら、上でバイト形式を選んでください。</translation>
+    </message>
+    <message>
+        <source>read as UTF-8 text</source>
+        <translation>UTF-8 テキストとして読みました</translation>
+    </message>
+    <message>
+        <source>read as UTF-16</source>
+        <translation>UTF-16 として読みました</translation>
+    </message>
+    <message>
+        <source>read as the byte form</source>
+        <translation>バイト形式（1 バイト 1 文字）として読みました</translation>
+    </message>
+    <message>
+        <source>%1 malformed bytes are left out</source>
+        <translation>正しくないバイト %1 個を省きます</translation>
+    </message>
+    <message>
+        <source>its odd last byte is left out</source>
+        <translation>最後の半端な 1 バイトを省きます</translation>
+    </message>
+    <message>
+        <source>1 character the device cannot show is left out</source>
+        <translation>デバイスで表示できない文字 1 個を省きます</translation>
+    </message>
+    <message>
+        <source>%1 characters the device cannot show are left out</source>
+        <translation>デバイスで表示できない文字 %1 個を省きます</translation>
+    </message>
+    <message>
+        <source>1 malformed byte is left out</source>
+        <translation>正しくないバイト 1 個を省きます</translation>
     </message>
 </context>
 <context>

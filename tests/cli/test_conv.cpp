@@ -56,10 +56,12 @@ std::size_t Columns(std::string_view line) {
       std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-// The manual page's OPTIONS section names option ("--no-reset" written "\\-\\-no\\-reset"),
-// not only a longer one that starts the same.
-bool ManualDescribes(const std::string& manual, const std::string& option) {
-  const std::size_t from = manual.find("\n.SH OPTIONS"), to = manual.find("\n.SH", from + 1);
+// The manual page's OPTIONS section (a translation's own heading) names option ("--no-reset"
+// written "\\-\\-no\\-reset"), not only a longer one that starts the same.
+bool ManualDescribes(const std::string& manual, const std::string& option,
+                     const std::string& heading = "OPTIONS") {
+  const std::size_t from = manual.find("\n.SH " + heading), to = manual.find("\n.SH", from + 1);
+  if (from == std::string::npos) return false;
   const std::string section = manual.substr(from, to - from);
   const std::string written = Replaced(option, "-", "\\-");
   for (std::size_t at = 0; (at = section.find(written, at)) != std::string::npos; ++at) {
@@ -67,6 +69,21 @@ bool ManualDescribes(const std::string& manual, const std::string& option) {
     if (!std::isalnum(static_cast<unsigned char>(next)) && next != '\\') return true;
   }
   return false;
+}
+
+// The zsh completion names an option as it is typed, followed by its description, its
+// value or the list it is in; fish names it by its long name or its letter.
+bool ZshOffers(const std::string& zsh, const std::string& option) {
+  for (std::size_t at = 0; (at = zsh.find(option, at)) != std::string::npos; ++at) {
+    if (std::string_view("[=+,}").find(zsh[at + option.size()]) != std::string_view::npos)
+      return true;
+  }
+  return false;
+}
+bool FishOffers(const std::string& fish, const std::string& option) {
+  const std::string named =
+      option.size() == 2 ? Cat(" -s ", option.substr(1), " ") : Cat(" -l ", option.substr(2), " ");
+  return fish.find(named) != std::string::npos;
 }
 
 const char* const kBashCompletion = "/usr/share/bash-completion/bash_completion";
@@ -346,8 +363,8 @@ TEST_F(Conv, OptionsFollowTheConventionsOfGnuTools) {
   EXPECT_EQ(Run(Cat("check -- ", Quoted(dir_ / "-p.bas"))), 0) << Err();
 }
 
-// Every --help fits 79 columns, and every option it lists is in the manual page and is
-// offered by the bash completion.
+// Every --help fits 79 columns, and every option it lists is in the manual pages (English and
+// Japanese) and is offered by the bash, zsh and fish completions.
 TEST_F(Conv, HelpManualPageAndCompletionListEveryOption) {
   ASSERT_EQ(Run("--help"), 0);
   std::vector<std::string> commands{""};
@@ -362,7 +379,11 @@ TEST_F(Conv, HelpManualPageAndCompletionListEveryOption) {
     }
   }
   ASSERT_GE(commands.size(), 7u);
-  const std::string manual = ReadAll(fs::path(MAMEDOT_SOURCE) / "packaging/man/mamedot-conv.1");
+  const fs::path packaging = fs::path(MAMEDOT_SOURCE) / "packaging";
+  const std::string manual = ReadAll(packaging / "man/mamedot-conv.1");
+  const std::string manualJa = ReadAll(packaging / "man/ja/mamedot-conv.1");
+  const std::string zsh = ReadAll(packaging / "completion/zsh/_mamedot-conv");
+  const std::string fish = ReadAll(packaging / "completion/fish/mamedot-conv.fish");
   const bool haveCompletion = fs::exists(kBashCompletion);
   for (const std::string& command : commands) {
     SCOPED_TRACE(command);
@@ -388,6 +409,9 @@ TEST_F(Conv, HelpManualPageAndCompletionListEveryOption) {
         haveCompletion ? Completed(Cat(command, command.empty() ? "" : " ", "-")) : "";
     for (const std::string& option : options) {
       EXPECT_TRUE(ManualDescribes(manual, option)) << option;
+      EXPECT_TRUE(ManualDescribes(manualJa, option, "オプション")) << option;
+      EXPECT_TRUE(ZshOffers(zsh, option)) << option << " not in the zsh completion";
+      EXPECT_TRUE(FishOffers(fish, option)) << option << " not in the fish completion";
       if (!haveCompletion || option.size() == 2) continue;
       const std::string word = Cat(" ", option, " "), valued = Cat(" ", option, "= ");
       EXPECT_TRUE(Cat(" ", offered, " ").find(word) != std::string::npos ||
@@ -634,6 +658,9 @@ TEST_F(Conv, CheckAndSendExitStatuses) {
       {Cat("send --port x --save 1 --no-verify ", ok), 2, "leave out --no-verify"},
       {Cat("receive --port ", Quoted(dir_ / "no-such-port")), 1, "mamedot-conv: Cannot open"},
       {Cat("check ", Quoted(dir_ / "missing.bas")), 1, "missing.bas"},
+      {"console", 2, "console needs --port"},
+      {"console --port x --edition 5", 2, "edition must be 0 to 4"},
+      {"console --port x < /dev/null", 2, "console needs a terminal"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Run(c.args), c.status) << c.args;

@@ -30,6 +30,32 @@ inline std::string KanaProgram(std::size_t bytes) {
   return text;
 }
 
+// A program of `lines` short lines as people write them (10 to 30 keys, kana in most).
+inline std::string ShortLines(int lines) {
+  static const char* kana[] = {"ア", "イチゴ", "ジャム", "ﾎﾟ", "ン"};
+  std::string text;
+  for (int no = 10, i = 0; i < lines; no += 10, ++i) {
+    std::string line = std::to_string(no) + (i % 3 == 0 ? " A=A+1:?A" : " ?\"");
+    if (i % 3 != 0) {
+      for (int k = 0; k < 2 + i % 5; ++k) line += kana[(i + k) % 5];
+      line += "\"";
+    }
+    text += line + "\n";
+  }
+  return text;
+}
+
+// A program of `lines` long lines, near the device's 200-byte line (180 keys and more).
+inline std::string LongLines(int lines) {
+  std::string text;
+  for (int no = 10, i = 0; i < lines; no += 10, ++i) {
+    std::string line = std::to_string(no) + " ?\"";
+    for (int k = 0; k < 180; ++k) line += k % 3 ? "ｲ" : "ﾁ";
+    text += line + "\"\n";
+  }
+  return text;
+}
+
 inline QByteArray DeviceBytes(const std::string& utf8);
 
 // Two parts of a kana program, each as large as fits a program area of `area` bytes.

@@ -1,5 +1,7 @@
 #include "sim_device.h"
 
+#include "device/device_rules.h"
+
 #include <fcntl.h>
 #include <pty.h>
 #include <termios.h>
@@ -14,7 +16,6 @@ namespace mamedot::devicetest {
 
 namespace {
 
-constexpr std::size_t kKeyBuffer = 126;
 constexpr std::size_t kLineBuffer = 200;
 
 bool Digit(char c) { return c >= '0' && c <= '9'; }
@@ -51,16 +52,7 @@ bool Sum(const std::string& text, int& value) {
 
 }  // namespace
 
-SimDevice::SimDevice() : SimDevice(Options{}) {}
-
-SimDevice::SimDevice(Options options) : options_(std::move(options)) {
-  char name[256] = {};
-  termios raw{};
-  cfmakeraw(&raw);
-  if (openpty(&master_, &slave_, name, &raw, nullptr) != 0)
-    throw std::runtime_error("openpty failed");
-  slavePath_ = name;
-  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+DeviceModel::DeviceModel(Options options) : options_(std::move(options)) {
   std::string program = options_.program;
   for (std::size_t at = 0; at < program.size();) {
     std::size_t end = program.find('\n', at);
@@ -68,67 +60,52 @@ SimDevice::SimDevice(Options options) : options_(std::move(options)) {
     StoreLine(program.substr(at, end - at));
     at = end + 1;
   }
-  for (std::size_t i = 0; i < options_.screen.size() && i < sizeof vram_; ++i)
-    vram_[i] = options_.screen[i];
+  screen_.SetMemory(options_.screen);
   if (options_.running && !program_.empty()) {
     running_ = true;
     line_ = program_.begin();
     statement_ = 0;
+    // RUN was typed a while ago: its first statements (a UART, say) have run.
+    for (int i = 0; i < 8; ++i) Frame();
+    output_.clear();
   }
-  thread_ = std::thread(&SimDevice::Run, this);
 }
 
-SimDevice::~SimDevice() {
-  stop_ = true;
-  thread_.join();
-  if (master_ >= 0) close(master_);
-  close(slave_);
-}
-
-std::string SimDevice::Listing() const {
-  std::lock_guard lock(mutex_);
+std::string DeviceModel::Listing() const {
   std::string out;
   for (const auto& [number, text] : program_) out += std::to_string(number) + " " + text + "\n";
   return out;
 }
 
-std::string SimDevice::Typed() const {
-  std::lock_guard lock(mutex_);
-  return typed_;
+std::string DeviceModel::CursorLine() const {
+  const std::string memory = screen_.Memory();
+  const auto row = memory.begin() + screen_.Y() * kW;
+  return std::string(row, std::find(row, row + kW, '\0'));
 }
 
-std::vector<int> SimDevice::Saved() const {
-  std::lock_guard lock(mutex_);
-  return saved_;
+std::string DeviceModel::TakeOutput() {
+  std::string out;
+  out.swap(output_);
+  return out;
 }
 
-void SimDevice::Run() {
-  auto next = std::chrono::steady_clock::now();
-  while (!stop_ && !vanished_) {
-    {
-      std::lock_guard lock(mutex_);
-      Frame();
+void DeviceModel::Arrive(std::string_view bytes) {
+  if (hungUp_) return;
+  for (char c : bytes) {
+    // The serial interrupt raises Break before the buffer, unless the program said not to.
+    if (c == 0x1B && !deafToEsc_) esc_ = true;
+    if (keys_.size() < kKeyBuffer) {
+      keys_.push_back(c);
+      mostHeld_ = std::max(mostHeld_, keys_.size());
+    } else {
+      ++dropped_;
     }
-    next += options_.frame;
-    std::this_thread::sleep_until(next);
   }
 }
 
-void SimDevice::Arrive(char c) {
-  if (c == 0x1B) esc_ = true;  // the serial interrupt raises Break before the buffer
-  if (keys_.size() < kKeyBuffer) {
-    keys_.push_back(c);
-    mostHeld_ = std::max(mostHeld_.load(), keys_.size());
-  } else {
-    ++dropped_;
-  }
-}
-
-void SimDevice::Frame() {
-  char buf[4096];
-  ssize_t n;
-  while (master_ >= 0 && (n = read(master_, buf, sizeof buf)) > 0)
-    for (ssize_t i = 0; i < n; ++i) Arrive(buf[i]);
+void DeviceModel::Frame() {
+  if (hungUp_) return;
+  if (options_.holdAfter != 0 && typed_.size() >= options_.holdAfter) return;
   if (waitFrames_ > 0) {
     --waitFrames_;
     return;
@@ -155,57 +132,40 @@ void SimDevice::Frame() {
   TakeKey(c);
 }
 
-void SimDevice::TakeKey(char c) {
+void DeviceModel::TakeKey(char c) {
   typed_ += c;
   if (options_.uartMode & 4) Send(std::string(1, c));
   if (options_.vanishAfter != 0 && typed_.size() >= options_.vanishAfter) {
-    close(master_);  // the cable is pulled: the other end sees the line hang up
-    master_ = -1;
-    vanished_ = true;
+    hungUp_ = true;  // the cable is pulled: the other end sees the line hang up
     return;
   }
-  const int all = kW * kH;
-  switch (c) {
-    case 0x1B:
-    case '\r': return;
-    case '\n': return Enter();
-    case 0x13:  // page up: the cursor to the top left
-      cursor_ = 0;
-      return;
-    case 0x0C:  // clear from the cursor to the end of the screen
-      std::fill(vram_ + cursor_, vram_ + all, '\0');
-      return;
-    case '\b':
-      if (cursor_ == 0) return;
-      --cursor_;
-      for (int i = cursor_; i < all - 1 && vram_[i]; ++i) vram_[i] = vram_[i + 1];
-      return;
-    default:
-      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return;  // other editing keys
-      PutScreen(c);
+  if (c == 0x1B) return;
+  if (c == 0x11) {  // Insert: the editor switches between inserting and overwriting
+    keyOverwrites_ = !keyOverwrites_;
+    return;
   }
+  // Every other key is drawn as the firmware draws it: editing keys edit, the codes with
+  // glyphs are stored.
+  screen_.Put(c, keyOverwrites_);
+  if (c == '\n') Enter();
 }
 
-// The line end: the cursor goes down past the rows the line runs on, then the line is
+// After the line end has moved the cursor down past the rows the line runs on: the line is
 // read back from the screen, from the start of its run of characters to the first empty
 // cell, however those came onto the screen.
-void SimDevice::Enter() {
-  NewScreenLine();
-  int p = cursor_ - kW;
-  if (p > 0 && !vram_[p] && vram_[p - 1]) p -= kW;  // the row above was full: start there
-  while (p >= 0 && vram_[p]) --p;
-  int end = p + 1;
-  while (end < kW * kH && vram_[end]) ++end;
-  const std::string line(vram_ + p + 1, vram_ + end);
+void DeviceModel::Enter() {
+  const std::string line = screen_.EnteredLine();
   if (line.empty() || line[0] == '\'') return;
   if (line.size() > kLineBuffer) return Print("Too long\n");
   esc_ = false;
   const std::string trimmed = Trim(line);
   if (!trimmed.empty() && Digit(trimmed[0])) return StoreLine(line);
-  if (DirectCommand(trimmed)) Print("OK\n");
+  const bool ok = DirectCommand(trimmed);
+  screen_.ShowCursor();  // a command that hid the cursor leaves it on the top row
+  if (ok) Print("OK\n");
 }
 
-void SimDevice::StoreLine(const std::string& line) {
+void DeviceModel::StoreLine(const std::string& line) {
   std::size_t i = line.find_first_not_of(' ');
   std::uint16_t value = 0;
   while (i < line.size() && Digit(line[i])) {
@@ -231,13 +191,13 @@ void SimDevice::StoreLine(const std::string& line) {
   }
 }
 
-std::size_t SimDevice::ProgramBytes() const {
+std::size_t DeviceModel::ProgramBytes() const {
   std::size_t total = 0;
   for (const auto& [number, text] : program_) total += 4 + text.size() + (text.size() & 1);
   return total;
 }
 
-bool SimDevice::DirectCommand(const std::string& line) {
+bool DeviceModel::DirectCommand(const std::string& line) {
   const std::string upper = Upper(line);
   auto word = [&](const char* w) {
     const std::string s(w);
@@ -270,11 +230,11 @@ bool SimDevice::DirectCommand(const std::string& line) {
     return false;
   }
   if (upper == "CLS") {
-    std::fill(std::begin(vram_), std::end(vram_), '\0');
-    cursor_ = 0;
+    screen_.Clear();
     if ((options_.uartMode & 3) == 2) Send("\x13\x0C");
     return true;
   }
+  if (word("LOCATE")) return Locate(line.substr(6));
   if (word("SAVE")) {
     int slot = 0;
     if (!Sum(line.substr(4), slot)) return Error("Syntax error"), false;
@@ -283,9 +243,7 @@ bool SimDevice::DirectCommand(const std::string& line) {
     return true;
   }
   if (word("UART")) {
-    int mode = 0;
-    if (!Sum(line.substr(4), mode)) return Error("Syntax error"), false;
-    options_.uartMode = mode;
+    if (!Uart(line.substr(4))) return Error("Syntax error"), false;
     return true;
   }
   std::string what;
@@ -306,7 +264,7 @@ bool SimDevice::DirectCommand(const std::string& line) {
   return true;
 }
 
-void SimDevice::Step() {
+void DeviceModel::Step() {
   if (line_ == program_.end()) {
     running_ = false;
     keys_.clear();
@@ -340,6 +298,15 @@ void SimDevice::Step() {
     line_ = program_.end();
     return;
   }
+  if (upper.rfind("UART", 0) == 0) {
+    if (!Uart(s.substr(4))) return Error("Syntax error");
+    ++statement_;
+    return;
+  }
+  if (upper.rfind("LOCATE", 0) == 0) {
+    if (Locate(s.substr(6))) ++statement_;
+    return;
+  }
   std::string what = upper.rfind("PRINT", 0) == 0 ? s.substr(5) : s[0] == '?' ? s.substr(1) : "";
   what = Trim(what);
   if (what.size() >= 2 && what.front() == '"' && what.back() == '"') {
@@ -350,7 +317,7 @@ void SimDevice::Step() {
   Error("Syntax error");
 }
 
-void SimDevice::StartListing(int from, int to) {
+void DeviceModel::StartListing(int from, int to) {
   listing_ = true;
   listNext_ = program_.lower_bound(from);
   listTo_ = to;
@@ -358,11 +325,12 @@ void SimDevice::StartListing(int from, int to) {
 }
 
 // As many lines as fit the screen, then the device's pause of 40 frames before the next.
-void SimDevice::ListStep() {
+void DeviceModel::ListStep() {
   while (listNext_ != program_.end() && listNext_->first <= listTo_) {
     if (esc_) break;
     const std::string line = std::to_string(listNext_->first) + " " + listNext_->second;
-    const int rows = static_cast<int>(line.size() + 2) / kW + 1;
+    // The device counts the digits, the text and two more: one cell less than the line.
+    const int rows = static_cast<int>(line.size() + 1) / kW + 1;
     listRows_ += rows;
     if (listRows_ >= kH - 1) {
       listRows_ = rows;
@@ -378,49 +346,36 @@ void SimDevice::ListStep() {
   Print("OK\n");
 }
 
-void SimDevice::Print(const std::string& text) {
+// What a command prints goes out over the serial line and onto the screen, overwriting.
+void DeviceModel::Print(const std::string& text) {
   if (options_.uartMode & 3) Send(text);
-  for (char c : text) {
-    if (c == '\n')
-      NewScreenLine();
-    else
-      PutScreen(c);
-  }
+  for (char c : text) screen_.Put(c, true);
 }
 
-void SimDevice::PutScreen(char c) {
-  vram_[cursor_++] = c;
-  if (cursor_ == kW * kH) {
-    std::copy(vram_ + kW, vram_ + kW * kH, vram_);
-    std::fill(vram_ + kW * (kH - 1), vram_ + kW * kH, '\0');
-    cursor_ -= kW;
-  }
+// A key INPUT takes, drawn in the editor's mode.
+void DeviceModel::PutScreen(char c) { screen_.Put(c, keyOverwrites_); }
+
+void DeviceModel::NewScreenLine() { screen_.Put('\n', keyOverwrites_); }
+
+// LOCATE x,y: the cursor moves, clamped as the device clamps it, and in the modes that send
+// screen codes the device says where.
+bool DeviceModel::Locate(const std::string& args) {
+  const std::size_t comma = args.find(',');
+  int x = 0, y = 0;
+  if (comma == std::string::npos || !Sum(args.substr(0, comma), x))
+    return Error("Syntax error"), false;
+  const std::string rest = Trim(args.substr(comma + 1));
+  const bool negative = !rest.empty() && rest[0] == '-';
+  if (!Sum(negative ? rest.substr(1) : rest, y)) return Error("Syntax error"), false;
+  if (negative) y = -y;
+  screen_.Locate(x, y);
+  if ((options_.uartMode & 3) == 2)
+    Send(std::string{0x15, static_cast<char>(screen_.X() + 32),
+                     static_cast<char>(screen_.Y() + 32)});
+  return true;
 }
 
-// As the device's screen takes a line end: down over the rows a long line continues on
-// (a row whose last cell is taken), then to the start of the next row, scrolling at the
-// bottom. What is already on that row stays, and joins what is typed there.
-void SimDevice::NewScreenLine() {
-  auto scroll = [this] {
-    std::copy(vram_ + kW, vram_ + kW * kH, vram_);
-    std::fill(vram_ + kW * (kH - 1), vram_ + kW * kH, '\0');
-  };
-  int row = cursor_ / kW;
-  while (vram_[(row + 1) * kW - 1]) {
-    if (row == kH - 1) {
-      scroll();
-      break;
-    }
-    ++row;
-  }
-  if (row == kH - 1)
-    scroll();
-  else
-    ++row;
-  cursor_ = row * kW;
-}
-
-void SimDevice::Error(const std::string& message) {
+void DeviceModel::Error(const std::string& message) {
   std::string text = message;
   if (running_) {
     text += " in " + std::to_string(line_->first) + "\n" + std::to_string(line_->first) + " " +
@@ -433,10 +388,73 @@ void SimDevice::Error(const std::string& message) {
   Print(text + "\n");
 }
 
-void SimDevice::Send(const std::string& bytes) {
-  if (master_ < 0) return;
-  if (write(master_, bytes.data(), bytes.size()) < 0) {
+void DeviceModel::Send(const std::string& bytes) {
+  if (!hungUp_) output_ += bytes;
+}
+
+bool DeviceModel::Uart(const std::string& args) {
+  const std::size_t comma = args.find(',');
+  int mode = 0, receive = 1;
+  if (!Sum(args.substr(0, comma), mode)) return false;
+  if (comma != std::string::npos && !Sum(args.substr(comma + 1), receive)) return false;
+  options_.uartMode = mode;
+  deafToEsc_ = (receive & 2) != 0;
+  return true;
+}
+
+SimDevice::SimDevice() : SimDevice(Options{}) {}
+
+SimDevice::SimDevice(Options options) : frame_(options.frame), model_(std::move(options)) {
+  char name[256] = {};
+  termios raw{};
+  cfmakeraw(&raw);
+  if (openpty(&master_, &slave_, name, &raw, nullptr) != 0)
+    throw std::runtime_error("openpty failed");
+  slavePath_ = name;
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  thread_ = std::thread(&SimDevice::Run, this);
+}
+
+SimDevice::~SimDevice() {
+  stop_ = true;
+  thread_.join();
+  if (master_ >= 0) close(master_);
+  close(slave_);
+}
+
+void SimDevice::Run() {
+  auto next = std::chrono::steady_clock::now();
+  while (!stop_ && master_ >= 0) {
+    {
+      std::lock_guard lock(mutex_);
+      Pump(next);
+    }
+    next += frame_;
+    std::this_thread::sleep_until(next);
+  }
+}
+
+// The frame due at `due`. What waits in the terminal came some time between then and now:
+// a late frame takes its share of it, spread over the frames still to catch up. How late
+// is measured after reading, so that a pause before the read counts as lateness.
+void SimDevice::Pump(std::chrono::steady_clock::time_point due) {
+  char buf[4096];
+  for (ssize_t n; (n = read(master_, buf, sizeof buf)) > 0;)
+    waiting_.append(buf, static_cast<std::size_t>(n));
+  const auto behind = static_cast<std::size_t>(std::max(std::chrono::steady_clock::duration::zero(),
+                                                        std::chrono::steady_clock::now() - due) /
+                                               frame_);
+  const std::size_t share = (waiting_.size() + behind) / (behind + 1);
+  model_.Arrive(std::string_view(waiting_).substr(0, share));
+  waiting_.erase(0, share);
+  model_.Frame();
+  const std::string out = model_.TakeOutput();
+  if (!out.empty() && write(master_, out.data(), out.size()) < 0) {
     // A full pseudo-terminal loses output, as a disconnected adapter would.
+  }
+  if (model_.HungUp()) {
+    close(master_);
+    master_ = -1;
   }
 }
 

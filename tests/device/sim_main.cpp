@@ -1,16 +1,21 @@
 // device-sim: the tests' model of the device as a program, for trying mamedot-conv and the
 // app by hand. Prints the pseudo-terminal to use as the port, then runs until its standard
 // input closes (or Ctrl+D).
-//   device-sim [--mode 2|6] [--frame-us N] [--program FILE]
+// With --screen FILE it writes its screen there at the end, as `console --dump-screen`
+// writes the mirror, to hold the two side by side.
+//   device-sim [--mode 2|6] [--frame-us N] [--program FILE] [--screen FILE]
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
 
+#include "device/screen_model.h"
 #include "sim_device.h"
 
 int main(int argc, char** argv) {
   mamedot::devicetest::SimDevice::Options options;
+  std::string screenFile;
   options.frame = std::chrono::microseconds(16667);
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string name = argv[i], value = argv[i + 1];
@@ -21,6 +26,8 @@ int main(int argc, char** argv) {
     } else if (name == "--program") {
       std::ifstream in(value, std::ios::binary);
       options.program.assign(std::istreambuf_iterator<char>(in), {});
+    } else if (name == "--screen") {
+      screenFile = value;
     } else {
       std::cerr << "device-sim: unknown option " << name << '\n';
       return 2;
@@ -32,5 +39,11 @@ int main(int argc, char** argv) {
   while (std::getline(std::cin, ignored)) {
   }
   std::cerr << "device-sim: the device holds\n" << device.Listing();
+  if (!screenFile.empty()) {
+    mamedot::device::ScreenCells cells{};
+    const std::string memory = device.ScreenMemory();
+    std::copy(memory.begin(), memory.end(), cells.begin());
+    std::ofstream(screenFile, std::ios::binary) << mamedot::device::ReadableScreen(cells);
+  }
   return 0;
 }

@@ -121,3 +121,39 @@ TEST(DeviceCheck, DeviceBytesAreTheByteFormWithLf) {
 }
 
 }  // namespace
+
+namespace {
+
+// The codes LIST prints as stored are exactly those the editor stores as typed (the line
+// end aside, which ends the line).
+TEST(DeviceRules, StoredCodesAreTheOnesTheEditorKeeps) {
+  for (int code = 0; code < 0x20; ++code) {
+    if (code == '\n') continue;
+    const auto c = static_cast<unsigned char>(code);
+    EXPECT_EQ(mamedot::device::StoredAsTyped(c), mamedot::device::EditingKey(c) == nullptr) << code;
+  }
+  EXPECT_FALSE(mamedot::device::StoredAsTyped(0x7F));
+}
+
+TEST(DeviceRules, OutputLinesKeepStoredCodesAndDropScreenControl) {
+  mamedot::device::OutputLines lines;
+  lines.Feed(
+      "\x13\x0C"
+      "10 ?\"\x01\x0B\x1A\xB6\"\r\n\x15\x20\x21OK\n");
+  EXPECT_EQ(lines.Take(), "10 ?\"\x01\x0B\x1A\xB6\"");
+  EXPECT_EQ(lines.Take(), "OK");
+  EXPECT_EQ(lines.Take(), std::nullopt);
+}
+
+TEST(DeviceRules, ListedLinesAreANumberOneSpaceAndTheText) {
+  using mamedot::device::ListedLine;
+  using mamedot::device::ReadListedLine;
+  EXPECT_EQ(ReadListedLine("10 PRINT 1"), (ListedLine{10, "PRINT 1"}));
+  EXPECT_EQ(ReadListedLine("32767  A"), (ListedLine{32767, " A"}));
+  for (const char* notListed : {"OK", "10", "0 A", "32768 A", "Syntax error", " 10 A", "1130"})
+    EXPECT_EQ(ReadListedLine(notListed), std::nullopt) << notListed;
+  EXPECT_EQ(mamedot::device::ExpectedListing("20 B\n10 A\n20\n30 C\n"),
+            (std::vector<ListedLine>{{10, "A"}, {30, "C"}}));
+}
+
+}  // namespace

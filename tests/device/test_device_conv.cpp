@@ -2,15 +2,26 @@
 // its default serial mode.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <regex>
+#include <sstream>
+#include <thread>
 
 #include "device_test_util.h"
 #include "sim_device.h"
+
+extern char** environ;
 
 namespace {
 
@@ -36,8 +47,125 @@ class ConvDevice : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   std::string Err() const { return ReadAll(dir_ / "err"); }
+  // mamedot-conv with args, left running; its standard error goes to Err().
+  pid_t Start(const std::vector<std::string>& args) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, (dir_ / "err").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> argv = {MAMEDOT_CONV};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv;
+    for (std::string& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    pid_t pid = 0;
+    EXPECT_EQ(posix_spawn(&pid, MAMEDOT_CONV, &actions, nullptr, cargv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+  }
+  static int Wait(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
   fs::path dir_;
 };
+
+// Waits for what can only come true, however long a busy machine makes it take; false
+// only when it never does.
+bool Eventually(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// The child of `parent` (mamedot-send of mamedot-conv), from /proc; 0 while there is none.
+pid_t ChildOf(pid_t parent) {
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string stat = ReadAll(entry.path() / "stat");
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(stat.substr(close + 2));
+    char state = 0;
+    long ppid = 0;
+    rest >> state >> ppid;
+    if (ppid == parent) return static_cast<pid_t>(std::stol(entry.path().filename().string()));
+  }
+  return 0;
+}
+
+bool Gone(pid_t pid) {
+  const std::string stat = ReadAll(fs::path("/proc") / std::to_string(pid) / "stat");
+  const std::size_t close = stat.rfind(')');
+  return close == std::string::npos || stat.substr(close + 2, 1) == "Z";
+}
+
+// A device that echoes and stops taking keys part-way holds the send where the test can
+// stop it, whatever the machine's speed: its echo paces the sender, which waits.
+struct HeldSend {
+  SimDevice device{{.uartMode = 6, .holdAfter = 300}};
+  std::string program = KanaProgram(1000);
+  std::vector<std::string> Args(const fs::path& file) const {
+    return {"send", "--port", device.SlavePath(), "--frame-us=1000", file.string()};
+  }
+  // Once let go, the device types what it still holds, the line delete last.
+  bool Finished() {
+    device.Release();
+    return Eventually([&] {
+      const std::string typed = device.Typed();
+      return !typed.empty() && typed.back() == '\x18';
+    });
+  }
+  std::string FirstLines(int count) const {
+    std::string out;
+    const std::string bytes = Str(DeviceBytes(program));
+    for (const auto line : mamedot::device::DeviceLines(bytes)) {
+      if (count-- == 0) break;
+      out += line;
+    }
+    return out;
+  }
+};
+
+TEST_F(ConvDevice, CtrlCStopsTheSenderWhichClearsTheLineAndSaysHowFar) {
+  HeldSend held;
+  std::ofstream(dir_ / "kana.bas") << held.program;
+  const pid_t conv = Start(held.Args(dir_ / "kana.bas"));
+  ASSERT_TRUE(Eventually([&] { return held.device.Typed().size() >= 300; }));
+  ::kill(conv, SIGINT);
+  EXPECT_EQ(Wait(conv), 1) << Err();
+  std::smatch m;
+  const std::string err = Err();
+  ASSERT_TRUE(std::regex_search(
+      err, m,
+      std::regex("Stopped after line ([0-9]+) of ([0-9]+); the device holds lines up to \\1\\.")))
+      << err;
+  ASSERT_TRUE(held.Finished());
+  EXPECT_EQ(held.device.Listing(), held.FirstLines(std::stoi(m[1])));
+  EXPECT_EQ(held.device.CursorLine(), "");
+}
+
+// Killed outright, mamedot-conv cannot pass anything on; mamedot-send still stops with it.
+TEST_F(ConvDevice, TheSenderEndsWithItsParent) {
+  HeldSend held;
+  std::ofstream(dir_ / "kana.bas") << held.program;
+  const pid_t conv = Start(held.Args(dir_ / "kana.bas"));
+  ASSERT_TRUE(Eventually([&] { return held.device.Typed().size() >= 300; }));
+  pid_t sender = 0;
+  ASSERT_TRUE(Eventually([&] { return (sender = ChildOf(conv)) != 0; }));
+  ::kill(conv, SIGKILL);
+  Wait(conv);
+  EXPECT_TRUE(Eventually([&] { return Gone(sender); }));
+  EXPECT_NE(Err().find("Stopped after line"), std::string::npos) << Err();
+  ASSERT_TRUE(held.Finished());
+  EXPECT_EQ(held.device.CursorLine(), "");
+}
 
 TEST_F(ConvDevice, SendsAKanaProgramVerifiedAndReceivesItBackReadable) {
   SimDevice device;

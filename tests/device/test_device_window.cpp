@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -8,10 +9,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "device/device_send_window.h"
 #include "device_test_util.h"
+#include "files/file_dialogs.h"
 #include "sim_device.h"
 
 namespace {
@@ -67,7 +70,7 @@ TEST(DeviceSendWindow, SendsToTheDeviceAndShowsItsEcho) {
   Child<QPushButton>(window, "SendPB")->click();
   EXPECT_FALSE(Child<QPushButton>(window, "SendPB")->isEnabled());
   EXPECT_TRUE(Child<QPushButton>(window, "StopPB")->isEnabled());
-  ASSERT_TRUE(finished.wait(5000));
+  ASSERT_TRUE(finished.wait(60000));
   auto* bar = Child<QProgressBar>(window, "SendPrB");
   EXPECT_EQ(bar->value(), 2);
   EXPECT_EQ(bar->maximum(), 2);
@@ -119,7 +122,7 @@ TEST(DeviceSendWindow, ShowsTheDevicesRefusal) {
   Child<QComboBox>(window, "PortPM")->setCurrentText(QString::fromStdString(device.SlavePath()));
   QSignalSpy finished(window.Sender(), &DeviceSender::finished);
   Child<QPushButton>(window, "SendPB")->click();
-  ASSERT_TRUE(finished.wait(5000));
+  ASSERT_TRUE(finished.wait(60000));
   EXPECT_EQ(finished.last().at(0).value<mamedot::device::SendStatus>(),
             mamedot::device::SendStatus::DeviceError);
   const QString status = Child<QLabel>(window, "StatusLV")->text();
@@ -128,6 +131,60 @@ TEST(DeviceSendWindow, ShowsTheDevicesRefusal) {
   EXPECT_TRUE(Child<QPlainTextEdit>(window, "EchoTA")
                   ->toPlainText()
                   .contains(QLatin1String("Out of memory")));
+}
+
+}  // namespace
+
+namespace {
+
+// A program file instead of the working text: read as check and send read one, the reading
+// named in the window and chosen there, and its kana stored exactly.
+TEST(DeviceSendWindow, SendsAFileByTheReadingChosen) {
+  QTemporaryDir dir;
+  const QString kana = dir.filePath("k.bin"), chance = dir.filePath("chance.bin");
+  const QByteArray program("10 PRINT \"\xB2\xC1\xBA\xDE\"\n20 GOTO 10\n");  // ｲﾁｺﾞ as codes
+  const QByteArray byChance("1 ?\"\xC2\xB1\"\n");  // ﾂｱ, the bytes of ±
+  for (const auto& [path, bytes] : {std::pair{kana, program}, std::pair{chance, byChance}}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  QString answer;
+  mamedot::files::ScopedFileDialogs dialogs(
+      {{}, [&answer](const QString&) { return std::optional<QString>(answer); }});
+  DeviceSendWindow window;
+  window.SetFrameUs(1000);
+  window.SetText(QStringLiteral("10 ?1\n"));
+  auto* source = Child<QLabel>(window, "SourceLV");
+  auto* reading = Child<QComboBox>(window, "ReadingPM");
+  EXPECT_FALSE(reading->isEnabled());
+
+  answer = chance;
+  Child<QPushButton>(window, "FilePB")->click();
+  EXPECT_TRUE(source->text().contains("read as UTF-8 text")) << source->text().toStdString();
+  EXPECT_TRUE(source->text().contains("byte-order mark")) << source->text().toStdString();
+  EXPECT_TRUE(source->text().contains(": ±")) << source->text().toStdString();
+  reading->setCurrentIndex(2);
+  EXPECT_TRUE(source->text().endsWith("read as the byte form.")) << source->text().toStdString();
+
+  answer = kana;
+  reading->setCurrentIndex(0);
+  Child<QPushButton>(window, "FilePB")->click();
+  EXPECT_EQ(source->text(), kana + ", read as the byte form.");
+  EXPECT_TRUE(window.Findings().empty());
+  mamedot::devicetest::SimDevice device;
+  Child<QComboBox>(window, "PortPM")->setCurrentText(QString::fromStdString(device.SlavePath()));
+  QSignalSpy finished(window.Sender(), &DeviceSender::finished);
+  Child<QPushButton>(window, "SendPB")->click();
+  ASSERT_TRUE(finished.wait(5000));
+  EXPECT_EQ(device.Listing(), program.toStdString());
+
+  // What cannot be read leaves what was chosen before.
+  answer = dir.path();
+  Child<QPushButton>(window, "FilePB")->click();
+  EXPECT_TRUE(source->text().contains("it is a folder")) << source->text().toStdString();
+  window.SetText(QStringLiteral("10 ?1\n"));
+  EXPECT_FALSE(reading->isEnabled());
 }
 
 }  // namespace

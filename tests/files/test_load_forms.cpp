@@ -1,5 +1,6 @@
 #include <random>
 
+#include "core/readable.h"
 #include "files/load_forms.h"
 #include "files_test_util.h"
 
@@ -56,7 +57,8 @@ TEST_F(LoadForms, SavedFormsLoadBack) {
   }
 }
 
-// Pieces cut where allowed join to the whole, as display form and as UTF-8 text.
+// Pieces cut where allowed join to the whole, as display form, as UTF-8 text and as
+// readable text (the byte form's in one pass, against the display form's).
 TEST_F(LoadForms, PiecesEqualTheWhole) {
   std::mt19937 rng(11);
   const std::string heads[] = {"", Bytes({0xEF, 0xBB, 0xBF}), Bytes({0xFF, 0xFE}),
@@ -71,14 +73,16 @@ TEST_F(LoadForms, PiecesEqualTheWhole) {
                               Bytes({0xD8, 0x3D, 0xDE, 0x00}),
                               Str(u8"ガ"),
                               "\xFF",
-                              " "};
+                              " ",
+                              "10 PRINT \"AB\"",
+                              "\xB1\x80\xE0\x7F\x1F\xA0\xDF"};
   for (int round = 0; round < 200; ++round) {
     std::string file = heads[round % std::size(heads)];
     const std::size_t n = rng() % 40;
     for (std::size_t i = 0; i < n; ++i) file += pool[rng() % std::size(pool)];
     const DisplayPieces pieces(file);
     const mamedot::Utf16Text whole = DisplayFormOf(file);
-    std::string joined, joinedText;
+    std::string joined, joinedText, joinedReadable;
     const std::size_t step = 1 + rng() % 6;
     std::size_t at = 0;
     do {
@@ -86,10 +90,12 @@ TEST_F(LoadForms, PiecesEqualTheWhole) {
       const mamedot::Utf16Text piece = pieces.Piece(at, next);
       joined += piece.bytes();
       joinedText += MDOTModule::U16toU8(piece, true).bytes();
+      joinedReadable += pieces.ReadablePiece(at, next);
       at = next;
     } while (at < file.size());
     ASSERT_EQ(joined, whole.bytes()) << "round " << round;
     ASSERT_EQ(joinedText, MDOTModule::U16toU8(whole, true).bytes()) << "round " << round;
+    ASSERT_EQ(joinedReadable, MDOTModule::U16toReadable(whole).bytes()) << "round " << round;
   }
 }
 

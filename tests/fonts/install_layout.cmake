@@ -13,14 +13,17 @@ set(expected
   share/applications/mamedot.desktop
   share/icons/hicolor/scalable/apps/mamedot.svg
   share/bash-completion/completions/mamedot-conv
+  share/zsh/vendor-completions/_mamedot-conv
+  share/fish/vendor_completions.d/mamedot-conv.fish
+  share/fontconfig/conf.avail/65-fonts-mamedot.conf
   share/doc/mamedot/copyright
-  share/doc/mamedot/changelog.Debian.gz
   share/doc/mamedot/LICENSE-glyphs.txt)
 foreach(size 16 32 48 64 128 256)
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/mamedot.png)
 endforeach()
 foreach(program IN LISTS PROGRAMS)
-  list(APPEND expected bin/${program} share/man/man1/${program}.1.gz)
+  list(APPEND expected bin/${program} share/man/man1/${program}.1.gz
+                       share/man/ja/man1/${program}.1.gz)
 endforeach()
 foreach(member IN LISTS MEMBERS)
   list(APPEND expected share/mamedot/ij/font/${member}.ttf share/mamedot/ij/font/${member}.woff
@@ -41,6 +44,15 @@ endif()
 if(missing)
   message(FATAL_ERROR "not installed: ${missing}")
 endif()
+# The web font folder links to the TrueType files fontconfig reads, by a relative path that
+# holds wherever the prefix is.
+foreach(member IN LISTS MEMBERS)
+  set(copy ${PREFIX}/share/mamedot/ij/font/${member}.ttf)
+  file(READ_SYMLINK ${copy} target)
+  if(NOT IS_SYMLINK ${copy} OR IS_ABSOLUTE "${target}")
+    message(FATAL_ERROR "share/mamedot/ij/font/${member}.ttf is not a relative link")
+  endif()
+endforeach()
 foreach(program IN LISTS PROGRAMS)
   execute_process(COMMAND test -x ${PREFIX}/bin/${program} RESULT_VARIABLE notExecutable)
   if(notExecutable)

@@ -94,33 +94,48 @@ class RegisterFontsTest : public QObject {
 
  private slots:
   void initTestCase();
+  void registersOnlyTheMissingMembers();
   void everyCodeDrawsThePixelsOfItsGlyph_data();
   void everyCodeDrawsThePixelsOfItsGlyph();
   void foldedCharactersDrawWhatSavingWrites_data();
   void foldedCharactersDrawWhatSavingWrites();
   void secondCallRegistersNothing();
+
+ private:
+  QStringList missing_;     // the members neither the system nor the test provides
+  QStringList registered_;  // what the first call registered
 };
 
-// A member already present (here one registered beforehand, as an installed font would
-// be) is left alone; the others are built and registered under their names.
+// A member already present (installed on the system, or registered beforehand here as an
+// installed font would be) is left alone; the others are built and registered under their
+// names. Every member is then found by name, whoever provides it, so the drawing tests
+// below check installed fonts as well as built ones.
 void RegisterFontsTest::initTestCase() {
   MDOTModule::Init();
-  for (const FamilyMember& m : FamilyMembers()) {
-    QVERIFY2(!QFontDatabase::families().contains(NameOf(m)),
-             "the test machine has the family installed");
+  const QStringList families = QFontDatabase::families();
+  const FamilyMember& standIn = FamilyMembers()[4];
+  if (!families.contains(NameOf(standIn))) {
+    const std::string ttf = mamedot::fonts::BuildTrueType(standIn);
+    const int id = QFontDatabase::addApplicationFontFromData(
+        QByteArray(ttf.data(), static_cast<qsizetype>(ttf.size())));
+    QCOMPARE(QFontDatabase::applicationFontFamilies(id), QStringList{NameOf(standIn)});
   }
-  const FamilyMember& present = FamilyMembers()[4];
-  const std::string ttf = mamedot::fonts::BuildTrueType(present);
-  const int id = QFontDatabase::addApplicationFontFromData(
-      QByteArray(ttf.data(), static_cast<qsizetype>(ttf.size())));
-  QCOMPARE(QFontDatabase::applicationFontFamilies(id), QStringList{NameOf(present)});
+  for (const FamilyMember& m : FamilyMembers()) {
+    if (&m != &standIn && !families.contains(NameOf(m))) missing_ << NameOf(m);
+  }
 
-  const QStringList registered = mamedot::fonts::RegisterMissingFamilyMembers();
-  QCOMPARE(registered, (QStringList{"Mamedot", "Mamedot-MN", "Mamedot-1.2", "Mamedot-MN-1.2"}));
+  registered_ = mamedot::fonts::RegisterMissingFamilyMembers();
   for (const FamilyMember& m : FamilyMembers()) {
     QFont font(NameOf(m));
     QCOMPARE(QFontInfo(font).family(), NameOf(m));
   }
+}
+
+void RegisterFontsTest::registersOnlyTheMissingMembers() {
+  if (missing_.isEmpty()) {
+    QSKIP("every member of the family is installed on this system: none is left to build");
+  }
+  QCOMPARE(registered_, missing_);
 }
 
 void RegisterFontsTest::everyCodeDrawsThePixelsOfItsGlyph_data() {
