@@ -89,35 +89,37 @@ struct Path : Avx2Steps {
     // one another. A character without a code gets 0 (no code of the tables is 0).
     alignas(32) Byte bytes[64];
     std::memcpy(bytes, p, 64);
+    // Which of their places get a code is kept in registers: the output's end must not
+    // wait for the stores to the bytes (no load of them can take its value from single
+    // byte stores), or every window would wait on the one before.
+    std::uint64_t codes = 0;
+    unsigned none = 0;
     for (std::uint64_t rest = mine; rest != 0; rest &= rest - 1) {
       const auto i = static_cast<unsigned>(std::countr_zero(rest));
       std::uint32_t w;
       std::memcpy(&w, p + i, 4);
       // The table (lead E3 or EF, second byte's bit 1) and the entry in it, at once.
       const std::uint32_t at = ((w & 0x08) << 5) | ((w >> 2) & 0xC0) | ((w >> 16) & 0x3F);
-      bytes[i + 1] = k.first[at >> 7][at & 0x7F];
-      bytes[i + 2] = k.second[at >> 7][at & 0x7F];
+      const Byte first = k.first[at >> 7][at & 0x7F];
+      const Byte second = k.second[at >> 7][at & 0x7F];
+      bytes[i + 1] = first;
+      bytes[i + 2] = second;
+      codes |= (std::uint64_t{first != 0} << (i + 1)) | (std::uint64_t{second != 0} << (i + 2));
+      none += first == 0 ? 1u : 0u;
     }
-    std::uint64_t zero = 0;
-    for (unsigned h = 0; h < 2; ++h) {
-      const __m256i y = _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes + 32 * h));
-      zero |= Bits(_mm256_cmpeq_epi8(y, _mm256_setzero_si256()), h);
-    }
-    const std::uint64_t codes = ((mine << 1) | (mine << 2)) & ~zero;
     const std::uint64_t keep = (~m.high | codes) & inside;
-    dropped.characters += static_cast<std::uint64_t>(std::popcount((mine << 1) & zero));
-    if ((m.lineEnds & lineEndMask & inside) == 0) return Pack(bytes, keep, o);
-    // The codes of the tables are no line ends (KanaTablesOf makes sure): the LF among
-    // the packed bytes are the text's own.
-    alignas(32) Byte packed[64 + 8 + 32];
-    const auto n = static_cast<unsigned>(Pack(bytes, keep, packed) - packed);
-    const __m256i lf = _mm256_set1_epi8('\n');
-    std::uint64_t lineEnds = 0;
-    for (unsigned h = 0; h < 2; ++h) {
-      const __m256i x = _mm256_load_si256(reinterpret_cast<const __m256i*>(packed + 32 * h));
-      lineEnds |= Bits(_mm256_cmpeq_epi8(x, lf), h);
+    dropped.characters += none;
+    std::uint64_t lineEnds = m.lineEnds & lineEndMask & inside;
+    if (lineEnds == 0) return Pack(bytes, keep, o);
+    // The LF where they are once packed: after as many kept bytes as come before them.
+    std::uint64_t packedLineEnds = 0;
+    for (; lineEnds != 0; lineEnds &= lineEnds - 1) {
+      const auto j = static_cast<unsigned>(std::countr_zero(lineEnds));
+      packedLineEnds |= 1ull << std::popcount(keep & LowBits(j));
     }
-    return expand(packed, n, lineEnds & LowBits(n), o);
+    alignas(32) Byte packed[64 + 8];
+    const auto n = static_cast<unsigned>(Pack(bytes, keep, packed) - packed);
+    return expand(packed, n, packedLineEnds, o);
   }
 };
 
