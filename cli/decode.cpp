@@ -45,7 +45,7 @@ int RunDecode(const Parsed& args) {
 
   const auto decodePiece = [&](std::size_t begin, std::size_t end) -> PieceBytes {
     if (readable) return pieces.ReadablePiece(begin, end);
-    return MDOTModule::U16toU8(pieces.Piece(begin, end), true).bytes();
+    return pieces.Utf8Piece(begin, end);
   };
   const auto write = [&](std::string_view text) { return output.Write(text); };
   // The whole input is in memory either way (the kind and the line ends depend on all of

@@ -7,6 +7,7 @@
 
 #include "command.h"
 #include "core/text_cuts.h"
+#include "files/load_forms.h"
 #include "files/save_forms.h"
 #include "losses.h"
 #include "options.h"
@@ -77,6 +78,12 @@ int RunEncode(const Parsed& args) {
   if (!output.Open(out)) return kExitFileError;
 
   const mamedot::files::FormEncoder encoder(options);
+  // The first two bytes written, for a byte form that would load back as another kind.
+  std::string start;
+  const auto write = [&](std::string_view bytes) {
+    if (start.size() < 2) start.append(bytes.substr(0, 2 - start.size()));
+    return output.Write(bytes);
+  };
   std::mutex droppedLock;
   MDOTModule::Dropped dropped;
   // A piece's bytes stay where they are while later ones arrive (a pipe): each piece is
@@ -92,8 +99,7 @@ int RunEncode(const Parsed& args) {
     }
     return bytes;
   };
-  const auto write = [&](std::string_view bytes) { return output.Write(bytes); };
-  bool written = output.Write(encoder.Head());
+  bool written = write(encoder.Head());
   if (written && input.arriving()) {
     written = ForEachArrivingPiece(
         [&](std::size_t n) { return input.WaitFor(n); }, kArrivingPieceBytes,
@@ -107,7 +113,7 @@ int RunEncode(const Parsed& args) {
         whole.size(), kPieceBytes,
         [whole](std::size_t at) { return MDOTModule::NextCut(whole, at); }, encodePiece, write);
   }
-  written = written && output.Write(encoder.Tail());
+  written = written && write(encoder.Tail());
   if (written && !policy.strict) {
     const std::string_view whole = input.bytes();
     losses =
@@ -116,6 +122,15 @@ int RunEncode(const Parsed& args) {
   const bool readWhole = input.Release();
   if (!(written && readWhole && output.Finish())) return kExitFileError;
   TellLosses(losses, TextKind::Utf8, policy);
+  const bool byteForm = options.formType == mamedot::files::kFormBytesCrLf ||
+                        options.formType == mamedot::files::kFormBytesLf;
+  if (const auto kind = mamedot::files::KindOf(start);
+      byteForm && kind != mamedot::files::FileKind::ByteForm) {
+    Warn(policy, DisplayName(out, false) + " begins with the bytes of the mark of " +
+                     (kind == mamedot::files::FileKind::Utf8 ? "UTF-8" : "UTF-16") +
+                     ", so decode and the app's load button read it as that, not as these "
+                     "device codes");
+  }
   return kExitOk;
 }
 

@@ -51,6 +51,10 @@
         <source>&amp;Receive from device…</source>
         <translation>IchigoJam から受け取る(&amp;R)…</translation>
     </message>
+    <message>
+        <source>&amp;Console…</source>
+        <translation>コンソール(&amp;C)…</translation>
+    </message>
 </context>
 <context>
     <name>QAbstractFileIconProvider</name>
@@ -202,6 +206,97 @@
     <message>
         <source>%1 has no byte-order mark, so it was read as device codes, one per byte. It looks like UTF-8 text: if it is, read it again as text.</source>
         <translation>%1 には BOM がないため、1 バイトを 1 文字とする IchigoJam の文字コードとして読み込みました。UTF-8 のテキストのようです。テキストなら、読み直してください。</translation>
+    </message>
+</context>
+<context>
+    <name>mamedot::device::ConsoleWindow</name>
+    <message>
+        <source>Console</source>
+        <translation>コンソール</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>接続</translation>
+    </message>
+    <message>
+        <source>Copy screen</source>
+        <translation>画面をコピー</translation>
+    </message>
+    <message>
+        <source>Save screen as PNG…</source>
+        <translation>画面を PNG で保存…</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>ポート</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>通信速度</translation>
+    </message>
+    <message>
+        <source>Choose a port first.</source>
+        <translation>先にポートを選んでください。</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>%1 を開けません：%2</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>切断</translation>
+    </message>
+    <message>
+        <source>The port %1 was lost: %2</source>
+        <translation>ポート %1 が切れました：%2</translation>
+    </message>
+    <message>
+        <source>Save screen as PNG</source>
+        <translation>画面を PNG で保存</translation>
+    </message>
+    <message>
+        <source>PNG pictures (*.png)</source>
+        <translation>PNG 画像 (*.png)</translation>
+    </message>
+    <message>
+        <source>Cannot write %1.</source>
+        <translation>%1 に書き込めません。</translation>
+    </message>
+    <message>
+        <source>Connect to a port to type into the device.</source>
+        <translation>IchigoJam に打ち込むには、ポートに接続してください。</translation>
+    </message>
+    <message>
+        <source>Left out, the device cannot show: %1</source>
+        <translation>IchigoJam にない文字を省きました：%1</translation>
+    </message>
+    <message>
+        <source>Not connected. Choose the device&apos;s port and Connect.</source>
+        <translation>接続していません。IchigoJam のポートを選んで「接続」を押してください。</translation>
+    </message>
+    <message>
+        <source>%1, %2 baud, UART %3</source>
+        <translation>%1、%2 bps、UART %3</translation>
+    </message>
+    <message>
+        <source>, echo</source>
+        <translation>、エコーあり</translation>
+    </message>
+    <message>
+        <source>, a program runs</source>
+        <translation>、プログラム実行中</translation>
+    </message>
+    <message>
+        <source>, keys waiting to be typed: %1</source>
+        <translation>、送信待ちのキー %1 個</translation>
+    </message>
+    <message>
+        <source>This serial mode sends no screen codes: the screen cannot be mirrored exactly, and shows what the device prints.</source>
+        <translation>このシリアルモードでは画面の制御コードが送られないため、画面を正確には写せません。IchigoJam が表示した文字をそのまま示します。</translation>
     </message>
 </context>
 <context>

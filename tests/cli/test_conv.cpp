@@ -739,4 +739,11 @@ TEST_F(Conv, EveryKindOfFileByDecodeAndCheck) {
                          "': it is a pipe, not a file (a pipe is read from standard input)\n"));
   }
   EXPECT_EQ(Run("check < /dev/null"), 0) << Err();
+
+  // A byte form that begins with the bytes of a mark will not load back as these codes.
+  std::ofstream(dir_ / "marked.txt") << "\u01FF\u01FEA";
+  ASSERT_EQ(Run(Cat("encode --form=bytes-lf -o ", Quoted(dir_ / "out.bin"), " ",
+                    Quoted(dir_ / "marked.txt"))),
+            0);
+  EXPECT_NE(Err().find("begins with the bytes of the mark of UTF-16"), std::string::npos) << Err();
 }
