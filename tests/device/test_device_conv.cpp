@@ -14,7 +14,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -140,14 +139,21 @@ TEST_F(ConvDevice, CtrlCStopsTheSenderWhichClearsTheLineAndSaysHowFar) {
   ASSERT_TRUE(Eventually([&] { return held.device.Typed().size() >= 300; }));
   ::kill(conv, SIGINT);
   EXPECT_EQ(Wait(conv), 1) << Err();
-  std::smatch m;
+  // "Stopped after line K of N; the device holds lines up to K."
   const std::string err = Err();
-  ASSERT_TRUE(std::regex_search(
-      err, m,
-      std::regex("Stopped after line ([0-9]+) of ([0-9]+); the device holds lines up to \\1\\.")))
-      << err;
+  const std::size_t at = err.find("Stopped after line ");
+  ASSERT_NE(at, std::string::npos) << err;
+  std::istringstream said(err.substr(at + 19));
+  int reached = 0, of = 0;
+  std::string word;
+  said >> reached >> word >> of;
+  EXPECT_EQ(word, "of");
+  EXPECT_GT(of, reached);
+  std::string rest;
+  std::getline(said, rest);
+  EXPECT_EQ(rest, "; the device holds lines up to " + std::to_string(reached) + ".") << err;
   ASSERT_TRUE(held.Finished());
-  EXPECT_EQ(held.device.Listing(), held.FirstLines(std::stoi(m[1])));
+  EXPECT_EQ(held.device.Listing(), held.FirstLines(reached));
   EXPECT_EQ(held.device.CursorLine(), "");
 }
 

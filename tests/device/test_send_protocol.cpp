@@ -214,7 +214,59 @@ TEST_P(Modes, KeepsTheDeviceTakingAKeyEveryFrame) {
   }
 }
 
+TEST_P(Modes, ReceiveFromADeviceThatKeepsPrintingEnds) {
+  DeviceModel model({.uartMode = GetParam(),
+                     .program = "10 UART 2,3\n20 ?\"RUNNING\":GOTO 20\n",
+                     .running = true});
+  const Sent sent = Talk(model, nullptr);
+  EXPECT_EQ(sent.outcome.reason, Reason::KeepsPrinting);
+  EXPECT_LT(sent.tookUs, 30 * kSecondUs);
+}
+
 INSTANTIATE_TEST_SUITE_P(Device, Modes, ::testing::Values(2, 6),
                          [](const auto& p) { return "Mode" + std::to_string(p.param); });
+
+// A device that answers the question at once and then lists without end, a line every
+// 2.9 s: each line gives LIST more time, so only the limit on the whole send ends it.
+class EndlessLister : public mamedot::device::Transport {
+ public:
+  void At(std::int64_t now) {
+    if (typed_.find("LIST\n") == std::string::npos) return;
+    if (nextUs_ < 0) nextUs_ = now;
+    for (; now >= nextUs_; nextUs_ += 2'900'000) out_ += std::to_string(number_++) + " A\n";
+  }
+  std::size_t BytesAvailable() override { return out_.size(); }
+  std::size_t Read(char* into, std::size_t most) override {
+    const std::size_t n = out_.copy(into, most);
+    out_.erase(0, n);
+    return n;
+  }
+  bool Write(std::string_view bytes) override {
+    typed_ += bytes;
+    if (bytes.find('\n') != std::string_view::npos && typed_.ends_with("?12345+54321\n"))
+      out_ += "1130\nOK\n";
+    return true;
+  }
+  std::string Failure() const override { return {}; }
+
+ private:
+  std::string typed_, out_;
+  std::int64_t nextUs_ = -1;
+  int number_ = 1;
+};
+
+TEST(SendProtocol, AWholeSendHasALimitFromTheProgramsSize) {
+  EndlessLister device;
+  SendProtocol protocol(device, {});
+  protocol.StartSend("10 ?1\n", 0);
+  std::int64_t now = 0;
+  for (; protocol.Running() && now < 600 * kSecondUs; now += 10'000) {
+    device.At(now);
+    protocol.Advance(now);
+  }
+  ASSERT_FALSE(protocol.Running());
+  EXPECT_EQ(protocol.outcome()->reason, Reason::TookTooLong);
+  EXPECT_LT(now, 60 * kSecondUs);
+}
 
 }  // namespace
