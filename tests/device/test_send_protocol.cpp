@@ -255,6 +255,49 @@ class EndlessLister : public mamedot::device::Transport {
   int number_ = 1;
 };
 
+// A device in a script: once what was typed ends with a trigger, the reply comes, each once.
+class ScriptedDevice : public mamedot::device::Transport {
+ public:
+  explicit ScriptedDevice(std::vector<std::pair<std::string, std::string>> script)
+      : script_(std::move(script)) {}
+  std::size_t BytesAvailable() override { return out_.size(); }
+  std::size_t Read(char* into, std::size_t most) override {
+    const std::size_t n = out_.copy(into, most);
+    out_.erase(0, n);
+    return n;
+  }
+  bool Write(std::string_view bytes) override {
+    for (char c : bytes) {
+      typed_ += c;
+      if (next_ < script_.size() && typed_.ends_with(script_[next_].first))
+        out_ += script_[next_++].second;
+    }
+    return true;
+  }
+  std::string Failure() const override { return {}; }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> script_;
+  std::size_t next_ = 0;
+  std::string typed_, out_;
+};
+
+// A slow program answers ESC after the question went: the question is asked again, and
+// the first one, typed after all, is answered too. Its answer is not the one that counts.
+TEST(SendProtocol, AnAnswerToAQuestionAskedAgainIsNotTakenForTheLast) {
+  ScriptedDevice device({{"?12345+54321\n", "Break in 10\n10 WAIT 600\n"},
+                         {"?12345+54322\n", "1130\nOK\n1131\nOK\n"},
+                         {"LIST\n", "10 WAIT 600\nOK\n"},
+                         {"LIST 16385,0\n", "20000 ?2\nOK\n"}});
+  SendProtocol protocol(device, {});
+  protocol.StartReceive(0);
+  for (std::int64_t now = 0; protocol.Running() && now < 60 * kSecondUs; now += 10'000)
+    protocol.Advance(now);
+  ASSERT_FALSE(protocol.Running());
+  EXPECT_EQ(protocol.outcome()->reason, Reason::Received);
+  EXPECT_EQ(protocol.Program(), "10 WAIT 600\n20000 ?2\n");
+}
+
 TEST(SendProtocol, AWholeSendHasALimitFromTheProgramsSize) {
   EndlessLister device;
   SendProtocol protocol(device, {});
