@@ -35,13 +35,14 @@ constexpr MenuItemRow kEditItems[] = {
      "Ctrl+A"},
 };
 
-// After the File and Edit menus: typing the working text into the device, and reading
-// the device's program back into it.
+// After the File and Edit menus: typing the working text into the device, reading the
+// device's program back into it, and the device's screen and keyboard on the PC.
 constexpr MenuItemRow kDeviceItems[] = {
     {"DeviceSend", QT_TRANSLATE_NOOP("MainMenuBar", "&Send to device…"), QKeySequence::UnknownKey,
      ""},
     {"DeviceReceive", QT_TRANSLATE_NOOP("MainMenuBar", "&Receive from device…"),
      QKeySequence::UnknownKey, ""},
+    {"DeviceConsole", QT_TRANSLATE_NOOP("MainMenuBar", "&Console…"), QKeySequence::UnknownKey, ""},
 };
 
 void SetShortcut(QAction* item, const MenuItemRow& row) {

@@ -102,6 +102,7 @@ void TestWin::WireHandlers() {
   connect(LangPM, &QComboBox::currentIndexChanged, this, &TestWin::LangPM_Change);
   connect(DeviceSend(), &QAction::triggered, this, &TestWin::DeviceSend_Action);
   connect(DeviceReceive(), &QAction::triggered, this, &TestWin::DeviceReceive_Action);
+  connect(DeviceConsole(), &QAction::triggered, this, &TestWin::DeviceConsole_Action);
 }
 
 QPushButton* TestWin::SaveBtb(int index) const {
@@ -115,6 +116,7 @@ void TestWin::Open() { DoReset(); }
 void TestWin::closeEvent(QCloseEvent* event) {
   if (gPref.gCw) gPref.gCw->close();
   if (deviceWin_) deviceWin_->StopAndClose();
+  if (consoleWin_) consoleWin_->close();
   event->accept();
   QCoreApplication::exit(0);
 }
@@ -151,6 +153,7 @@ void TestWin::LangPM_Change(int index) {
   QFont font = TextArea1->font();
   font.setFamily(mamedot::app::FamilyOf(editions[static_cast<std::size_t>(index)]));
   TextArea1->setFont(font);
+  if (consoleWin_) consoleWin_->SetEdition(index);  // the console draws the same glyphs
 }
 
 void TestWin::PushButton5_Action() { mamedot::picker::OpenCharacterWindow(this, TextArea1); }
@@ -170,6 +173,7 @@ QMenu* TestWin::DeviceMenu() const { return Child<QMenu>(menuBar(), "DeviceMenu"
 QAction* TestWin::DeviceSend() const { return Child<QAction>(menuBar(), "DeviceSend"); }
 
 QAction* TestWin::DeviceReceive() const { return Child<QAction>(menuBar(), "DeviceReceive"); }
+QAction* TestWin::DeviceConsole() const { return Child<QAction>(menuBar(), "DeviceConsole"); }
 
 mamedot::device::DeviceSendWindow* TestWin::DeviceWindow() {
   if (deviceWin_.isNull()) {
@@ -183,3 +187,8 @@ mamedot::device::DeviceSendWindow* TestWin::DeviceWindow() {
 void TestWin::DeviceSend_Action() { DeviceWindow()->DeviceSendShow(TextArea1->toPlainText()); }
 
 void TestWin::DeviceReceive_Action() { DeviceWindow()->DeviceReceiveShow(); }
+
+void TestWin::DeviceConsole_Action() {
+  if (consoleWin_.isNull()) consoleWin_ = new mamedot::device::ConsoleWindow(this);
+  consoleWin_->ConsoleShow(LangPM->currentIndex());
+}

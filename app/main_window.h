@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "device/console_window.h"
 #include "device/device_send_window.h"
 #include "files/save_load.h"
 
@@ -71,6 +72,9 @@ class TestWin : public QMainWindow {
   // Device > Receive from device…: the same window, receiving; the program it brings
   // replaces TextArea1's text as a load does.
   void DeviceReceive_Action();
+  // Device > Console…: the device's screen and keyboard, one window, drawn with the
+  // edition's glyphs.
+  void DeviceConsole_Action();
   void DeviceWin_ProgramReceived(const QByteArray& bytes);
 
   // The items of the window's menu bar, found by name.
@@ -88,6 +92,7 @@ class TestWin : public QMainWindow {
   QMenu* DeviceMenu() const;
   QAction* DeviceSend() const;
   QAction* DeviceReceive() const;
+  QAction* DeviceConsole() const;
 
   // Fills TextArea1 to TextArea5 with their opening texts.
   void DoReset();
@@ -131,6 +136,7 @@ class TestWin : public QMainWindow {
   QWidget* content_ = nullptr;
   QButtonGroup* saveBtb_ = nullptr;
   QPointer<mamedot::device::DeviceSendWindow> deviceWin_;
+  QPointer<mamedot::device::ConsoleWindow> consoleWin_;
   // The last loaded file, while the bar offers to read it again.
   std::string barBytes_;
   QString barName_;

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # mamedot-conv encode side by side with cat, iconv and nkf, as medians of interleaved runs
 # (bench/interleave.cpp), each with its output into a file:
+#   - for every instruction set the processor has, forced in turn (MAMEDOT_ISA), one core:
+#     BASIC-like text to /dev/null and into a file against cat, mixed text, and decode of
+#     the byte form, against the goals, side by side in one run;
 #   - one core (taskset -c 0), 64 MiB of BASIC-like text: encode against cat, and MB/s;
 #   - one core, 64 MiB of the mixed text: MB/s per core;
 #   - a 4 KiB program: a whole encode process against a cat process, beside a C++ program
@@ -59,6 +62,39 @@ bytes=$((64 << 20))
 enc=(encode --form bytes-crlf)
 
 echo "load before: $(uptime)"
+
+# Every instruction set this processor has, forced in turn (MAMEDOT_ISA), side by side in
+# one interleaved run, one core: encode of the BASIC-like text to /dev/null and into a file
+# (against cat into a file), of the mixed text to /dev/null and into a file, and decode of
+# the BASIC-like text's byte form (CR LF) to /dev/null.
+"$conv" encode -q "$work/basic.txt" > "$work/basic.bin"
+paths=()
+for isa in scalar sse2 avx2 avx512; do
+  if MAMEDOT_ISA=$isa "$conv" encode "$work/small.txt" > /dev/null 2>&1; then paths+=("$isa"); fi
+done
+null_cmds=() file_cmds=(-- taskset -c 0 cat "$work/basic.txt")
+for isa in "${paths[@]}"; do
+  null_cmds+=(-- taskset -c 0 env "MAMEDOT_ISA=$isa" "$conv" "${enc[@]}" "$work/basic.txt"
+              -- taskset -c 0 env "MAMEDOT_ISA=$isa" "$conv" "${enc[@]}" "$work/mixed.txt"
+              -- taskset -c 0 env "MAMEDOT_ISA=$isa" "$conv" decode "$work/basic.bin")
+  file_cmds+=(-- taskset -c 0 env "MAMEDOT_ISA=$isa" "$conv" "${enc[@]}" "$work/basic.txt"
+              -- taskset -c 0 env "MAMEDOT_ISA=$isa" "$conv" "${enc[@]}" "$work/mixed.txt")
+done
+mapfile -t tn < <("$work/interleave" "$rounds" /dev/null "${null_cmds[@]}")
+mapfile -t tf < <(medians "$rounds" "${file_cmds[@]}")
+decoded=$(stat -c %s "$work/basic.bin")
+echo "instruction sets, one core, 64 MiB, medians of $rounds interleaved runs:"
+printf '  %-7s %21s %21s %17s %17s %19s\n' path "BASIC to /dev/null" "BASIC into a file" \
+  "mixed /dev/null" "mixed into file" "decode /dev/null"
+printf '  %-7s %21s %21s %17s %17s %19s\n' goal ">= 3000 MB/s" "<= 1.3x cat" ">= 600 MB/s" "" \
+  ">= 1500 MB/s"
+for i in "${!paths[@]}"; do
+  printf '  %-7s %16s MB/s %12s (%5sx cat) %12s MB/s %12s MB/s %14s MB/s\n' "${paths[$i]}" \
+    "$(mbps $bytes "${tn[$((3 * i))]}")" "${tf[$((2 * i + 1))]} s" \
+    "$(ratio "${tf[$((2 * i + 1))]}" "${tf[0]}")" "$(mbps $bytes "${tn[$((3 * i + 1))]}")" \
+    "$(mbps $bytes "${tf[$((2 * i + 2))]}")" "$(mbps "$decoded" "${tn[$((3 * i + 2))]}")"
+done
+echo "  cat into a file: ${tf[0]} s ($(mbps $bytes "${tf[0]}") MB/s)"
 mapfile -t t < <(medians "$rounds" -- taskset -c 0 "$conv" "${enc[@]}" "$work/basic.txt" \
   -- taskset -c 0 cat "$work/basic.txt" \
   -- taskset -c 0 "$conv" "${enc[@]}" "$work/mixed.txt" \

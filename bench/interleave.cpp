@@ -1,5 +1,6 @@
 // Runs commands in turn, round after round, each with its standard output into OUT (a new
-// file every run), and prints the median wall time of each in seconds, one a line.
+// file every run, or /dev/null itself), and prints the median wall time of each in
+// seconds, one a line.
 // Interleaving the rounds spreads whatever else the machine does over every command alike.
 //   interleave ROUNDS OUT -- CMD ARGS... -- CMD ARGS...
 #include <fcntl.h>
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
     for (std::size_t c = 0; c < commands.size(); ++c) {
       // The last run's output goes before the clock starts: dropping its pages from the
       // cache would otherwise be charged to whichever command comes next.
-      unlink(out);
+      if (std::strcmp(out, "/dev/null") != 0) unlink(out);
       const auto start = std::chrono::steady_clock::now();
       const pid_t pid = fork();
       if (pid == 0) {

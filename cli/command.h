@@ -48,5 +48,7 @@ int RunFont(const Parsed& args);
 int RunSend(const Parsed& args);
 int RunReceive(const Parsed& args);
 int RunCheck(const Parsed& args);
+// The terminal as the device's screen and keyboard.
+int RunConsole(const Parsed& args);
 
 }  // namespace mamedot::cli

@@ -120,6 +120,19 @@ constexpr Option kReceive[] = {
 
 constexpr Option kCheck[] = {kProgramSize, kInput, kProgramStrict, kProgramQuiet};
 
+constexpr Option kConsole[] = {
+    kPort,
+    kBaud,
+    {.name = "edition",
+     .value = "N",
+     .help = "the firmware edition 0 to 4 (default 0) whose display font member the title "
+             "names"},
+    kFrameUs,
+    {.name = "dump-screen",
+     .value = "FILE",
+     .help = "writes the mirrored screen to FILE at the end, as 24 lines of readable text"},
+};
+
 }  // namespace
 
 // Every subcommand: one row here and one file beside this one.
@@ -168,6 +181,19 @@ std::span<const Command> Commands() {
                   "form, or with --readable as plain text; the program stays.",
        .run = RunReceive,
        .options = kReceive},
+      {.name = "console",
+       .synopsis = "console --port=PORT [OPTION]...",
+       .summary = "the terminal as the device's screen and keyboard: its screen mirrored in "
+                  "readable characters, keys and pastes typed as its keyboard sends them; "
+                  "Ctrl+] quits and leaves the device as it is.",
+       .run = RunConsole,
+       .options = kConsole,
+       .notes = "Keys: Enter, Backspace, Delete, the arrows, Home, End, Page Up and Down, "
+                "Insert, ESC (and Ctrl+C) as the device's keyboard sends them; F1 to F12 as "
+                "its function-key texts; typed and pasted kana and full-width letters folded "
+                "as encode folds them. The screen shows ASCII, half-width katakana and, for "
+                "the other codes, the display form (U+0100 + code), which the Mamedot font "
+                "draws."},
   };
   return kCommands;
 }

@@ -43,13 +43,22 @@ int RunDecode(const Parsed& args) {
   Output output;
   if (!output.Open(out)) return kExitFileError;
 
-  const bool written = ForEachPiece(
-      bytes.size(), kPieceBytes, [&](std::size_t at) { return pieces.NextCut(at); },
-      [&](std::size_t begin, std::size_t end) {
-        if (readable) return pieces.ReadablePiece(begin, end);
-        return MDOTModule::U16toU8(pieces.Piece(begin, end), true).bytes();
-      },
-      [&](std::string_view text) { return output.Write(text); });
+  const auto decodePiece = [&](std::size_t begin, std::size_t end) -> PieceBytes {
+    if (readable) return pieces.ReadablePiece(begin, end);
+    return pieces.Utf8Piece(begin, end);
+  };
+  const auto write = [&](std::string_view text) { return output.Write(text); };
+  // The whole input is in memory either way (the kind and the line ends depend on all of
+  // it); one read from a pipe is held to the smaller pass, which keeps fewer results
+  // waiting beside it.
+  const bool written =
+      input.arriving()
+          ? ForEachArrivingPiece(
+                [&](std::size_t n) { return input.WaitFor(n); }, kArrivingPieceBytes,
+                [&](std::size_t at, std::size_t) { return pieces.NextCut(at); }, decodePiece, write)
+          : ForEachPiece(
+                bytes.size(), kPieceBytes, [&](std::size_t at) { return pieces.NextCut(at); },
+                decodePiece, write);
   const bool readWhole = input.Release();
   if (!(written && readWhole && output.Finish())) return kExitFileError;
   TellLosses(losses, kind, policy);

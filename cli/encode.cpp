@@ -7,6 +7,7 @@
 
 #include "command.h"
 #include "core/text_cuts.h"
+#include "files/load_forms.h"
 #include "files/save_forms.h"
 #include "losses.h"
 #include "options.h"
@@ -65,45 +66,71 @@ int RunEncode(const Parsed& args) {
 
   Input input;
   if (!input.Open(in)) return kExitFileError;
-  const std::string_view whole = input.bytes();
   // With --strict they are found before anything is written, so that OUT stays as it was.
   // Otherwise the encoder counts what it drops, and the text is searched only as far as
   // the message needs: most programs lose nothing, and would pay a second pass for it.
   mamedot::files::Losses losses;
   if (policy.strict) {
-    losses = FindLossesOf(whole);
+    losses = FindLossesOf(input.bytes());
     if (TellLosses(losses, TextKind::Utf8, policy)) return kExitLeftOut;
   }
   Output output;
   if (!output.Open(out)) return kExitFileError;
 
   const mamedot::files::FormEncoder encoder(options);
+  // The first two bytes written, for a byte form that would load back as another kind.
+  std::string start;
+  const auto write = [&](std::string_view bytes) {
+    if (start.size() < 2) start.append(bytes.substr(0, 2 - start.size()));
+    return output.Write(bytes);
+  };
   std::mutex droppedLock;
   MDOTModule::Dropped dropped;
-  const bool written =
-      output.Write(encoder.Head()) &&
-      ForEachPiece(
-          whole.size(), kPieceBytes,
-          [whole](std::size_t at) { return MDOTModule::NextCut(whole, at); },
-          [&](std::size_t begin, std::size_t end) {
-            PieceBytes bytes = PieceBytes::Uninitialised(encoder.PieceBound(end - begin));
-            MDOTModule::Dropped lost;
-            bytes.SetSize(encoder.PieceInto(whole.substr(begin, end - begin), bytes.data(), &lost));
-            if (lost.any()) {
-              const std::lock_guard lock(droppedLock);
-              dropped.Add(lost);
-            }
-            return bytes;
-          },
-          [&](std::string_view bytes) { return output.Write(bytes); }) &&
-      output.Write(encoder.Tail());
+  // A piece's bytes stay where they are while later ones arrive (a pipe): each piece is
+  // encoded as soon as it is there.
+  const auto encodePiece = [&](std::size_t begin, std::size_t end) {
+    PieceBytes bytes = PieceBytes::Uninitialised(encoder.PieceBound(end - begin));
+    MDOTModule::Dropped lost;
+    bytes.SetSize(encoder.PieceInto(std::string_view(input.data() + begin, end - begin),
+                                    bytes.data(), &lost));
+    if (lost.any()) {
+      const std::lock_guard lock(droppedLock);
+      dropped.Add(lost);
+    }
+    return bytes;
+  };
+  bool written = write(encoder.Head());
+  if (written && input.arriving()) {
+    written = ForEachArrivingPiece(
+        [&](std::size_t n) { return input.WaitFor(n); }, kArrivingPieceBytes,
+        [&](std::size_t at, std::size_t limit) {
+          return MDOTModule::NextCut(std::string_view(input.data(), limit), at);
+        },
+        encodePiece, write);
+  } else if (written) {
+    const std::string_view whole = input.bytes();
+    written = ForEachPiece(
+        whole.size(), kPieceBytes,
+        [whole](std::size_t at) { return MDOTModule::NextCut(whole, at); }, encodePiece, write);
+  }
+  written = written && write(encoder.Tail());
   if (written && !policy.strict) {
+    const std::string_view whole = input.bytes();
     losses =
         dropped.malformed ? FindLossesOf(whole) : mamedot::files::LossesOfDropped(whole, dropped);
   }
   const bool readWhole = input.Release();
   if (!(written && readWhole && output.Finish())) return kExitFileError;
   TellLosses(losses, TextKind::Utf8, policy);
+  const bool byteForm = options.formType == mamedot::files::kFormBytesCrLf ||
+                        options.formType == mamedot::files::kFormBytesLf;
+  if (const auto kind = mamedot::files::KindOf(start);
+      byteForm && kind != mamedot::files::FileKind::ByteForm) {
+    Warn(policy, DisplayName(out, false) + " begins with the bytes of the mark of " +
+                     (kind == mamedot::files::FileKind::Utf8 ? "UTF-8" : "UTF-16") +
+                     ", so decode and the app's load button read it as that, not as these "
+                     "device codes");
+  }
   return kExitOk;
 }
 

@@ -104,49 +104,93 @@ void ForEachPart(std::size_t count, unsigned threads,
   workers.Join();
 }
 
-bool ForEachPiece(std::size_t size, std::size_t pieceBytes,
-                  const std::function<std::size_t(std::size_t)>& cutAt,
-                  const std::function<PieceBytes(std::size_t, std::size_t)>& produce,
-                  const std::function<bool(std::string_view)>& consume) {
-  std::vector<std::size_t> bounds{0};
-  while (bounds.back() < size) {
-    const std::size_t want = bounds.back() + std::max<std::size_t>(pieceBytes, 1);
-    bounds.push_back(want >= size ? size : std::max(cutAt(want), bounds.back() + 1));
-  }
-  if (bounds.size() == 1) bounds.push_back(0);  // the empty input is one empty piece
-  const std::size_t pieces = bounds.size() - 1;
-  const auto sequentially = [&] {
-    for (std::size_t i = 0; i < pieces; ++i) {
-      if (!consume(produce(bounds[i], bounds[i + 1]).view())) return false;
-    }
-    return true;
-  };
+namespace {
 
-  const auto threads =
-      static_cast<unsigned>(std::min<std::size_t>({UsableProcessors(), 16, pieces}));
+// The cuts of an input as its bytes arrive: the end of the piece that starts at begin.
+class Cutter {
+ public:
+  Cutter(const std::function<std::size_t(std::size_t)>& arrived, std::size_t pieceBytes,
+         const std::function<std::size_t(std::size_t, std::size_t)>& cutAt)
+      : arrived_(arrived), pieceBytes_(std::max<std::size_t>(pieceBytes, 1)), cutAt_(cutAt) {}
+
+  // The end of the piece starting at begin, or none where the input ended at begin (the
+  // empty input is still one empty piece).
+  std::optional<std::size_t> EndOf(std::size_t begin) const {
+    const std::size_t want = begin + pieceBytes_;
+    std::size_t ask = want + 1;  // the byte at want, and one after it to judge the cut by
+    for (;;) {
+      const std::size_t there = arrived_(ask);
+      const bool ended = there < ask;
+      if (ended && there <= want) {
+        if (there == begin && begin > 0) return std::nullopt;
+        return there;
+      }
+      const std::size_t cut = std::max(cutAt_(want, there), begin + 1);
+      if (cut < there || ended) return std::min(cut, there);
+      ask = there + pieceBytes_;  // no cut yet in what is there: wait for more
+    }
+  }
+
+ private:
+  const std::function<std::size_t(std::size_t)>& arrived_;
+  std::size_t pieceBytes_;
+  const std::function<std::size_t(std::size_t, std::size_t)>& cutAt_;
+};
+
+// The ordered pass over the pieces the cutter gives, on up to `threads` threads with at
+// most `window` results waiting.
+bool RunPieces(const Cutter& cutter, unsigned threads, std::size_t window,
+               const std::function<PieceBytes(std::size_t, std::size_t)>& produce,
+               const std::function<bool(std::string_view)>& consume) {
+  const auto sequentially = [&] {
+    for (std::size_t begin = 0;;) {
+      const auto end = cutter.EndOf(begin);
+      if (!end) return true;
+      if (!consume(produce(begin, *end).view())) return false;
+      if (*end == begin) return true;  // the empty input's one piece
+      begin = *end;
+    }
+  };
   if (threads <= 1) return sequentially();
 
   // Workers take pieces in order but stay at most `window` pieces ahead of the writer, so
   // the results waiting in memory stay bounded whatever the input's size. The window is
   // wide because one late piece (its thread preempted) holds up every piece after it.
-  const std::size_t window = 4 * threads;
-  std::vector<std::optional<PieceBytes>> results(pieces);
-  std::mutex mutex;
+  // Cutting is one worker at a time (cutMutex), as each cut starts where the last ended
+  // and may wait for the input.
+  std::vector<std::optional<PieceBytes>> results(window);
+  std::mutex mutex, cutMutex;
   std::condition_variable changed;
-  std::size_t nextPiece = 0, consumed = 0;
+  std::size_t nextPiece = 0, consumed = 0, cutEnd = 0;
+  std::optional<std::size_t> pieces;  // known once the last cut is made
   bool stop = false;
 
   auto work = [&] {
-    std::unique_lock lock(mutex);
     for (;;) {
-      changed.wait(lock,
-                   [&] { return stop || nextPiece >= pieces || nextPiece < consumed + window; });
-      if (stop || nextPiece >= pieces) return;
-      const std::size_t i = nextPiece++;
-      lock.unlock();
-      PieceBytes out = produce(bounds[i], bounds[i + 1]);
-      lock.lock();
-      results[i] = std::move(out);
+      std::size_t i = 0, begin = 0, end = 0;
+      {
+        const std::lock_guard cut(cutMutex);
+        {
+          std::unique_lock lock(mutex);
+          changed.wait(lock, [&] { return stop || pieces || nextPiece < consumed + window; });
+          if (stop || pieces) return;
+          i = nextPiece;
+          begin = cutEnd;
+        }
+        const auto next = cutter.EndOf(begin);
+        const std::lock_guard lock(mutex);
+        if (!next || *next == begin) pieces = next ? i + 1 : i;  // the last cut is made
+        if (!next) {
+          changed.notify_all();
+          return;
+        }
+        end = *next;
+        nextPiece = i + 1;
+        cutEnd = end;
+      }
+      PieceBytes out = produce(begin, end);
+      const std::lock_guard lock(mutex);
+      results[i % window] = std::move(out);
       changed.notify_all();
     }
   };
@@ -162,21 +206,20 @@ bool ForEachPiece(std::size_t size, std::size_t pieceBytes,
 
   bool ok = true;
   try {
-    for (std::size_t i = 0; i < pieces && ok; ++i) {
+    for (std::size_t i = 0; ok; ++i) {
       PieceBytes out;
       {
         std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return stop || results[i].has_value(); });
-        if (!results[i].has_value()) break;  // a worker failed; Join tells how
-        out = std::move(*results[i]);
-        results[i].reset();
-      }
-      ok = consume(out.view());
-      {
-        std::lock_guard lock(mutex);
+        changed.wait(lock, [&] {
+          return stop || results[i % window].has_value() || (pieces && i >= *pieces);
+        });
+        if (!results[i % window].has_value()) break;  // the end, or a worker failed
+        out = std::move(*results[i % window]);
+        results[i % window].reset();
         consumed = i + 1;
       }
       changed.notify_all();
+      ok = consume(out.view());
     }
   } catch (...) {
     stopAll();
@@ -186,6 +229,35 @@ bool ForEachPiece(std::size_t size, std::size_t pieceBytes,
   stopAll();
   workers.Join();
   return ok;
+}
+
+}  // namespace
+
+bool ForEachPiece(std::size_t size, std::size_t pieceBytes,
+                  const std::function<std::size_t(std::size_t)>& cutAt,
+                  const std::function<PieceBytes(std::size_t, std::size_t)>& produce,
+                  const std::function<bool(std::string_view)>& consume) {
+  const std::function<std::size_t(std::size_t)> arrived = [size](std::size_t) { return size; };
+  const std::function<std::size_t(std::size_t, std::size_t)> cut =
+      [&](std::size_t at, std::size_t) { return cutAt(at); };
+  const std::size_t pieces =
+      std::max<std::size_t>(1, (size + pieceBytes - 1) / std::max<std::size_t>(pieceBytes, 1));
+  const auto threads =
+      static_cast<unsigned>(std::min<std::size_t>({UsableProcessors(), 16, pieces}));
+  return RunPieces(Cutter(arrived, pieceBytes, cut), threads, 4 * threads, produce, consume);
+}
+
+bool ForEachArrivingPiece(const std::function<std::size_t(std::size_t)>& arrived,
+                          std::size_t pieceBytes,
+                          const std::function<std::size_t(std::size_t, std::size_t)>& cutAt,
+                          const std::function<PieceBytes(std::size_t, std::size_t)>& produce,
+                          const std::function<bool(std::string_view)>& consume) {
+  // A short input (a program piped in) is done on this thread alone, as a short file is.
+  const std::size_t early = arrived(2 * pieceBytes);
+  const unsigned threads = early < 2 * pieceBytes ? 1u : std::min(UsableProcessors(), 16u);
+  // The input stays in memory whole meanwhile; the results waiting are held to a few.
+  return RunPieces(Cutter(arrived, pieceBytes, cutAt), threads, std::min(4u * threads, 8u), produce,
+                   consume);
 }
 
 }  // namespace mamedot::cli

@@ -45,10 +45,25 @@ bool ForEachPiece(std::size_t size, std::size_t pieceBytes,
                   const std::function<PieceBytes(std::size_t, std::size_t)>& produce,
                   const std::function<bool(std::string_view)>& consume);
 
+// The same for an input that is still arriving (a pipe): arrived(n) blocks until at least
+// n bytes are there or the input has ended, and returns how many are there (fewer than n:
+// the end); it may throw, which ends the pass as a worker's exception does. cutAt(at,
+// limit) gives the first allowed cut at or after at, judged from the bytes before limit
+// alone; limit itself where it cannot tell yet. Pieces are produced as their bytes arrive,
+// and fewer results wait at a time, as the whole input stays in memory meanwhile.
+bool ForEachArrivingPiece(const std::function<std::size_t(std::size_t)>& arrived,
+                          std::size_t pieceBytes,
+                          const std::function<std::size_t(std::size_t, std::size_t)>& cutAt,
+                          const std::function<PieceBytes(std::size_t, std::size_t)>& produce,
+                          const std::function<bool(std::string_view)>& consume);
+
 // Runs task(i) for every i in [0, count), on at most `threads` threads at once.
 void ForEachPart(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& task);
 
 inline constexpr std::size_t kPieceBytes = 1u << 20;
+// Smaller for an input that arrives: it stays in memory whole beside the pieces under way,
+// which are then a quarter of the memory.
+inline constexpr std::size_t kArrivingPieceBytes = 256u << 10;
 
 // The processors this process may run on (taskset and cgroups narrow it), not all the
 // machine has: more threads than that only take turns.

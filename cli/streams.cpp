@@ -107,18 +107,51 @@ bool Input::Open(std::string_view name) {
       view_ = std::string_view(static_cast<const char*>(map), mapSize_);
     }
   }
-  IoResult result;
+  int error = 0;
   if (map_ == nullptr) {
-    result = mamedot::files::ReadAllFrom(fd, read_);
-    view_ = read_;
+    // Anything that cannot be mapped (a pipe; a file too large for a memory limit) is read
+    // as it arrives. The descriptor stays open while it is being read.
+    fd_ = fd;
+    stream_ = std::make_unique<ArrivingBytes>(fd);
+    if (stream_->ended()) error = stream_->error();
+  } else if (fd != STDIN_FILENO) {
+    ::close(fd);
   }
-  if (fd != STDIN_FILENO) ::close(fd);
-  if (!result.ok()) PrintFailure("read", DisplayName(name, true), result);
-  return result.ok();
+  if (error != 0) {
+    PrintFailure(
+        "read", name_,
+        {FileStatus::CannotRead, {mamedot::files::FileReasonCode::SystemError, error, {}, 0, 0}});
+    stream_.reset();  // told once, here
+    Release();
+    return false;
+  }
+  return true;
+}
+
+std::string_view Input::bytes() {
+  if (stream_) return stream_->Whole();
+  return view_;
+}
+
+std::size_t Input::WaitFor(std::size_t n) {
+  if (stream_) return stream_->WaitFor(n);
+  return view_.size();
 }
 
 bool Input::Release() {
   bool whole = true;
+  if (stream_) {
+    // A read that failed part-way: what was read is not the input.
+    if (const int error = stream_->ended() ? stream_->error() : 0; error != 0) {
+      PrintFailure(
+          "read", name_,
+          {FileStatus::CannotRead, {mamedot::files::FileReasonCode::SystemError, error, {}, 0, 0}});
+      whole = false;
+    }
+    stream_.reset();
+  }
+  if (fd_ >= 0 && fd_ != STDIN_FILENO) ::close(fd_);
+  fd_ = -1;
   if (map_ != nullptr) {
     gMapStart.store(nullptr);
     whole = !gMapCutShort.exchange(false);
@@ -129,7 +162,6 @@ bool Input::Release() {
     }
   }
   map_ = nullptr;
-  std::string().swap(read_);
   view_ = {};
   return whole;
 }

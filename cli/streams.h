@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "arriving.h"
 #include "files/file_io.h"
 
 namespace mamedot::cli {
@@ -22,8 +24,8 @@ const std::string& CurrentInputName();
 bool WriteStandardOutput(std::string_view bytes);
 
 // All of IN ("-" is standard input). A regular file is mapped rather than copied (large
-// inputs would otherwise cost a second copy and a fresh page per page); anything else is
-// read into memory.
+// inputs would otherwise cost a second copy and a fresh page per page); anything else (a
+// pipe) is read as it arrives (ArrivingBytes), and may be converted meanwhile.
 class Input {
  public:
   Input() = default;
@@ -33,7 +35,14 @@ class Input {
 
   // On failure prints the message and returns false.
   bool Open(std::string_view name);
-  std::string_view bytes() const { return view_; }
+  // All of it; waits for the end of an input still arriving.
+  std::string_view bytes();
+  // An input that may still be arriving (a pipe), for a pass over it as it arrives:
+  // WaitFor(n) blocks until n bytes are there or the input has ended and gives how many
+  // are, all of them at data(). A mapped file is there whole at once.
+  bool arriving() const { return stream_ != nullptr; }
+  std::size_t WaitFor(std::size_t n);
+  const char* data() const { return stream_ ? stream_->data() : view_.data(); }
   // Gives the memory back before the output is finished. False, after a message, when
   // another program cut the mapped file short while it was being read: what was read
   // then is not the file, and the output must not be kept.
@@ -41,7 +50,8 @@ class Input {
 
  private:
   std::string name_;
-  std::string read_;
+  std::unique_ptr<ArrivingBytes> stream_;
+  int fd_ = -1;  // open while stream_ reads it
   void* map_ = nullptr;
   std::size_t mapSize_ = 0;
   std::string_view view_;

@@ -40,6 +40,12 @@ detail::KanaTables KanaTablesOf(const detail::EncodeIndex& index) {
       const unsigned length = index.length[cp];
       if (length != 0 && length != 2 && length != 4) return detail::KanaTables{};
       const std::uint32_t units = index.units[cp];
+      // A kana's code must be no line end, so that a packed window's LF are the text's,
+      // and not 0, so that 0 can stand for none.
+      const std::uint32_t codes[2] = {units & 0xFF, (units >> 16) & 0xFF};
+      for (unsigned n = 0; n < length / 2; ++n) {
+        if (codes[n] == 0 || codes[n] == '\n' || codes[n] == '\r') return detail::KanaTables{};
+      }
       k.first[t][i] = static_cast<std::uint8_t>(units & 0xFF);
       k.second[t][i] = static_cast<std::uint8_t>((units >> 16) & 0xFF);
       k.count[t][i] = static_cast<std::uint8_t>(length / 2);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "converters.h"
+#include "kernels/kernels.h"
 #include "swar.h"
 
 namespace MDOTModule {
@@ -73,6 +74,22 @@ void U16toASCII(const mamedot::Utf16Text& text, bool crlf, mamedot::AsciiText& r
     }
     out.resize(static_cast<std::size_t>(o - first));
   }
+}
+
+void AppendByteFormToU8(std::string_view bytes, bool crLfFile, std::string& out) {
+  AppendByteFormToU8(bytes, crLfFile, out, mamedot::cpu::ForBytes(bytes.size()));
+}
+
+void AppendByteFormToU8(std::string_view bytes, bool crLfFile, std::string& out,
+                        mamedot::cpu::Isa isa) {
+  using mamedot::kernels::Byte;
+  const std::size_t base = out.size();
+  out.resize(base + 2 * bytes.size() + mamedot::kernels::kDecodeSlack);
+  const auto* const p = reinterpret_cast<const Byte*>(bytes.data());
+  auto* const first = reinterpret_cast<Byte*>(out.data());
+  const Byte* const o =
+      mamedot::kernels::KernelsOf(isa).decodeBytes(p, p + bytes.size(), p, crLfFile, first + base);
+  out.resize(static_cast<std::size_t>(o - first));
 }
 
 mamedot::Utf16Text toASCspace(const mamedot::Utf16Text& text) {

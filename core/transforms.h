@@ -1,6 +1,10 @@
 // The display form turned into the other forms the system shows and saves.
 #pragma once
 
+#include <string>
+#include <string_view>
+
+#include "cpu_features.h"
 #include "labelled_text.h"
 
 namespace MDOTModule {
@@ -16,6 +20,15 @@ void U16toU8(const mamedot::Utf16Text& text, bool asciiSpace, mamedot::Utf8Text&
 // CR LF when crlf is set. A lone last byte (odd length) is half a unit and is ignored.
 mamedot::AsciiText U16toASCII(const mamedot::Utf16Text& text, bool crlf);
 void U16toASCII(const mamedot::Utf16Text& text, bool crlf, mamedot::AsciiText& result);
+
+// A file in the byte form (one device code a byte) straight into the UTF-8 text its
+// display form gives with U16toU8(form, true), without the mark, appended to out: code N
+// as U+0100 + N, code 32 as U+0020, a line end as LF, a line end being every LF or, in a
+// file with CR LF (crLfFile), every CR LF pair. By vector steps on the processor's path.
+void AppendByteFormToU8(std::string_view bytes, bool crLfFile, std::string& out);
+// The same along one path (which the processor must have), for the tests.
+void AppendByteFormToU8(std::string_view bytes, bool crLfFile, std::string& out,
+                        mamedot::cpu::Isa isa);
 
 // The same display form with every whole unit 0x0120 replaced by 0x0020.
 mamedot::Utf16Text toASCspace(const mamedot::Utf16Text& text);

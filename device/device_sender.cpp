@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "device_check.h"
+#include "reasons/reason_text.h"
 
 namespace mamedot::device {
 
@@ -12,13 +13,6 @@ namespace {
 // A timer that fires later than asked is harmless (the pacer counts from the real time);
 // one that waits longer than this would make a lost answer late to notice.
 constexpr std::int64_t kLongestWaitUs = 250'000;
-
-QString Shown(std::string_view text) {
-  const std::string shown = PlainText(text.substr(0, 40));
-  return QString::fromStdString(shown) + (text.size() > 40 ? QStringLiteral("...") : QString());
-}
-
-QString Str(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
@@ -162,96 +156,7 @@ void DeviceSender::Finish(const Outcome& outcome) {
 }
 
 QString DeviceSender::Describe(const Outcome& o) {
-  const auto timeout = [&o] { return tr(" (no answer within %1 ms)").arg(o.timeoutMs); };
-  // How far the lines got, where the end came while they went in.
-  const QString reached = tr("Stopped after line %1 of %2; the device holds lines up to %1.")
-                              .arg(o.linesHeld)
-                              .arg(o.lineCount);
-  QString text;
-  switch (o.reason) {
-    case Reason::Sent: return tr("Sent %1 lines; LIST shows them as sent.").arg(o.lineCount);
-    case Reason::SentAndSaved:
-      return tr("Sent %1 lines; LIST shows them as sent; saved in slot %2 (the device said "
-                "\"%3\").")
-          .arg(o.lineCount)
-          .arg(o.slot)
-          .arg(Str(o.deviceSaid));
-    case Reason::SentUnverified: return tr("Sent %1 lines.").arg(o.lineCount);
-    case Reason::SentUnconfirmed:
-      return tr("Sent %1 lines, unconfirmed: nothing came back from the device, so neither its "
-                "prompt nor its answers were seen.")
-          .arg(o.lineCount);
-    case Reason::Received: return tr("Received %n lines.", nullptr, o.lineCount);
-    case Reason::Stopped: return o.sending ? reached : tr("Stopped.");
-    case Reason::UnsupportedBaud:
-      return tr("The rate %1 is not one the device uses (115200, 57600, 38400, 19200, 9600).")
-          .arg(o.value);
-    case Reason::PaceTooFast:
-      return tr("A pace of %1 ms is faster than the device takes keys (one a frame, %2 ms or "
-                "more).")
-          .arg(o.value)
-          .arg(kShortestPaceMs);
-    case Reason::PortNotOpened:
-      return tr("Cannot open the port %1: %2").arg(Str(o.port), Str(o.detail));
-    case Reason::PortFailed:
-      text = tr("The port %1 failed: %2").arg(Str(o.port), Str(o.detail));
-      break;
-    case Reason::NotAtPrompt:
-      return tr("The device is not at its prompt: it answered \"%1\".").arg(Shown(o.deviceSaid));
-    case Reason::NoAnswerAtPrompt:
-      return tr("The device did not answer at its prompt (asked %1, expected %2).")
-                 .arg(QStringLiteral("?12345+54321"), QStringLiteral("1130")) +
-             timeout();
-    case Reason::KeepsPrinting:
-      return tr(
-          "The device keeps printing and did not stop at ESC (its program may have turned "
-          "Break off with UART); stop it on the device and try again.");
-    case Reason::LineRefused:
-      if (o.line == 0) return tr("The device answered \"%1\".").arg(Shown(o.deviceSaid));
-      return tr("The device answered \"%1\" to line %2 (\"%3\").")
-          .arg(Shown(o.deviceSaid))
-          .arg(o.line)
-          .arg(Shown(o.sent));
-    case Reason::AnsweredAfterLines:
-      return tr("The device answered \"%1\" after the last line.").arg(Shown(o.deviceSaid));
-    case Reason::AnsweredList:
-      return tr("The device answered \"%1\" to LIST.").arg(Shown(o.deviceSaid));
-    case Reason::NoAnswerAfterLines:
-      return tr("The device did not answer after the last line.") + timeout();
-    case Reason::ListUnfinished: return tr("The device did not finish LIST.") + timeout();
-    case Reason::EchoStopped:
-      text = tr("The device stopped echoing at line %1.").arg(o.line) + timeout();
-      break;
-    case Reason::ListMissing:
-    case Reason::ListUnsent:
-    case Reason::ListMoved:
-    case Reason::ListDiffers: {
-      QString what;
-      if (o.reason == Reason::ListMissing)
-        what = tr("line %1 is missing (sent \"%2\")").arg(o.number).arg(Shown(o.sent));
-      else if (o.reason == Reason::ListUnsent)
-        what = tr("it lists \"%1\", which was not sent").arg(Shown(o.shown));
-      else if (o.reason == Reason::ListMoved)
-        what = tr("line %1 is missing (sent \"%2\"; LIST shows \"%3\" there)")
-                   .arg(o.number)
-                   .arg(Shown(o.sent), Shown(o.shown));
-      else
-        what = tr("line %1 differs: sent \"%2\", LIST shows \"%3\"")
-                   .arg(o.number)
-                   .arg(Shown(o.sent), Shown(o.shown));
-      return tr("The device holds another program: %1.").arg(what);
-    }
-    case Reason::SaveRefused:
-      return tr("The device answered \"%1\" to SAVE %2.").arg(Shown(o.deviceSaid)).arg(o.slot);
-    case Reason::NoAnswerToSave:
-      return tr("The device did not answer SAVE %1.").arg(o.slot) + timeout();
-    case Reason::TookTooLong:
-      text = tr("The device took longer than %1 s, more than a program of this size needs.")
-                 .arg((o.value + 999) / 1000);
-      break;
-  }
-  if (o.sending && o.midLines) text += QLatin1Char(' ') + reached;
-  return text;
+  return reasons::Translated(reasons::WordsOf(o));
 }
 
 }  // namespace mamedot::device

@@ -119,6 +119,13 @@ mamedot::Utf16Text DisplayPieces::Piece(std::size_t begin, std::size_t end) cons
   }
 }
 
+std::string DisplayPieces::Utf8Piece(std::size_t begin, std::size_t end) const {
+  if (kind_ != FileKind::ByteForm) return MDOTModule::U16toU8(Piece(begin, end), true).bytes();
+  std::string text = begin == 0 ? "\xEF\xBB\xBF" : "";  // the mark, as U16toU8 carries it
+  MDOTModule::AppendByteFormToU8(bytes_.substr(begin, end - begin), crlfFile_, text);
+  return text;
+}
+
 std::string DisplayPieces::ReadablePiece(std::size_t begin, std::size_t end) const {
   if (kind_ == FileKind::ByteForm) {
     std::string text;

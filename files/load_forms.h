@@ -51,6 +51,9 @@ class DisplayPieces {
   FileKind kind() const { return kind_; }
   std::size_t NextCut(std::size_t at) const;
   mamedot::Utf16Text Piece(std::size_t begin, std::size_t end) const;
+  // U16toU8(Piece(begin, end), true), as the working field shows it; the byte form
+  // straight into it, without the display form between.
+  std::string Utf8Piece(std::size_t begin, std::size_t end) const;
   // The piece as readable text (U16toReadable of Piece); the byte form in one pass.
   std::string ReadablePiece(std::size_t begin, std::size_t end) const;
 

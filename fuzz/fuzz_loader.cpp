@@ -1,6 +1,7 @@
 // The loader on any file content: the display form of each kind of file, the byte form
-// read back to the very same bytes, and the pieces the command-line tool cuts a large file
-// into joining to the whole, both as display form and as converted UTF-8.
+// read back to the very same bytes and straight into UTF-8 on every path, and the pieces the
+// command-line tool cuts a large file into joining to the whole, both as display form and as
+// converted UTF-8.
 #include <unistd.h>
 
 #include <cstddef>
@@ -8,7 +9,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/cpu_features.h"
 #include "core/mdot_module.h"
+#include "core/transforms.h"
 #include "files/load_forms.h"
 #include "files/save_load.h"
 #include "fuzz_check.h"
@@ -30,6 +33,14 @@ void CheckByteForm(std::string_view bytes, std::string_view form) {
     const unsigned u = mamedot::fuzz::UnitAt(form, i);
     FUZZ_CHECK(u == 0x000A || (u >= 0x0100 && u <= 0x01FF));
   }
+  // Straight into the field's UTF-8, along every path, it is what the display form gives.
+  const std::string text = MDOTModule::U16toU8(mamedot::Utf16Text(form), true).bytes().substr(3);
+  for (const mamedot::cpu::Isa isa : mamedot::cpu::kAllIsas) {
+    if (!mamedot::cpu::Has(isa)) continue;
+    std::string direct;
+    MDOTModule::AppendByteFormToU8(bytes, pairs > 0, direct, isa);
+    FUZZ_CHECK(direct == text);
+  }
   // Saved again with the file's own line ends, it is the same file.
   const mamedot::AsciiText back = MDOTModule::U16toASCII(mamedot::Utf16Text(form), pairs > 0);
   FUZZ_CHECK(back.view() == bytes);
@@ -46,6 +57,7 @@ void CheckPieces(std::string_view bytes, std::string_view whole, std::size_t ste
     const mamedot::Utf16Text piece = pieces.Piece(begin, end);
     joined += piece.view();
     joinedUtf8 += MDOTModule::U16toU8(piece, true).view();
+    FUZZ_CHECK(pieces.Utf8Piece(begin, end) == MDOTModule::U16toU8(piece, true).view());
     begin = end;
   }
   if (bytes.empty()) {

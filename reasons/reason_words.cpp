@@ -3,6 +3,11 @@
 #include <cerrno>
 #include <cstring>
 #include <iterator>
+#include <string_view>
+#include <utility>
+
+#include "core/readable.h"
+#include "device/send_options.h"
 
 // lupdate reads the texts from this macro; the table itself needs no Qt.
 #ifndef QT_TRANSLATE_NOOP
@@ -12,7 +17,11 @@
 namespace mamedot::reasons {
 namespace {
 
+using device::Reason;
 using files::FileReasonCode;
+
+constexpr int Dev(Reason reason) { return static_cast<int>(reason); }
+constexpr int Part(DevicePart part) { return static_cast<int>(part); }
 
 // The errors a user meets with files and ports, in the system's own English (glibc's), so
 // that the command line says what it always said; the window says them in its language.
@@ -41,6 +50,111 @@ constexpr Row kRows[] = {
     {Kind::File, static_cast<int>(FileReasonCode::IsAKernelFile),
      QT_TRANSLATE_NOOP("mamedot::reasons",
                        "it is one of the system's files under /proc or /sys, not a file")},
+    // How a send or a receive ended.
+    {Kind::Device, Dev(Reason::Sent),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "Sent %1 lines; LIST shows them as sent.")},
+    {Kind::Device, Dev(Reason::SentAndSaved),
+     QT_TRANSLATE_NOOP("mamedot::reasons",
+                       "Sent %1 lines; LIST shows them as sent; saved in slot %2 (the device "
+                       "said \"%3\").")},
+    {Kind::Device, Dev(Reason::SentUnverified),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "Sent %1 lines.")},
+    {Kind::Device, Dev(Reason::SentUnconfirmed),
+     QT_TRANSLATE_NOOP("mamedot::reasons",
+                       "Sent %1 lines, unconfirmed: nothing came back from the device, so "
+                       "neither its prompt nor its answers were seen.")},
+    {Kind::Device, Dev(Reason::Received),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "Received %1 lines.")},
+    {Kind::Device, Dev(Reason::Stopped),
+     QT_TRANSLATE_NOOP("mamedot::reasons",
+                       "Stopped after line %1 of %2; the device holds lines up to %1.")},
+    {Kind::Device, Dev(Reason::UnsupportedBaud),
+     QT_TRANSLATE_NOOP("mamedot::reasons",
+                       "The rate %1 is not one the device uses (115200, 57600, 38400, 19200, "
+                       "9600).")},
+    {Kind::Device, Dev(Reason::PaceTooFast),
+     QT_TRANSLATE_NOOP("mamedot::reasons",
+                       "A pace of %1 ms is faster than the device takes keys (one a frame, %2 "
+                       "ms or more).")},
+    {Kind::Device, Dev(Reason::PortNotOpened),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "Cannot open the port %1: %2.")},
+    {Kind::Device, Dev(Reason::PortFailed),
+     QT_TRANSLATE_NOOP("mamedot::reasons",
+                       "The connection to the device on %1 was lost: its cable came out, or it "
+                       "was switched off or reset. Connect it again, then try again.")},
+    {Kind::Device, Dev(Reason::NotAtPrompt),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "The device is not at its prompt: it answered \"%1\".")},
+    {Kind::Device, Dev(Reason::NoAnswerAtPrompt),
+     QT_TRANSLATE_NOOP("mamedot::reasons",
+                       "The device on %1 did not answer at its prompt within %2 ms (asked %3, "
+                       "expected %4). Check, in this order: (1) the cable, and that the device "
+                       "is switched on; (2) that %1 is the port the device is on; (3) the "
+                       "rate: the device takes 115200 unless its program changed it with BPS; "
+                       "(4) a program on the device that turned Break off: stop it there, then "
+                       "try again.")},
+    {Kind::Device, Dev(Reason::KeepsPrinting),
+     QT_TRANSLATE_NOOP("mamedot::reasons",
+                       "The device keeps printing and did not stop at ESC (its program may "
+                       "have turned Break off with UART); stop it on the device and try "
+                       "again.")},
+    {Kind::Device, Dev(Reason::LineRefused),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "The device answered \"%1\" to line %2 (\"%3\").")},
+    {Kind::Device, Dev(Reason::AnsweredAfterLines),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "The device answered \"%1\" after the last line.")},
+    {Kind::Device, Dev(Reason::AnsweredList),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "The device answered \"%1\" to LIST.")},
+    {Kind::Device, Dev(Reason::NoAnswerAfterLines),
+     QT_TRANSLATE_NOOP("mamedot::reasons",
+                       "The device did not answer after the last line (no answer within %1 "
+                       "ms).")},
+    {Kind::Device, Dev(Reason::ListUnfinished),
+     QT_TRANSLATE_NOOP("mamedot::reasons",
+                       "The device did not finish LIST (no answer within %1 ms).")},
+    {Kind::Device, Dev(Reason::EchoStopped),
+     QT_TRANSLATE_NOOP("mamedot::reasons",
+                       "The device stopped echoing at line %1 (no answer within %2 ms).")},
+    {Kind::Device, Dev(Reason::ListMissing),
+     QT_TRANSLATE_NOOP("mamedot::reasons",
+                       "The device holds another program: line %1 is missing (sent \"%2\").")},
+    {Kind::Device, Dev(Reason::ListUnsent),
+     QT_TRANSLATE_NOOP("mamedot::reasons",
+                       "The device holds another program: it lists \"%1\", which was not "
+                       "sent.")},
+    {Kind::Device, Dev(Reason::ListMoved),
+     QT_TRANSLATE_NOOP("mamedot::reasons",
+                       "The device holds another program: line %1 is missing (sent \"%2\"; "
+                       "LIST shows \"%3\" there).")},
+    {Kind::Device, Dev(Reason::ListDiffers),
+     QT_TRANSLATE_NOOP("mamedot::reasons",
+                       "The device holds another program: line %1 differs: sent \"%2\", LIST "
+                       "shows \"%3\".")},
+    {Kind::Device, Dev(Reason::SaveRefused),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "The device answered \"%1\" to SAVE %2.")},
+    {Kind::Device, Dev(Reason::NoAnswerToSave),
+     QT_TRANSLATE_NOOP("mamedot::reasons",
+                       "The device did not answer SAVE %1 (no answer within %2 ms).")},
+    {Kind::Device, Dev(Reason::TookTooLong),
+     QT_TRANSLATE_NOOP("mamedot::reasons",
+                       "The device took longer than %1 s, more than a program of this size "
+                       "needs.")},
+    {Kind::DevicePart, Part(DevicePart::Joined), QT_TRANSLATE_NOOP("mamedot::reasons", "%1 %2")},
+    {Kind::DevicePart, Part(DevicePart::StoppedReceiving),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "Stopped.")},
+    {Kind::DevicePart, Part(DevicePart::AnsweredAnyLine),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "The device answered \"%1\".")},
+    {Kind::DevicePart, Part(DevicePart::PortDenied),
+     QT_TRANSLATE_NOOP("mamedot::reasons",
+                       "Cannot open the port %1: %2. Ask whoever looks after this computer to "
+                       "let you use serial ports (on most systems: to add you to the group "
+                       "dialout; then log in again).")},
+    {Kind::DevicePart, Part(DevicePart::PortMissing),
+     QT_TRANSLATE_NOOP("mamedot::reasons",
+                       "Cannot open the port %1: %2. Check that the device's cable is in and "
+                       "that %1 is its port.")},
+    {Kind::DevicePart, Part(DevicePart::PortBusy),
+     QT_TRANSLATE_NOOP("mamedot::reasons",
+                       "Cannot open the port %1: %2. Another program is using it (a terminal, "
+                       "another sender): close that program, then try again.")},
     // What the system said.
     {Kind::SystemError, EACCES, QT_TRANSLATE_NOOP("mamedot::reasons", "Permission denied")},
     {Kind::SystemError, EPERM, QT_TRANSLATE_NOOP("mamedot::reasons", "Operation not permitted")},
@@ -125,6 +239,109 @@ Words WordsOf(const files::FileReason& reason) {
                    {Value(std::to_string(reason.size)), Value(std::to_string(reason.limit))}};
   }
   return WordsOfError(reason.error);
+}
+
+namespace {
+
+// The device's own bytes, to quote: ASCII and katakana as themselves, any other code as
+// "?", and no more than the first 40 codes.
+Words DeviceText(std::string_view bytes) {
+  constexpr std::size_t kMost = 40;
+  std::u16string units;
+  for (char c : bytes.substr(0, kMost)) {
+    const char16_t unit = MDOTModule::ReadableUnit(static_cast<unsigned char>(c));
+    units += unit >= MDOTModule::kDisplayFormBase && unit < 0xFF00 ? u'?' : unit;
+  }
+  std::string text;
+  for (char16_t unit : units) {
+    if (unit < 0x80) {
+      text += static_cast<char>(unit);
+    } else {  // the half-width katakana, three bytes each
+      text += static_cast<char>(0xE0 | (unit >> 12));
+      text += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+      text += static_cast<char>(0x80 | (unit & 0x3F));
+    }
+  }
+  if (bytes.size() > kMost) text += "...";
+  return Value(std::move(text));
+}
+
+Words Number(long n) { return Value(std::to_string(n)); }
+
+// The system's words a port failed with, back to the error number they stand for, so that
+// they can be said in the user's language; the words themselves where none matches.
+Words PortDetail(const std::string& detail) {
+  for (int error = 1; error < 200; ++error) {
+    if (detail == std::strerror(error)) return WordsOfError(error);
+  }
+  return Value(detail);
+}
+
+Words Text(Kind kind, int code, std::vector<Words> args) {
+  return Words{TextOf(kind, code), {}, std::move(args)};
+}
+
+}  // namespace
+
+Words WordsOf(const device::Outcome& o) {
+  const Words port = Value(o.port);
+  const Words timeout = Number(o.timeoutMs);
+  // How far the lines went in, where the end came on the way.
+  const Words reached =
+      Text(Kind::Device, Dev(Reason::Stopped), {Number(o.linesHeld), Number(o.lineCount)});
+  const auto text = [&o](std::vector<Words> args) {
+    return Text(Kind::Device, Dev(o.reason), std::move(args));
+  };
+  Words words;
+  switch (o.reason) {
+    case Reason::Sent:
+    case Reason::SentUnverified:
+    case Reason::SentUnconfirmed:
+    case Reason::Received: return text({Number(o.lineCount)});
+    case Reason::SentAndSaved:
+      return text({Number(o.lineCount), Number(o.slot), DeviceText(o.deviceSaid)});
+    case Reason::Stopped:
+      return o.sending ? reached : Text(Kind::DevicePart, Part(DevicePart::StoppedReceiving), {});
+    case Reason::UnsupportedBaud: return text({Number(o.value)});
+    case Reason::PaceTooFast: return text({Number(o.value), Number(device::kShortestPaceMs)});
+    case Reason::PortNotOpened: {
+      Words why = PortDetail(o.detail);
+      // Where the system's words say what to do, the message says it too.
+      for (const auto& [error, part] :
+           {std::pair{EACCES, DevicePart::PortDenied}, std::pair{EBUSY, DevicePart::PortBusy},
+            std::pair{ENOENT, DevicePart::PortMissing}}) {
+        if (why.text == TextOf(Kind::SystemError, error))
+          return Text(Kind::DevicePart, Part(part), {port, std::move(why)});
+      }
+      return text({port, std::move(why)});
+    }
+    case Reason::PortFailed: words = text({port}); break;
+    case Reason::NotAtPrompt:
+    case Reason::AnsweredAfterLines:
+    case Reason::AnsweredList: return text({DeviceText(o.deviceSaid)});
+    case Reason::NoAnswerAtPrompt:
+      return text({port, timeout, Value("?12345+54321"), Value("1130")});
+    case Reason::KeepsPrinting: return text({});
+    case Reason::LineRefused:
+      if (o.line == 0)
+        return Text(Kind::DevicePart, Part(DevicePart::AnsweredAnyLine),
+                    {DeviceText(o.deviceSaid)});
+      return text({DeviceText(o.deviceSaid), Number(o.line), DeviceText(o.sent)});
+    case Reason::NoAnswerAfterLines:
+    case Reason::ListUnfinished: return text({timeout});
+    case Reason::EchoStopped: words = text({Number(o.line), timeout}); break;
+    case Reason::ListMissing: return text({Number(o.number), DeviceText(o.sent)});
+    case Reason::ListUnsent: return text({DeviceText(o.shown)});
+    case Reason::ListMoved:
+    case Reason::ListDiffers:
+      return text({Number(o.number), DeviceText(o.sent), DeviceText(o.shown)});
+    case Reason::SaveRefused: return text({DeviceText(o.deviceSaid), Number(o.slot)});
+    case Reason::NoAnswerToSave: return text({Number(o.slot), timeout});
+    case Reason::TookTooLong: words = text({Number((o.value + 999) / 1000)}); break;
+  }
+  if (o.sending && o.midLines)
+    return Text(Kind::DevicePart, Part(DevicePart::Joined), {std::move(words), reached});
+  return words;
 }
 
 std::string English(const Words& words) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "device/send_outcome.h"
 #include "files/file_io.h"
 
 namespace mamedot::reasons {
@@ -24,6 +25,8 @@ struct Words {
 };
 
 Words WordsOf(const files::FileReason& reason);
+// How a send or a receive ended, with what to do about it where something went wrong.
+Words WordsOf(const device::Outcome& outcome);
 // What the system's error number means; an errno the table lacks keeps the system's
 // English, and in other languages its symbolic name.
 Words WordsOfError(int error);
@@ -33,10 +36,19 @@ std::string English(const Words& words);
 inline std::string EnglishOf(const files::FileReason& reason) { return English(WordsOf(reason)); }
 
 // The table, row by row, for the test that words every reason in every language.
-enum class Kind { File, SystemError };
+enum class Kind { File, SystemError, Device, DevicePart };
+// Pieces of the device's messages that no reason has alone.
+enum class DevicePart {
+  Joined,            // a message and how far the lines went in (Reason::Stopped's words)
+  StoppedReceiving,  // a receive stopped
+  AnsweredAnyLine,   // an error the device answered, no line known
+  PortDenied,        // a port the user may not open
+  PortBusy,          // a port another program holds
+  PortMissing,       // a port that is not there
+};
 struct Row {
   Kind kind;
-  int code;  // a FileReasonCode, or an errno
+  int code;  // a FileReasonCode, an errno, a device::Reason or a DevicePart
   const char* english;
 };
 std::span<const Row> AllRows();

@@ -4,7 +4,8 @@
 #   ci       the release build (warnings as errors) and its test suite;
 #   asan     the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   fuzz     every fuzz target for a short while (MAMEDOT_FUZZ_SECONDS, default 20);
-#   package  the Debian package from the release build, checked as a packager would
+#   package  the Debian packages, built twice by dpkg-buildpackage from a clean clone of the
+#            committed tree, checked as a Debian developer would, installed and removed
 #            (scripts/package-check.sh).
 # Every stage runs even when an earlier one failed; the summary at the end names each, and
 # the exit status is non-zero when any failed. Name stages to run only those:

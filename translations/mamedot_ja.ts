@@ -51,6 +51,10 @@
         <source>&amp;Receive from device…</source>
         <translation>IchigoJam から受け取る(&amp;R)…</translation>
     </message>
+    <message>
+        <source>&amp;Console…</source>
+        <translation>コンソール(&amp;C)…</translation>
+    </message>
 </context>
 <context>
     <name>QAbstractFileIconProvider</name>
@@ -202,6 +206,97 @@
     <message>
         <source>%1 has no byte-order mark, so it was read as device codes, one per byte. It looks like UTF-8 text: if it is, read it again as text.</source>
         <translation>%1 には BOM がないため、1 バイトを 1 文字とする IchigoJam の文字コードとして読み込みました。UTF-8 のテキストのようです。テキストなら、読み直してください。</translation>
+    </message>
+</context>
+<context>
+    <name>mamedot::device::ConsoleWindow</name>
+    <message>
+        <source>Console</source>
+        <translation>コンソール</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>接続</translation>
+    </message>
+    <message>
+        <source>Copy screen</source>
+        <translation>画面をコピー</translation>
+    </message>
+    <message>
+        <source>Save screen as PNG…</source>
+        <translation>画面を PNG で保存…</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>ポート</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>通信速度</translation>
+    </message>
+    <message>
+        <source>Choose a port first.</source>
+        <translation>先にポートを選んでください。</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>%1 を開けません：%2</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>切断</translation>
+    </message>
+    <message>
+        <source>The port %1 was lost: %2</source>
+        <translation>ポート %1 が切れました：%2</translation>
+    </message>
+    <message>
+        <source>Save screen as PNG</source>
+        <translation>画面を PNG で保存</translation>
+    </message>
+    <message>
+        <source>PNG pictures (*.png)</source>
+        <translation>PNG 画像 (*.png)</translation>
+    </message>
+    <message>
+        <source>Cannot write %1.</source>
+        <translation>%1 に書き込めません。</translation>
+    </message>
+    <message>
+        <source>Connect to a port to type into the device.</source>
+        <translation>IchigoJam に打ち込むには、ポートに接続してください。</translation>
+    </message>
+    <message>
+        <source>Left out, the device cannot show: %1</source>
+        <translation>IchigoJam にない文字を省きました：%1</translation>
+    </message>
+    <message>
+        <source>Not connected. Choose the device&apos;s port and Connect.</source>
+        <translation>接続していません。IchigoJam のポートを選んで「接続」を押してください。</translation>
+    </message>
+    <message>
+        <source>%1, %2 baud, UART %3</source>
+        <translation>%1、%2 bps、UART %3</translation>
+    </message>
+    <message>
+        <source>, echo</source>
+        <translation>、エコーあり</translation>
+    </message>
+    <message>
+        <source>, a program runs</source>
+        <translation>、プログラム実行中</translation>
+    </message>
+    <message>
+        <source>, keys waiting to be typed: %1</source>
+        <translation>、送信待ちのキー %1 個</translation>
+    </message>
+    <message>
+        <source>This serial mode sends no screen codes: the screen cannot be mirrored exactly, and shows what the device prints.</source>
+        <translation>このシリアルモードでは画面の制御コードが送られないため、画面を正確には写せません。IchigoJam が表示した文字をそのまま示します。</translation>
     </message>
 </context>
 <context>
@@ -376,131 +471,6 @@
     </message>
 </context>
 <context>
-    <name>mamedot::device::DeviceSender</name>
-    <message>
-        <source>The rate %1 is not one the device uses (115200, 57600, 38400, 19200, 9600).</source>
-        <translation>通信速度 %1 は IchigoJam では使えません（使えるのは 115200、57600、38400、19200、9600 です）。</translation>
-    </message>
-    <message>
-        <source>A pace of %1 ms is faster than the device takes keys (one a frame, %2 ms or more).</source>
-        <translation>%1 ミリ秒ごとでは速すぎます。IchigoJam が受け取れるのは 1 フレームに 1 文字、%2 ミリ秒以上の間隔です。</translation>
-    </message>
-    <message>
-        <source>Stopped.</source>
-        <translation>止めました。</translation>
-    </message>
-    <message>
-        <source>Cannot open the port %1: %2</source>
-        <translation>ポート %1 を開けません：%2</translation>
-    </message>
-    <message>
-        <source>The device answered &quot;%1&quot; to line %2 (&quot;%3&quot;).</source>
-        <translation>%2 行目（「%3」）で IchigoJam が「%1」と答えました。</translation>
-    </message>
-    <message>
-        <source>The device is not at its prompt: it answered &quot;%1&quot;.</source>
-        <translation>IchigoJam が入力を待つ状態になっていません。返事は「%1」でした。</translation>
-    </message>
-    <message>
-        <source>The device answered &quot;%1&quot; after the last line.</source>
-        <translation>最後の行のあとで IchigoJam が「%1」と答えました。</translation>
-    </message>
-    <message>
-        <source>The device answered &quot;%1&quot;.</source>
-        <translation>IchigoJam が「%1」と答えました。</translation>
-    </message>
-    <message>
-        <source>The device answered &quot;%1&quot; to LIST.</source>
-        <translation>LIST に IchigoJam が「%1」と答えました。</translation>
-    </message>
-    <message>
-        <source>Sent %1 lines; LIST shows them as sent; saved in slot %2 (the device said &quot;%3&quot;).</source>
-        <translation>%1 行を送り、LIST で同じことを確かめて、番号 %2 に保存しました（IchigoJam の返事：「%3」）。</translation>
-    </message>
-    <message>
-        <source>The device answered &quot;%1&quot; to SAVE %2.</source>
-        <translation>SAVE %2 に IchigoJam が「%1」と答えました。</translation>
-    </message>
-    <message>
-        <source>Sent %1 lines.</source>
-        <translation>%1 行を送りました。</translation>
-    </message>
-    <message numerus="yes">
-        <source>Received %n lines.</source>
-        <translation>
-            <numerusform>%n 行を受信しました。</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>line %1 is missing (sent &quot;%2&quot;)</source>
-        <translation>%1 行目がありません（送ったのは「%2」）</translation>
-    </message>
-    <message>
-        <source>it lists &quot;%1&quot;, which was not sent</source>
-        <translation>送っていない「%1」が LIST にあります</translation>
-    </message>
-    <message>
-        <source>line %1 is missing (sent &quot;%2&quot;; LIST shows &quot;%3&quot; there)</source>
-        <translation>%1 行目がありません（送ったのは「%2」、LIST のその場所は「%3」）</translation>
-    </message>
-    <message>
-        <source>line %1 differs: sent &quot;%2&quot;, LIST shows &quot;%3&quot;</source>
-        <translation>%1 行目がちがいます：送ったのは「%2」、LIST では「%3」</translation>
-    </message>
-    <message>
-        <source>The device holds another program: %1.</source>
-        <translation>IchigoJam には別のプログラムが入っています：%1。</translation>
-    </message>
-    <message>
-        <source>Sent %1 lines; LIST shows them as sent.</source>
-        <translation>%1 行を送り、LIST で同じことを確かめました。</translation>
-    </message>
-    <message>
-        <source>The port %1 failed: %2</source>
-        <translation>ポート %1 でエラーが起きました：%2</translation>
-    </message>
-    <message>
-        <source>Sent %1 lines, unconfirmed: nothing came back from the device, so neither its prompt nor its answers were seen.</source>
-        <translation>%1 行を送りましたが、確かめられていません。IchigoJam から何も返ってこないため、入力待ちの状態も返事も見えませんでした。</translation>
-    </message>
-    <message>
-        <source>The device did not answer at its prompt (asked %1, expected %2).</source>
-        <translation>デバイスが入力待ちで応答しませんでした（%1 に対して %2 を待ちました）。</translation>
-    </message>
-    <message>
-        <source>The device did not answer after the last line.</source>
-        <translation>最後の行のあと、IchigoJam から返事がありませんでした。</translation>
-    </message>
-    <message>
-        <source>The device did not finish LIST.</source>
-        <translation>IchigoJam の LIST が終わりませんでした。</translation>
-    </message>
-    <message>
-        <source>The device did not answer SAVE %1.</source>
-        <translation>SAVE %1 に IchigoJam から返事がありませんでした。</translation>
-    </message>
-    <message>
-        <source>The device stopped echoing at line %1.</source>
-        <translation>%1 行目で IchigoJam のエコーが止まりました。</translation>
-    </message>
-    <message>
-        <source> (no answer within %1 ms)</source>
-        <translation>（%1 ミリ秒待っても返事がありません）</translation>
-    </message>
-    <message>
-        <source>Stopped after line %1 of %2; the device holds lines up to %1.</source>
-        <translation>%2 行のうち %1 行目まで送ったところで止めました。IchigoJam には %1 行目までが入っています。</translation>
-    </message>
-    <message>
-        <source>The device keeps printing and did not stop at ESC (its program may have turned Break off with UART); stop it on the device and try again.</source>
-        <translation>IchigoJam が表示を続けていて、ESC で止まりませんでした（プログラムが UART で Break を切っているのかもしれません）。IchigoJam の側で止めてから、もう一度試してください。</translation>
-    </message>
-    <message>
-        <source>The device took longer than %1 s, more than a program of this size needs.</source>
-        <translation>%1 秒たっても終わりませんでした。この大きさのプログラムにかかる時間を超えています。</translation>
-    </message>
-</context>
-<context>
     <name>mamedot::device::SendSource</name>
     <message>
         <source>File…</source>
@@ -508,7 +478,7 @@
     </message>
     <message>
         <source>Text or byte form, by its bytes</source>
-        <translation>テキストかバイト形式か、中身で決める</translation>
+        <translation>中身を見て、テキストかバイト形式かを決める</translation>
     </message>
     <message>
         <source>UTF-8 text</source>
@@ -524,7 +494,7 @@
     </message>
     <message>
         <source>Could not read %1: %2.</source>
-        <translation>%1 を読み込めませんでした：%2。</translation>
+        <translation>%1 を読み込めませんでした（%2）。</translation>
     </message>
     <message>
         <source>%1, %2.</source>
@@ -556,11 +526,11 @@
     </message>
     <message>
         <source>1 character the device cannot show is left out</source>
-        <translation>デバイスで表示できない文字 1 個を省きます</translation>
+        <translation>IchigoJam にない文字 1 個を省きます</translation>
     </message>
     <message>
         <source>%1 characters the device cannot show are left out</source>
-        <translation>デバイスで表示できない文字 %1 個を省きます</translation>
+        <translation>IchigoJam にない文字 %1 個を省きます</translation>
     </message>
     <message>
         <source>1 malformed byte is left out</source>
@@ -720,6 +690,138 @@
     <message>
         <source>it is one of the system&apos;s files under /proc or /sys, not a file</source>
         <translation>/proc や /sys にあるシステムの特別なファイルです</translation>
+    </message>
+    <message>
+        <source>Sent %1 lines; LIST shows them as sent.</source>
+        <translation>%1 行を送り、LIST で同じことを確かめました。</translation>
+    </message>
+    <message>
+        <source>Sent %1 lines; LIST shows them as sent; saved in slot %2 (the device said &quot;%3&quot;).</source>
+        <translation>%1 行を送り、LIST で同じことを確かめて、番号 %2 に保存しました（IchigoJam の返事：「%3」）。</translation>
+    </message>
+    <message>
+        <source>Sent %1 lines.</source>
+        <translation>%1 行を送りました。</translation>
+    </message>
+    <message>
+        <source>Sent %1 lines, unconfirmed: nothing came back from the device, so neither its prompt nor its answers were seen.</source>
+        <translation>%1 行を送りましたが、確かめられていません。IchigoJam から何も返ってこないため、入力待ちの状態も返事も見えませんでした。</translation>
+    </message>
+    <message>
+        <source>Received %1 lines.</source>
+        <translation>%1 行を受け取りました。</translation>
+    </message>
+    <message>
+        <source>Stopped after line %1 of %2; the device holds lines up to %1.</source>
+        <translation>%2 行のうち %1 行目までで止まりました。IchigoJam には %1 行目までが入っています。</translation>
+    </message>
+    <message>
+        <source>The rate %1 is not one the device uses (115200, 57600, 38400, 19200, 9600).</source>
+        <translation>通信速度 %1 は IchigoJam では使えません（使えるのは 115200、57600、38400、19200、9600 です）。</translation>
+    </message>
+    <message>
+        <source>A pace of %1 ms is faster than the device takes keys (one a frame, %2 ms or more).</source>
+        <translation>%1 ミリ秒ごとでは速すぎます。IchigoJam が受け取れるのは 1 フレームに 1 文字、%2 ミリ秒以上の間隔です。</translation>
+    </message>
+    <message>
+        <source>Cannot open the port %1: %2.</source>
+        <translation>ポート %1 を開けません（%2）。</translation>
+    </message>
+    <message>
+        <source>The connection to the device on %1 was lost: its cable came out, or it was switched off or reset. Connect it again, then try again.</source>
+        <translation>%1 の IchigoJam との接続が切れました。ケーブルが抜けたか、電源が切れたかリセットされたようです。つなぎ直してから、もう一度試してください。</translation>
+    </message>
+    <message>
+        <source>The device is not at its prompt: it answered &quot;%1&quot;.</source>
+        <translation>IchigoJam が入力を待つ状態になっていません。返事は「%1」でした。</translation>
+    </message>
+    <message>
+        <source>The device on %1 did not answer at its prompt within %2 ms (asked %3, expected %4). Check, in this order: (1) the cable, and that the device is switched on; (2) that %1 is the port the device is on; (3) the rate: the device takes 115200 unless its program changed it with BPS; (4) a program on the device that turned Break off: stop it there, then try again.</source>
+        <translation>%1 の IchigoJam から返事がありません（%3 を送って %4 が返るのを %2 ミリ秒待ちました）。次の順に確かめてください。
+①ケーブルがつながっていて、IchigoJam の電源が入っているか。
+②%1 が IchigoJam をつないだポートか。
+③通信速度：ふつうは 115200 です。プログラムの BPS で変えたときは、その速さを選んでください。
+④Break を効かなくしたプログラムが動いていないか：IchigoJam で止めてから、もう一度試してください。</translation>
+    </message>
+    <message>
+        <source>The device keeps printing and did not stop at ESC (its program may have turned Break off with UART); stop it on the device and try again.</source>
+        <translation>IchigoJam が表示を続けていて、ESC でも止まりません（プログラムが UART で Break を効かなくしているのかもしれません）。IchigoJam で止めてから、もう一度試してください。</translation>
+    </message>
+    <message>
+        <source>The device answered &quot;%1&quot; to line %2 (&quot;%3&quot;).</source>
+        <translation>%2 行目（「%3」）で IchigoJam が「%1」と答えました。</translation>
+    </message>
+    <message>
+        <source>The device answered &quot;%1&quot; after the last line.</source>
+        <translation>最後の行のあとで IchigoJam が「%1」と答えました。</translation>
+    </message>
+    <message>
+        <source>The device answered &quot;%1&quot; to LIST.</source>
+        <translation>LIST に IchigoJam が「%1」と答えました。</translation>
+    </message>
+    <message>
+        <source>The device did not answer after the last line (no answer within %1 ms).</source>
+        <translation>最後の行のあと、IchigoJam から返事がありませんでした（%1 ミリ秒待ちました）。</translation>
+    </message>
+    <message>
+        <source>The device did not finish LIST (no answer within %1 ms).</source>
+        <translation>IchigoJam の LIST が終わりませんでした（%1 ミリ秒待ちました）。</translation>
+    </message>
+    <message>
+        <source>The device stopped echoing at line %1 (no answer within %2 ms).</source>
+        <translation>%1 行目で IchigoJam のエコーが止まりました（%2 ミリ秒待ちました）。</translation>
+    </message>
+    <message>
+        <source>The device holds another program: line %1 is missing (sent &quot;%2&quot;).</source>
+        <translation>IchigoJam には別のプログラムが入っています。%1 行目がありません（送ったのは「%2」）。</translation>
+    </message>
+    <message>
+        <source>The device holds another program: it lists &quot;%1&quot;, which was not sent.</source>
+        <translation>IchigoJam には別のプログラムが入っています。送っていない「%1」が LIST にあります。</translation>
+    </message>
+    <message>
+        <source>The device holds another program: line %1 is missing (sent &quot;%2&quot;; LIST shows &quot;%3&quot; there).</source>
+        <translation>IchigoJam には別のプログラムが入っています。%1 行目がありません（送ったのは「%2」、LIST のその場所は「%3」）。</translation>
+    </message>
+    <message>
+        <source>The device holds another program: line %1 differs: sent &quot;%2&quot;, LIST shows &quot;%3&quot;.</source>
+        <translation>IchigoJam には別のプログラムが入っています。%1 行目がちがいます（送ったのは「%2」、LIST では「%3」）。</translation>
+    </message>
+    <message>
+        <source>The device answered &quot;%1&quot; to SAVE %2.</source>
+        <translation>SAVE %2 に IchigoJam が「%1」と答えました。</translation>
+    </message>
+    <message>
+        <source>The device did not answer SAVE %1 (no answer within %2 ms).</source>
+        <translation>SAVE %1 に IchigoJam から返事がありませんでした（%2 ミリ秒待ちました）。</translation>
+    </message>
+    <message>
+        <source>The device took longer than %1 s, more than a program of this size needs.</source>
+        <translation>%1 秒たっても終わりませんでした。この大きさのプログラムなら、もっと早く終わるはずです。</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1%2</translation>
+    </message>
+    <message>
+        <source>Stopped.</source>
+        <translation>止めました。</translation>
+    </message>
+    <message>
+        <source>The device answered &quot;%1&quot;.</source>
+        <translation>IchigoJam が「%1」と答えました。</translation>
+    </message>
+    <message>
+        <source>Cannot open the port %1: %2. Ask whoever looks after this computer to let you use serial ports (on most systems: to add you to the group dialout; then log in again).</source>
+        <translation>ポート %1 を開けません（%2）。このコンピューターを管理している人に、シリアルポートを使えるようにしてもらってください（多くの場合は dialout グループに入れてもらい、ログインし直します）。</translation>
+    </message>
+    <message>
+        <source>Cannot open the port %1: %2. Another program is using it (a terminal, another sender): close that program, then try again.</source>
+        <translation>ポート %1 を開けません（%2）。ターミナルや別の送信ソフトなど、このポートを使っているプログラムを閉じてから、もう一度試してください。</translation>
+    </message>
+    <message>
+        <source>Cannot open the port %1: %2. Check that the device&apos;s cable is in and that %1 is its port.</source>
+        <translation>ポート %1 を開けません（%2）。IchigoJam のケーブルがつながっているか、%1 が IchigoJam のポートか確かめてください。</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 // Thirty-two bytes a step, where the processor has AVX2 (chosen at run time; only this
-// file's region is compiled for it).
+// file's region is compiled for it), and windows of ASCII and kana in the byte form taken
+// whole, as far as they go.
 #include "core/kernels/kernels.h"
 
 #if defined(__x86_64__)
@@ -9,6 +10,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "core/code_tables.h"
 #include "core/kernels/target.h"
@@ -25,7 +27,100 @@ namespace {
 
 struct Path : Avx2Steps {
   static constexpr cpu::Isa kIsa = cpu::Isa::kAvx2;
-  static constexpr bool kKanaWindows = false;
+  static constexpr bool kKanaWindows = true;
+  // The window goes up to the first character it cannot take; where that is the first,
+  // the loop may step it alone.
+  static constexpr bool kKanaCuts = true;
+  using KanaTables = MDOTModule::detail::KanaTables;
+
+  // The 32 bytes before each byte of x, one and two back, prev holding the 32 before x.
+  static __m256i Back(__m256i x, __m256i prev, int n) {
+    const __m256i across = _mm256_permute2x128_si256(prev, x, 0x21);
+    return n == 1 ? _mm256_alignr_epi8(x, across, 15) : _mm256_alignr_epi8(x, across, 14);
+  }
+
+  // The window at p (classified in m) in the byte form, from its start up to the first
+  // character that is neither ASCII (without CR) nor a three-byte character of the kana
+  // tables' blocks, nor reaches past the window; nullptr where that is the first. Sets
+  // taken to the bytes it encoded. Which bytes are leads and whether their second bytes
+  // are in the blocks is found by shuffles; the codes are looked up one kana at a time
+  // (the tables have 128 entries, too many for shuffles) and put in place of the second
+  // and third bytes, and the bytes kept are packed by shuffles from a table. lineEndMask
+  // says whether an LF becomes the form's own line end, which expand writes.
+  template <class ExpandRun>
+  [[gnu::always_inline]] static Byte* KanaWindow(const Byte* p, const Masks& m,
+                                                 std::uint64_t lineEndMask, Byte* o,
+                                                 const KanaTables& k, MDOTModule::Dropped& dropped,
+                                                 unsigned& taken, const ExpandRun& expand) {
+    const __m256i e3 = _mm256_set1_epi8(static_cast<char>(0xE3));
+    const __m256i ef = _mm256_set1_epi8(static_cast<char>(0xEF));
+    const __m256i top6 = _mm256_set1_epi8(static_cast<char>(0xFC));
+    std::uint64_t leads = 0, inBlocks = 0;
+    __m256i prev = _mm256_setzero_si256();
+    for (unsigned h = 0; h < 2; ++h) {
+      const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * h));
+      leads |= Bits(_mm256_or_si256(_mm256_cmpeq_epi8(x, e3), _mm256_cmpeq_epi8(x, ef)), h);
+      // At a third byte: the second is 0x80 to 0x83 after E3, 0xBC to 0xBF after EF.
+      const __m256i block = _mm256_and_si256(Back(x, prev, 1), top6);
+      const __m256i afterEf = _mm256_cmpeq_epi8(Back(x, prev, 2), ef);
+      const __m256i want = _mm256_blendv_epi8(_mm256_set1_epi8(static_cast<char>(0x80)),
+                                              _mm256_set1_epi8(static_cast<char>(0xBC)), afterEf);
+      inBlocks |= Bits(_mm256_cmpeq_epi8(block, want), h);
+      prev = x;
+    }
+    // Where the leads' continuation bytes must be, and what is wrong: a CR (or an LF that
+    // belongs to a CR before the window), any other byte of 0x80 and up, a lead without
+    // its continuations, a character reaching past the window, one of another block.
+    const std::uint64_t expected = (leads << 1) | (leads << 2);
+    const std::uint64_t wrong = (m.other & ~m.high) | (m.high & ~leads & ~expected) |
+                                (expected & ~m.continuations) | (leads >> 62 << 62) |
+                                (leads & ~(inBlocks >> 2));
+    unsigned cut = 64;
+    if (wrong != 0) {
+      // The start of the character the first wrong byte belongs to.
+      const auto j = static_cast<unsigned>(std::countr_zero(wrong));
+      cut = ((leads << 1) >> j) & 1 ? j - 1 : ((leads << 2) >> j) & 1 ? j - 2 : j;
+    }
+    if (cut == 0) return nullptr;
+    taken = cut;
+    const std::uint64_t inside = LowBits(cut);
+    const std::uint64_t mine = leads & inside;
+    // The window's bytes with the codes in place of the kana: stores that do not wait on
+    // one another. A character without a code gets 0 (no code of the tables is 0).
+    alignas(32) Byte bytes[64];
+    std::memcpy(bytes, p, 64);
+    // Which of their places get a code is kept in registers: the output's end must not
+    // wait for the stores to the bytes (no load of them can take its value from single
+    // byte stores), or every window would wait on the one before.
+    std::uint64_t codes = 0;
+    unsigned none = 0;
+    for (std::uint64_t rest = mine; rest != 0; rest &= rest - 1) {
+      const auto i = static_cast<unsigned>(std::countr_zero(rest));
+      std::uint32_t w;
+      std::memcpy(&w, p + i, 4);
+      // The table (lead E3 or EF, second byte's bit 1) and the entry in it, at once.
+      const std::uint32_t at = ((w & 0x08) << 5) | ((w >> 2) & 0xC0) | ((w >> 16) & 0x3F);
+      const Byte first = k.first[at >> 7][at & 0x7F];
+      const Byte second = k.second[at >> 7][at & 0x7F];
+      bytes[i + 1] = first;
+      bytes[i + 2] = second;
+      codes |= (std::uint64_t{first != 0} << (i + 1)) | (std::uint64_t{second != 0} << (i + 2));
+      none += first == 0 ? 1u : 0u;
+    }
+    const std::uint64_t keep = (~m.high | codes) & inside;
+    dropped.characters += none;
+    std::uint64_t lineEnds = m.lineEnds & lineEndMask & inside;
+    if (lineEnds == 0) return Pack(bytes, keep, o);
+    // The LF where they are once packed: after as many kept bytes as come before them.
+    std::uint64_t packedLineEnds = 0;
+    for (; lineEnds != 0; lineEnds &= lineEnds - 1) {
+      const auto j = static_cast<unsigned>(std::countr_zero(lineEnds));
+      packedLineEnds |= 1ull << std::popcount(keep & LowBits(j));
+    }
+    alignas(32) Byte packed[64 + 8];
+    const auto n = static_cast<unsigned>(Pack(bytes, keep, packed) - packed);
+    return expand(packed, n, packedLineEnds, o);
+  }
 };
 
 #include "core/kernels/generic.h"

@@ -27,6 +27,7 @@ namespace {
 struct Path : Avx2Steps {
   static constexpr cpu::Isa kIsa = cpu::Isa::kAvx512;
   static constexpr bool kKanaWindows = true;
+  static constexpr bool kKanaCuts = false;  // a window of kana is taken whole or not at all
   static constexpr unsigned kWindow = mamedot::utf8::kWindow;
   using KanaTables = MDOTModule::detail::KanaTables;
 

@@ -9,7 +9,8 @@
 //   Claims Claimed(p)            what the window's lead bytes claim
 //   Byte* Copy<K>(p, n, o)       n bytes of plain ASCII widened to the form's width; may
 //                                write a whole vector past n
-//   kCrLfRuns, kKanaWindows      whether it has the two steps below:
+//   kCrLfRuns, kKanaWindows      whether it has the two steps below (and kKanaCuts,
+//                                whether its kana windows may stop short):
 //   Byte* ExpandCrLf(p, n, lineEnds, o)              the byte form's runs with CR LF
 //   Byte* KanaWindow(p, m, lineEndMask, o, kana, dropped, taken, expand)
 //                                                    a window of ASCII and kana in the
@@ -157,6 +158,8 @@ const Byte* Encode(const Byte* p, const Byte* stop, const Byte* begin, const Byt
   const bool plainLineEnds = K == CodeWidth::kByte && t.lineEndLength == 1 && t.lineEnd == '\n';
   const std::uint64_t lineEndMask = plainLineEnds ? 0 : ~0ull;
   const std::uint64_t spaceMask = K != CodeWidth::kByte && t.asciiSpace ? ~0ull : 0;
+  // The window before was one of kana (for the paths whose kana windows may stop short).
+  bool afterKana = false;
   if (kFast && index.built) {
     while (stop - p >= static_cast<std::ptrdiff_t>(kWindow) && end - p >= kReach) {
       // The processor's own prefetch stops at each page's end, and a page's first window
@@ -180,9 +183,20 @@ const Byte* Encode(const Byte* p, const Byte* stop, const Byte* begin, const Byt
             o = next;
             p += taken;
             carried = 0;
+            afterKana = true;
             continue;
           }
+          // A kanji (or a CR, an emoji) among kana: alone, and the kana go on in the next
+          // window; a second one in a row goes the common way, as a text of them would.
+          if constexpr (P::kKanaCuts) {
+            if (afterKana && carried == 0) {
+              p = EncodeOne<K>(p, begin, end, o, index, t, dropped);
+              afterKana = false;
+              continue;
+            }
+          }
         }
+        afterKana = false;
       }
       const auto ascii = static_cast<unsigned>(std::countr_zero(m.other));
       if (ascii > 0) o = Expand<K>(p, ascii, special & LowBits(ascii), o, t);
@@ -261,8 +275,57 @@ const Byte* SkipShowable(const Byte* p, const Byte* end) {
   return end;
 }
 
+// What decoding writes for each byte: the two bytes of U+0100 + code, low first, with
+// their count above them; the space as itself.
+constexpr std::array<std::uint32_t, 256> kDecodeEntries = [] {
+  std::array<std::uint32_t, 256> entries{};
+  for (unsigned b = 0; b < 256; ++b) {
+    entries[b] = (0xC4 + (b >> 6)) | ((0x80 + (b & 0x3F)) << 8) | (2u << 16);
+  }
+  entries[' '] = ' ' | (1u << 16);
+  return entries;
+}();
+
+// The byte form as the text a field shows (kernels.h, DecodeBytes). (P as in Expand.)
+template <class P = Path>
+Byte* Decode(const Byte* p, const Byte* end, const Byte* begin, bool crLf, Byte* o) {
+  constexpr std::uint32_t kLf = '\n' | (1u << 16);
+  // A window, and the byte after it, which says whether its last CR is a pair's.
+  while (end - p > static_cast<std::ptrdiff_t>(kWindow)) {
+    const Masks m = P::Classify(p);
+    std::uint64_t lineEnds = m.lineEnds, pairCrs = 0;
+    if (crLf) {
+      const std::uint64_t crs = m.other & ~m.high;
+      lineEnds &= (crs << 1) | std::uint64_t{p != begin && p[-1] == '\r'};
+      pairCrs = crs & ((m.lineEnds >> 1) | (std::uint64_t{p[kWindow] == '\n'} << 63));
+    }
+    const std::uint64_t ones = lineEnds | m.spaces;
+    if ((ones | pairCrs) == 0) {
+      o = P::template Copy<CodeWidth::kUtf8>(p, kWindow, o);
+    } else if constexpr (P::kDecodeWindows) {
+      o = P::DecodeWindow(p, ones, pairCrs, o);
+    } else {
+      for (unsigned i = 0; i < kWindow; ++i) {
+        std::uint32_t e = kDecodeEntries[p[i]];
+        e = (lineEnds >> i) & 1 ? kLf : e;
+        e = (pairCrs >> i) & 1 ? 0 : e;
+        o = Put(o, e, e >> 16);
+      }
+    }
+    p += kWindow;
+  }
+  for (; p < end; ++p) {
+    std::uint32_t e = kDecodeEntries[*p];
+    if (*p == '\n' && (!crLf || (p != begin && p[-1] == '\r'))) e = kLf;
+    if (*p == '\r' && crLf && p + 1 < end && p[1] == '\n') e = 0;
+    o = Put(o, e, e >> 16);
+  }
+  return o;
+}
+
 constexpr Kernels kPathKernels = {
     Path::kIsa,
     {Encode<CodeWidth::kByte>, Encode<CodeWidth::kUtf16>, Encode<CodeWidth::kUtf8>},
     SkipShowable,
+    Decode,
 };

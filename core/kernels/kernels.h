@@ -40,10 +40,19 @@ using EncodeRange = const Byte* (*)(const Byte* p, const Byte* stop, const Byte*
 // device cannot show, or end.
 using SkipShowable = const Byte* (*)(const Byte* p, const Byte* end);
 
+// The byte form [p, end) of a file (begin its first byte) as the UTF-8 text a text field
+// shows: device code N as U+0100 + N, code 32 as the space, a line end as LF (every LF, or
+// in a file with CR LF, every CR LF pair). Writes to o, up to 2 bytes for each byte and
+// kDecodeSlack past them; returns the end.
+using DecodeBytes = Byte* (*)(const Byte* p, const Byte* end, const Byte* begin, bool crLfFile,
+                              Byte* o);
+inline constexpr std::size_t kDecodeSlack = 64;
+
 struct Kernels {
   cpu::Isa isa;
   std::array<EncodeRange, 3> encode;  // by MDOTModule::CodeWidth
   SkipShowable skipShowable;
+  DecodeBytes decodeBytes;
 };
 
 // The set of a path this build has (on a processor without it, it must not be run).

@@ -17,6 +17,7 @@ struct Path {
   static constexpr cpu::Isa kIsa = cpu::Isa::kScalar;
   static constexpr bool kCrLfRuns = false;
   static constexpr bool kKanaWindows = false;
+  static constexpr bool kDecodeWindows = false;
 
   static constexpr std::uint64_t kOnes = 0x0101010101010101ull;
   static constexpr std::uint64_t kLanes = 0x0001000100010001ull;

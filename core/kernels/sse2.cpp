@@ -21,6 +21,7 @@ struct Path {
   static constexpr cpu::Isa kIsa = cpu::Isa::kSse2;
   static constexpr bool kCrLfRuns = false;
   static constexpr bool kKanaWindows = false;
+  static constexpr bool kDecodeWindows = false;
 
   static std::uint64_t Bits(__m128i x, unsigned k) {
     return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(x))} << (16 * k);
@@ -62,7 +63,7 @@ struct Path {
       } else {
         __m128i first = x, second = _mm_set1_epi8(0x01);  // the display form's units
         if constexpr (K == MDOTModule::CodeWidth::kUtf8) {
-          first = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(x, 6), _mm_set1_epi8(0x01)),
+          first = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(x, 6), _mm_set1_epi8(0x03)),
                                _mm_set1_epi8(static_cast<char>(0xC4)));
           second = _mm_or_si128(_mm_and_si128(x, _mm_set1_epi8(0x3F)),
                                 _mm_set1_epi8(static_cast<char>(0x80)));

@@ -44,7 +44,8 @@ class MenuTest : public QObject {
                           << QStringList{"EditUndo",       "EditSeparator1", "EditCut",
                                          "EditCopy",       "EditPaste",      "EditClear",
                                          "EditSeparator2", "EditSelectAll"};
-    QTest::newRow("Device") << "DeviceMenu" << QStringList{"DeviceSend", "DeviceReceive"};
+    QTest::newRow("Device") << "DeviceMenu"
+                            << QStringList{"DeviceSend", "DeviceReceive", "DeviceConsole"};
   }
 
   void items() {

@@ -6,7 +6,10 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "app_test_util.h"
@@ -52,6 +55,55 @@ QStringList WindowMessages(const files::FileReason& reason) {
   return {TestWin::SaveFailedText(save), TestWin::LoadFailedText(load)};
 }
 
+// An outcome of every kind with every detail it may carry: device text in katakana, which
+// cannot pass for English either.
+mamedot::device::Outcome SampleOf(mamedot::device::Reason reason) {
+  mamedot::device::Outcome o;
+  o.reason = reason;
+  o.lineCount = 12;
+  o.linesHeld = 5;
+  o.line = 6;
+  o.number = 60;
+  o.value = 1234;
+  o.slot = 2;
+  o.timeoutMs = 3000;
+  o.port = "/dev/ttyUSB0";
+  o.detail = std::strerror(EIO);
+  o.deviceSaid = "\xB4\xD7-";  // ｴﾗ-
+  o.sent = "60 ?\"\xB1\"";
+  o.shown = "60 ?\"\xB2\"";
+  return o;
+}
+
+// Every outcome the sender can end with, and the variants that take other words: a stop in
+// a receive, a refusal without a line, a port refused, held by another program or missing, an end
+// while the lines went in.
+std::vector<mamedot::device::Outcome> EveryOutcome() {
+  using mamedot::device::Reason;
+  std::vector<mamedot::device::Outcome> all;
+  for (int r = 0; r <= static_cast<int>(Reason::TookTooLong); ++r)
+    all.push_back(SampleOf(static_cast<Reason>(r)));
+  auto& receiving = all.emplace_back(SampleOf(Reason::Stopped));
+  receiving.sending = false;
+  all.emplace_back(SampleOf(Reason::LineRefused)).line = 0;
+  for (int error : {EACCES, EBUSY, ENOENT})
+    all.emplace_back(SampleOf(Reason::PortNotOpened)).detail = std::strerror(error);
+  for (Reason r : {Reason::PortFailed, Reason::EchoStopped, Reason::TookTooLong})
+    all.emplace_back(SampleOf(r)).midLines = true;
+  return all;
+}
+
+// The rows the file layer's reasons use; the device's come through outcomes.
+bool OfFiles(const reasons::Row& row) {
+  return row.kind == reasons::Kind::File || row.kind == reasons::Kind::SystemError;
+}
+
+// The table's texts the words are made of.
+void CollectTexts(const reasons::Words& words, std::set<std::string>& texts) {
+  if (words.text != nullptr) texts.insert(words.text);
+  for (const reasons::Words& arg : words.args) CollectTexts(arg, texts);
+}
+
 // Three English words in a row: a sentence, or the piece of one.
 const QRegularExpression kAsciiSentence(QStringLiteral("[A-Za-z]+(?:[ ,;:'/-]+[A-Za-z]+){2,}"));
 
@@ -66,6 +118,7 @@ class ReasonWordsTest : public QObject {
   void everyReasonInEnglish() {
     QCOMPARE(mamedot::InstallTranslations(QLocale::c()), QString());
     for (const reasons::Row& row : reasons::AllRows()) {
+      if (!OfFiles(row)) continue;
       const files::FileReason reason = SampleOf(row);
       const std::string english = reasons::EnglishOf(reason);
       // The window in English says what the command line says.
@@ -85,6 +138,7 @@ class ReasonWordsTest : public QObject {
   void everyReasonInJapanese() {
     QCOMPARE(mamedot::InstallTranslations(QLocale(QLocale::Japanese, QLocale::Japan)), U("ja"));
     for (const reasons::Row& row : reasons::AllRows()) {
+      if (!OfFiles(row)) continue;
       const files::FileReason reason = SampleOf(row);
       const QString japanese = reasons::TranslatedOf(reason);
       QVERIFY2(japanese != QString::fromStdString(reasons::EnglishOf(reason)), row.english);
@@ -99,6 +153,34 @@ class ReasonWordsTest : public QObject {
           reason.code != files::FileReasonCode::LargerThanLimit &&
           std::string_view(row.english).find("%1") != std::string_view::npos)
         QVERIFY2(japanese.contains(QString::fromStdString(kFolder)), qPrintable(japanese));
+    }
+  }
+
+  // Every way a send or a receive ends, in both languages; between them they use every
+  // text of the table's device rows.
+  void everyOutcome() {
+    std::set<std::string> used;
+    for (const mamedot::device::Outcome& outcome : EveryOutcome()) {
+      const reasons::Words words = reasons::WordsOf(outcome);
+      CollectTexts(words, used);
+      QVERIFY(mamedot::InstallTranslations(QLocale::c()).isEmpty());
+      const QString english = reasons::Translated(words);
+      QCOMPARE(english, QString::fromStdString(reasons::English(words)));
+      QVERIFY2(!english.contains(QRegularExpression(QStringLiteral("%[1-9]"))),
+               qPrintable(english));
+      QCOMPARE(mamedot::InstallTranslations(QLocale(QLocale::Japanese, QLocale::Japan)), U("ja"));
+      const QString japanese = reasons::Translated(words);
+      QVERIFY2(japanese != english, qPrintable(english));
+      const QRegularExpressionMatch found = kAsciiSentence.match(japanese);
+      QVERIFY2(!found.hasMatch(),
+               qPrintable(U("English “%1” in: %2").arg(found.captured(), japanese)));
+      QVERIFY2(!japanese.contains(QRegularExpression(QStringLiteral("%[1-9]"))),
+               qPrintable(japanese));
+      QVERIFY2(japanese.contains(U("/dev/ttyUSB0")) || !english.contains(U("/dev/ttyUSB0")),
+               qPrintable(japanese));
+    }
+    for (const reasons::Row& row : reasons::AllRows()) {
+      if (!OfFiles(row)) QVERIFY2(used.count(row.english) == 1, row.english);
     }
   }
 };

@@ -180,8 +180,8 @@ TEST_F(Conv, DecodeEverySavedForm) {
   }
 }
 
-// Several megabytes go through the tool in parallel pieces; the result must be the
-// whole-text form all the same.
+// Several megabytes go through the tool in parallel pieces, from a file and from a pipe;
+// the result must be the whole-text form all the same.
 TEST_F(Conv, LargeInputInPiecesEqualsTheWholeText) {
   MDOTModule::Init();
   const std::string pool[] = {"A",
@@ -210,6 +210,11 @@ TEST_F(Conv, LargeInputInPiecesEqualsTheWholeText) {
         << Err();
     const std::string saved = ReadAll(out);
     ASSERT_TRUE(saved == expected);
+    // Through a pipe the pieces are cut as the bytes arrive, wherever the reads end.
+    const std::string piped = Cat("cat ", Quoted(in), " | '", MAMEDOT_CONV, "' encode --form ",
+                                  std::to_string(form), " >", Quoted(dir_ / "stdout"));
+    ASSERT_EQ(std::system(piped.c_str()), 0);
+    ASSERT_TRUE(Out() == expected);
     ASSERT_EQ(Run("decode " + Quoted(out)), 0);
     ASSERT_TRUE(Out() == MDOTModule::U16toU8(mamedot::files::DisplayFormOf(saved), true).bytes());
   }
@@ -658,6 +663,9 @@ TEST_F(Conv, CheckAndSendExitStatuses) {
       {Cat("send --port x --save 1 --no-verify ", ok), 2, "leave out --no-verify"},
       {Cat("receive --port ", Quoted(dir_ / "no-such-port")), 1, "mamedot-conv: Cannot open"},
       {Cat("check ", Quoted(dir_ / "missing.bas")), 1, "missing.bas"},
+      {"console", 2, "console needs --port"},
+      {"console --port x --edition 5", 2, "edition must be 0 to 4"},
+      {"console --port x < /dev/null", 2, "console needs a terminal"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Run(c.args), c.status) << c.args;
@@ -731,4 +739,11 @@ TEST_F(Conv, EveryKindOfFileByDecodeAndCheck) {
                          "': it is a pipe, not a file (a pipe is read from standard input)\n"));
   }
   EXPECT_EQ(Run("check < /dev/null"), 0) << Err();
+
+  // A byte form that begins with the bytes of a mark will not load back as these codes.
+  std::ofstream(dir_ / "marked.txt") << "\u01FF\u01FEA";
+  ASSERT_EQ(Run(Cat("encode --form=bytes-lf -o ", Quoted(dir_ / "out.bin"), " ",
+                    Quoted(dir_ / "marked.txt"))),
+            0);
+  EXPECT_NE(Err().find("begins with the bytes of the mark of UTF-16"), std::string::npos) << Err();
 }

@@ -1,3 +1,7 @@
+#include <random>
+
+#include "core/cpu_features.h"
+#include "core/transforms.h"
 #include "core_test_util.h"
 
 using namespace mamedot::coretest;
@@ -140,6 +144,42 @@ TEST_F(Transforms, WordPathsEqualTheUnitByUnitReference) {
     for (bool flag : {false, true}) {
       ASSERT_EQ(Hex(U16toU8(t, flag).bytes()), Hex(ReferenceU16toU8(form, flag))) << Hex(form);
       ASSERT_EQ(Hex(U16toASCII(t, flag).bytes()), Hex(ReferenceU16toASCII(form, flag)));
+    }
+  }
+}
+
+// The byte form straight into UTF-8, along every path, equals its display form (built
+// here unit by unit) through U16toU8: every code, spaces, line ends of both kinds and the
+// CR and LF that are none, around every window's edges.
+TEST_F(Transforms, ByteFormToU8EqualsTheDisplayFormsText) {
+  std::mt19937 rng(26);
+  const unsigned char often[] = {' ', '\n', '\r', 'A', 0x80, 0xFF, 0x20, 0x0A};
+  for (int i = 0; i < 300; ++i) {
+    std::string bytes;
+    const std::size_t size = static_cast<std::size_t>(i < 200 ? i : 200 + (i - 200) * 37);
+    while (bytes.size() < size) {
+      bytes += static_cast<char>(rng() % 3 == 0 ? often[rng() % std::size(often)] : rng() % 256);
+    }
+    for (const bool crLf : {false, true}) {
+      std::string units = "\xFF\xFE";
+      for (std::size_t j = 0; j < bytes.size(); ++j) {
+        const bool pair = crLf && bytes[j] == '\r' && j + 1 < bytes.size() && bytes[j + 1] == '\n';
+        if (pair || (!crLf && bytes[j] == '\n')) {
+          units += std::string("\x0A\x00", 2);
+          j += pair ? 1 : 0;
+        } else {
+          units += std::string(1, bytes[j]) + "\x01";
+        }
+      }
+      const std::string expected = U16toU8(mamedot::Utf16Text(units), true).bytes().substr(3);
+      for (const mamedot::cpu::Isa isa : mamedot::cpu::kAllIsas) {
+        if (!mamedot::cpu::Has(isa)) continue;
+        std::string out = "x";
+        MDOTModule::AppendByteFormToU8(bytes, crLf, out, isa);
+        ASSERT_EQ(Hex(out), Hex("x" + expected))
+            << "path " << mamedot::cpu::NameOf(isa) << (crLf ? ", CR LF file" : "") << ", bytes "
+            << Hex(bytes);
+      }
     }
   }
 }

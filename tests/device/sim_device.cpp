@@ -60,8 +60,7 @@ DeviceModel::DeviceModel(Options options) : options_(std::move(options)) {
     StoreLine(program.substr(at, end - at));
     at = end + 1;
   }
-  for (std::size_t i = 0; i < options_.screen.size() && i < sizeof vram_; ++i)
-    vram_[i] = options_.screen[i];
+  screen_.SetMemory(options_.screen);
   if (options_.running && !program_.empty()) {
     running_ = true;
     line_ = program_.begin();
@@ -79,8 +78,9 @@ std::string DeviceModel::Listing() const {
 }
 
 std::string DeviceModel::CursorLine() const {
-  const int row = cursor_ / kW * kW;
-  return std::string(vram_ + row, std::find(vram_ + row, vram_ + row + kW, '\0'));
+  const std::string memory = screen_.Memory();
+  const auto row = memory.begin() + screen_.Y() * kW;
+  return std::string(row, std::find(row, row + kW, '\0'));
 }
 
 std::string DeviceModel::TakeOutput() {
@@ -139,50 +139,30 @@ void DeviceModel::TakeKey(char c) {
     hungUp_ = true;  // the cable is pulled: the other end sees the line hang up
     return;
   }
-  const int all = kW * kH;
-  switch (c) {
-    case 0x1B:
-    case '\r': return;
-    case '\n': return Enter();
-    case 0x13:  // page up: the cursor to the top left
-      cursor_ = 0;
-      return;
-    case 0x0C:  // clear from the cursor to the end of the screen
-      std::fill(vram_ + cursor_, vram_ + all, '\0');
-      return;
-    case 0x18: return DeleteLine();
-    case '\b':
-      if (cursor_ == 0) return;
-      --cursor_;
-      for (int i = cursor_; i < all - 1 && vram_[i]; ++i) vram_[i] = vram_[i + 1];
-      return;
-    default:
-      // Other editing keys do what the tests do not need; the codes with glyphs are stored.
-      if ((static_cast<unsigned char>(c) < 0x20 &&
-           !mamedot::device::StoredAsTyped(static_cast<unsigned char>(c))) ||
-          c == 0x7F)
-        return;
-      PutScreen(c);
+  if (c == 0x1B) return;
+  if (c == 0x11) {  // Insert: the editor switches between inserting and overwriting
+    keyOverwrites_ = !keyOverwrites_;
+    return;
   }
+  // Every other key is drawn as the firmware draws it: editing keys edit, the codes with
+  // glyphs are stored.
+  screen_.Put(c, keyOverwrites_);
+  if (c == '\n') Enter();
 }
 
-// The line end: the cursor goes down past the rows the line runs on, then the line is
+// After the line end has moved the cursor down past the rows the line runs on: the line is
 // read back from the screen, from the start of its run of characters to the first empty
 // cell, however those came onto the screen.
 void DeviceModel::Enter() {
-  NewScreenLine();
-  int p = cursor_ - kW;
-  if (p > 0 && !vram_[p] && vram_[p - 1]) p -= kW;  // the row above was full: start there
-  while (p >= 0 && vram_[p]) --p;
-  int end = p + 1;
-  while (end < kW * kH && vram_[end]) ++end;
-  const std::string line(vram_ + p + 1, vram_ + end);
+  const std::string line = screen_.EnteredLine();
   if (line.empty() || line[0] == '\'') return;
   if (line.size() > kLineBuffer) return Print("Too long\n");
   esc_ = false;
   const std::string trimmed = Trim(line);
   if (!trimmed.empty() && Digit(trimmed[0])) return StoreLine(line);
-  if (DirectCommand(trimmed)) Print("OK\n");
+  const bool ok = DirectCommand(trimmed);
+  screen_.ShowCursor();  // a command that hid the cursor leaves it on the top row
+  if (ok) Print("OK\n");
 }
 
 void DeviceModel::StoreLine(const std::string& line) {
@@ -250,11 +230,11 @@ bool DeviceModel::DirectCommand(const std::string& line) {
     return false;
   }
   if (upper == "CLS") {
-    std::fill(std::begin(vram_), std::end(vram_), '\0');
-    cursor_ = 0;
+    screen_.Clear();
     if ((options_.uartMode & 3) == 2) Send("\x13\x0C");
     return true;
   }
+  if (word("LOCATE")) return Locate(line.substr(6));
   if (word("SAVE")) {
     int slot = 0;
     if (!Sum(line.substr(4), slot)) return Error("Syntax error"), false;
@@ -323,6 +303,10 @@ void DeviceModel::Step() {
     ++statement_;
     return;
   }
+  if (upper.rfind("LOCATE", 0) == 0) {
+    if (Locate(s.substr(6))) ++statement_;
+    return;
+  }
   std::string what = upper.rfind("PRINT", 0) == 0 ? s.substr(5) : s[0] == '?' ? s.substr(1) : "";
   what = Trim(what);
   if (what.size() >= 2 && what.front() == '"' && what.back() == '"') {
@@ -345,7 +329,8 @@ void DeviceModel::ListStep() {
   while (listNext_ != program_.end() && listNext_->first <= listTo_) {
     if (esc_) break;
     const std::string line = std::to_string(listNext_->first) + " " + listNext_->second;
-    const int rows = static_cast<int>(line.size() + 2) / kW + 1;
+    // The device counts the digits, the text and two more: one cell less than the line.
+    const int rows = static_cast<int>(line.size() + 1) / kW + 1;
     listRows_ += rows;
     if (listRows_ >= kH - 1) {
       listRows_ = rows;
@@ -361,46 +346,33 @@ void DeviceModel::ListStep() {
   Print("OK\n");
 }
 
+// What a command prints goes out over the serial line and onto the screen, overwriting.
 void DeviceModel::Print(const std::string& text) {
   if (options_.uartMode & 3) Send(text);
-  for (char c : text) {
-    if (c == '\n')
-      NewScreenLine();
-    else
-      PutScreen(c);
-  }
+  for (char c : text) screen_.Put(c, true);
 }
 
-void DeviceModel::PutScreen(char c) {
-  vram_[cursor_++] = c;
-  if (cursor_ == kW * kH) {
-    std::copy(vram_ + kW, vram_ + kW * kH, vram_);
-    std::fill(vram_ + kW * (kH - 1), vram_ + kW * kH, '\0');
-    cursor_ -= kW;
-  }
-}
+// A key INPUT takes, drawn in the editor's mode.
+void DeviceModel::PutScreen(char c) { screen_.Put(c, keyOverwrites_); }
 
-// As the device's screen takes a line end: down over the rows a long line continues on
-// (a row whose last cell is taken), then to the start of the next row, scrolling at the
-// bottom. What is already on that row stays, and joins what is typed there.
-void DeviceModel::NewScreenLine() {
-  auto scroll = [this] {
-    std::copy(vram_ + kW, vram_ + kW * kH, vram_);
-    std::fill(vram_ + kW * (kH - 1), vram_ + kW * kH, '\0');
-  };
-  int row = cursor_ / kW;
-  while (vram_[(row + 1) * kW - 1]) {
-    if (row == kH - 1) {
-      scroll();
-      break;
-    }
-    ++row;
-  }
-  if (row == kH - 1)
-    scroll();
-  else
-    ++row;
-  cursor_ = row * kW;
+void DeviceModel::NewScreenLine() { screen_.Put('\n', keyOverwrites_); }
+
+// LOCATE x,y: the cursor moves, clamped as the device clamps it, and in the modes that send
+// screen codes the device says where.
+bool DeviceModel::Locate(const std::string& args) {
+  const std::size_t comma = args.find(',');
+  int x = 0, y = 0;
+  if (comma == std::string::npos || !Sum(args.substr(0, comma), x))
+    return Error("Syntax error"), false;
+  const std::string rest = Trim(args.substr(comma + 1));
+  const bool negative = !rest.empty() && rest[0] == '-';
+  if (!Sum(negative ? rest.substr(1) : rest, y)) return Error("Syntax error"), false;
+  if (negative) y = -y;
+  screen_.Locate(x, y);
+  if ((options_.uartMode & 3) == 2)
+    Send(std::string{0x15, static_cast<char>(screen_.X() + 32),
+                     static_cast<char>(screen_.Y() + 32)});
+  return true;
 }
 
 void DeviceModel::Error(const std::string& message) {
@@ -418,16 +390,6 @@ void DeviceModel::Error(const std::string& message) {
 
 void DeviceModel::Send(const std::string& bytes) {
   if (!hungUp_) output_ += bytes;
-}
-
-// The editor's line delete: from the end of the run the cursor is in back to the empty
-// cell before it, the cursor left where the run began.
-void DeviceModel::DeleteLine() {
-  int end = cursor_;
-  while (end < kW * kH && vram_[end]) ++end;
-  int at = end - 1;
-  for (; at >= 0 && vram_[at]; --at) vram_[at] = '\0';
-  cursor_ = at + 1;
 }
 
 bool DeviceModel::Uart(const std::string& args) {

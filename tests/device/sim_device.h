@@ -11,8 +11,11 @@
 // as the loop takes it. The editor stores the control codes that have glyphs (0x01-0x07,
 // 0x0B, 0x16, 0x19, 0x1A) as typed, and LIST prints them as stored; 0x18 deletes the run of
 // characters the cursor is in. A small interpreter runs what the tests need: NEW, LIST,
-// PRINT/? of a string or a sum, RUN, GOTO, INPUT, END, CLS, SAVE, UART (in a program too:
-// UART 2,3 makes it deaf to ESC, as the device's "ignore ESC" receive mode does).
+// PRINT/? of a string or a sum, RUN, GOTO, INPUT, END, CLS, LOCATE, SAVE, UART (in a
+// program too: UART 2,3 makes it deaf to ESC, as the device's "ignore ESC" receive mode
+// does). The screen is drawn by the firmware's rules (sim_screen.h): keys in the editor's
+// mode (inserting until the Insert key), printing overwriting; in the modes that send
+// screen codes, CLS sends 0x13 0x0C and LOCATE 0x15 x+32 y+32.
 #pragma once
 
 #include <atomic>
@@ -24,7 +27,10 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "sim_screen.h"
 
 namespace mamedot::devicetest {
 
@@ -64,12 +70,16 @@ class DeviceModel {
   std::size_t Dropped() const { return dropped_; }
   std::size_t MostKeysHeld() const { return mostHeld_; }
   std::vector<int> Saved() const { return saved_; }  // the slots SAVE wrote
+  // The screen memory, 32 by 24 bytes, and the cursor, as {x, y}.
+  std::string ScreenMemory() const { return screen_.Memory(); }
+  std::pair<int, int> Cursor() const { return {screen_.X(), screen_.Y()}; }
+  // Nothing waits in the key buffer and no command or LIST runs.
+  bool Idle() const { return keys_.empty() && !running_ && !listing_ && waitFrames_ == 0; }
 
  private:
   static constexpr int kW = 32, kH = 24;
 
   void TakeKey(char c);
-  void DeleteLine();
   void Enter();
   void Exec(const std::string& line);
   bool DirectCommand(const std::string& line);
@@ -80,6 +90,7 @@ class DeviceModel {
   void Print(const std::string& text);
   void PutScreen(char c);
   void NewScreenLine();
+  bool Locate(const std::string& args);
   void Error(const std::string& message);
   void Send(const std::string& bytes);
   bool Uart(const std::string& args);
@@ -93,8 +104,8 @@ class DeviceModel {
   std::string output_;
   std::map<int, std::string> program_;
   std::vector<int> saved_;
-  char vram_[kW * kH] = {};
-  int cursor_ = 0;
+  SimScreen screen_;
+  bool keyOverwrites_ = false;  // the editor's mode, switched by the Insert key
   int waitFrames_ = 0;
   // A running program: the line and the statement within it.
   bool running_ = false;
@@ -134,6 +145,9 @@ class SimDevice {
   std::size_t Dropped() const { return Locked(&DeviceModel::Dropped); }
   std::size_t MostKeysHeld() const { return Locked(&DeviceModel::MostKeysHeld); }
   std::vector<int> Saved() const { return Locked(&DeviceModel::Saved); }
+  std::string ScreenMemory() const { return Locked(&DeviceModel::ScreenMemory); }
+  std::pair<int, int> Cursor() const { return Locked(&DeviceModel::Cursor); }
+  bool Idle() const { return Locked(&DeviceModel::Idle); }
   void Release() {
     std::lock_guard lock(mutex_);
     model_.Release();

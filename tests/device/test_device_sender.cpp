@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
              {.vanishAfter = 200},
              KanaProgram(900),
              SendStatus::PortError,
-             {"failed"},
+             {"was lost"},
              "*"}),
     [](const auto& p) { return std::string(p.param.name); });
 

@@ -1,6 +1,6 @@
 # fish completion for mamedot-conv: the subcommands, then each one's options and values.
 
-set -l commands encode decode font check send receive
+set -l commands encode decode font check send receive console
 complete -c mamedot-conv -f
 complete -c mamedot-conv -n "not __fish_seen_subcommand_from $commands" -a encode -d 'UTF-8 text into one of the save forms'
 complete -c mamedot-conv -n "not __fish_seen_subcommand_from $commands" -a decode -d 'A saved file into UTF-8 display text'
@@ -8,6 +8,7 @@ complete -c mamedot-conv -n "not __fish_seen_subcommand_from $commands" -a font 
 complete -c mamedot-conv -n "not __fish_seen_subcommand_from $commands" -a check -d 'What the device would not take'
 complete -c mamedot-conv -n "not __fish_seen_subcommand_from $commands" -a send -d 'Type the text into the device over its serial port'
 complete -c mamedot-conv -n "not __fish_seen_subcommand_from $commands" -a receive -d "Read the device's program over its serial port"
+complete -c mamedot-conv -n "not __fish_seen_subcommand_from $commands" -a console -d "The terminal as the device's screen and keyboard"
 complete -c mamedot-conv -n "not __fish_seen_subcommand_from $commands" -s V -l version -d 'Print the version'
 complete -c mamedot-conv -s h -l help -d 'Print the options'
 
@@ -16,7 +17,7 @@ complete -c mamedot-conv -n "__fish_seen_subcommand_from encode decode check sen
 
 complete -c mamedot-conv -n "__fish_seen_subcommand_from encode" -l form -x -a 'bytes-crlf utf16 utf8 bytes-lf html 0 1 2 3 4' -d 'The save form'
 complete -c mamedot-conv -n "__fish_seen_subcommand_from encode" -l ascii-space -d 'Device code 32 as an ordinary space'
-complete -c mamedot-conv -n "__fish_seen_subcommand_from encode font" -l edition -x -a '0\tMamedot 1\tMamedot-MN 2\tMamedot-1.2 3\tMamedot-MN-1.2 4\tMamedot-VI-1.2' -d 'The firmware edition'
+complete -c mamedot-conv -n "__fish_seen_subcommand_from encode font console" -l edition -x -a '0\tMamedot 1\tMamedot-MN 2\tMamedot-1.2 3\tMamedot-MN-1.2 4\tMamedot-VI-1.2' -d 'The firmware edition'
 complete -c mamedot-conv -n "__fish_seen_subcommand_from encode decode check send" -l strict -d 'Anything left out or malformed is an error'
 complete -c mamedot-conv -n "__fish_seen_subcommand_from encode decode check send" -s q -l quiet -d 'No warnings or hints'
 complete -c mamedot-conv -n "__fish_seen_subcommand_from check send" -l input -x -a 'auto text bytes' -d 'How IN is read'
@@ -27,12 +28,13 @@ complete -c mamedot-conv -n "__fish_seen_subcommand_from font" -l web -x -a '(__
 complete -c mamedot-conv -n "__fish_seen_subcommand_from check send" -l program-size -x -d "The device's program area in bytes"
 
 # The device shows up as a USB serial adapter, or as a UART on a board.
-complete -c mamedot-conv -n "__fish_seen_subcommand_from send receive" -l port -x -a '(path filter /dev/tty[A-Z]* /dev/serial/by-id/* 2>/dev/null)' -d 'The serial port'
-complete -c mamedot-conv -n "__fish_seen_subcommand_from send receive" -l baud -x -a '115200 57600 38400 19200 9600' -d 'The serial speed, 8N1'
+complete -c mamedot-conv -n "__fish_seen_subcommand_from send receive console" -l port -x -a '(path filter /dev/tty[A-Z]* /dev/serial/by-id/* 2>/dev/null)' -d 'The serial port'
+complete -c mamedot-conv -n "__fish_seen_subcommand_from send receive console" -l baud -x -a '115200 57600 38400 19200 9600' -d 'The serial speed, 8N1'
 complete -c mamedot-conv -n "__fish_seen_subcommand_from send receive" -l echo -x -a 'auto on off' -d 'Whether the device echoes typed keys'
 complete -c mamedot-conv -n "__fish_seen_subcommand_from send" -l pace-ms -x -d 'A fixed pace of one key every N ms'
 complete -c mamedot-conv -n "__fish_seen_subcommand_from send" -l no-reset -d 'Type into the program the device holds'
-complete -c mamedot-conv -n "__fish_seen_subcommand_from send receive" -l frame-us -x -d "The device's frame in microseconds, for a simulator"
+complete -c mamedot-conv -n "__fish_seen_subcommand_from send receive console" -l frame-us -x -d "The device's frame in microseconds, for a simulator"
 complete -c mamedot-conv -n "__fish_seen_subcommand_from send" -l no-verify -d 'Do not compare LIST with what was sent'
 complete -c mamedot-conv -n "__fish_seen_subcommand_from send" -l verify -d 'Compare LIST with what was sent, the default'
 complete -c mamedot-conv -n "__fish_seen_subcommand_from send" -l save -x -d 'After a verified send, SAVE N on the device'
+complete -c mamedot-conv -n "__fish_seen_subcommand_from console" -l dump-screen -r -F -d 'Write the mirrored screen at the end'
