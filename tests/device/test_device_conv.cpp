@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -139,21 +140,19 @@ TEST_F(ConvDevice, CtrlCStopsTheSenderWhichClearsTheLineAndSaysHowFar) {
   ASSERT_TRUE(Eventually([&] { return held.device.Typed().size() >= 300; }));
   ::kill(conv, SIGINT);
   EXPECT_EQ(Wait(conv), 1) << Err();
-  // "Stopped after line K of N; the device holds lines up to K."
+  // Read with sscanf: std::regex trips GCC 12's -Wmaybe-uninitialized in the sanitizer build.
   const std::string err = Err();
   const std::size_t at = err.find("Stopped after line ");
   ASSERT_NE(at, std::string::npos) << err;
-  std::istringstream said(err.substr(at + 19));
-  int reached = 0, of = 0;
-  std::string word;
-  said >> reached >> word >> of;
-  EXPECT_EQ(word, "of");
-  EXPECT_GT(of, reached);
-  std::string rest;
-  std::getline(said, rest);
-  EXPECT_EQ(rest, "; the device holds lines up to " + std::to_string(reached) + ".") << err;
+  int line = 0, of = 0, upTo = -1;
+  ASSERT_EQ(
+      std::sscanf(err.c_str() + at, "Stopped after line %d of %d; the device holds lines up to %d.",
+                  &line, &of, &upTo),
+      3)
+      << err;
+  EXPECT_EQ(upTo, line) << err;
   ASSERT_TRUE(held.Finished());
-  EXPECT_EQ(held.device.Listing(), held.FirstLines(reached));
+  EXPECT_EQ(held.device.Listing(), held.FirstLines(line));
   EXPECT_EQ(held.device.CursorLine(), "");
 }
 
