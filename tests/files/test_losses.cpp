@@ -8,9 +8,9 @@
 #include "files/left_out_words.h"
 #include "files/load_forms.h"
 #include "files/save_forms.h"
-#include "files_test_util.h"
+#include "tests/test_util.h"
 
-using namespace mamedot::filestest;
+using namespace mamedot::testutil;
 using namespace mamedot::files;
 using MDOTModule::AddLosses;
 using MDOTModule::FindLosses;
