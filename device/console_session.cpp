@@ -45,7 +45,9 @@ int UartModeOf(std::string_view upper) {
 }  // namespace
 
 ConsoleSession::ConsoleSession(ConsoleOptions options)
-    : options_(options), uartMode_(options.uartMode), echo_((options.uartMode & 4) != 0) {}
+    : options_(options), uartMode_(options.uartMode), pacer_(static_cast<int>(options.frameUs), 0) {
+  if ((options.uartMode & 4) != 0) EchoSeen(0);
+}
 
 void ConsoleSession::Type(std::string_view keys, std::int64_t nowUs) {
   (void)nowUs;
@@ -65,24 +67,38 @@ std::string ConsoleSession::Due(std::int64_t nowUs) {
   if (escDue_) {
     escDue_ = false;
     out += kCodeEsc;
+    pacer_.Wrote(1, nowUs);
     // The device echoes ESC only where its editor takes it, and draws nothing for it.
     if (echo_ && phase_ == Phase::Prompt) expectEcho_.push_back(kCodeEsc);
   }
-  if (!queue_.empty() && phase_ != Phase::AfterLine && nowUs >= nextKeyUs_) {
-    const char key = queue_.front();
-    queue_.pop_front();
-    out += key;
-    SendKey(key, nowUs);
-    nextKeyUs_ = nowUs + static_cast<std::int64_t>(static_cast<double>(options_.frameUs) *
-                                                   (1 + kClockMargin));
+  if (!queue_.empty() && phase_ != Phase::AfterLine) {
+    // As many as the device's buffer takes, up to the next line end: the keys after it
+    // wait for the device's answer to the line.
+    const auto lineEnd = std::find(queue_.begin(), queue_.end(), '\n');
+    const auto line =
+        static_cast<std::size_t>(lineEnd - queue_.begin()) + (lineEnd != queue_.end());
+    const std::size_t n = pacer_.Writable(line, nowUs);
+    bool sentLineEnd = false;
+    for (std::size_t i = 0; i < n; ++i) {
+      const char key = queue_.front();
+      queue_.pop_front();
+      out += key;
+      SendKey(key, nowUs);
+      sentLineEnd = key == '\n';
+    }
+    pacer_.Wrote(n, nowUs);
+    // The line is the device's once it has taken the line end, the keys before it first.
+    if (sentLineEnd) phaseStartUs_ = nowUs + pacer_.DrainUs(nowUs);
   }
+  lastNowUs_ = nowUs;
   return out;
 }
 
 std::int64_t ConsoleSession::NextDueUs() const {
   if (escDue_) return 0;
   if (queue_.empty() && phase_ != Phase::AfterLine) return -1;
-  if (phase_ != Phase::AfterLine) return nextKeyUs_;
+  const std::int64_t nextKeyUs = pacer_.NextKeyUs(lastNowUs_);
+  if (phase_ != Phase::AfterLine) return nextKeyUs;
   // A line runs: the next moment its end may be decided.
   std::int64_t at = -1;
   if (lineEchoPending_)
@@ -93,7 +109,7 @@ std::int64_t ConsoleSession::NextDueUs() const {
     at = lastRxUs_ + options_.frameUs;
   else if (runsProgram_)
     at = phaseStartUs_ + options_.answerWaitUs;
-  return at < 0 ? -1 : std::max(at, nextKeyUs_);
+  return at < 0 ? -1 : std::max(at, nextKeyUs);
 }
 
 void ConsoleSession::SendKey(char key, std::int64_t nowUs) {
@@ -144,6 +160,7 @@ void ConsoleSession::Received(std::string_view bytes, std::int64_t nowUs) {
     if (!unechoed_.empty() && FoundEcho(byte)) continue;
     if (!expectEcho_.empty() && byte == expectEcho_.front() && phase_ != Phase::Running) {
       expectEcho_.pop_front();
+      EchoSeen(1);
       DrawKey(byte, nowUs);
       continue;
     }
@@ -161,7 +178,7 @@ bool ConsoleSession::FoundEcho(char byte) {
   if (echo_ || (held_.empty() && phase_ == Phase::Prompt)) {
     if (byte != unechoed_.front()) return false;
     unechoed_.pop_front();
-    echo_ = true;
+    EchoSeen(1);
     return true;
   }
   if (held_.size() < unechoed_.size() && byte == unechoed_[held_.size()]) {
@@ -169,13 +186,25 @@ bool ConsoleSession::FoundEcho(char byte) {
     if (byte == '\n') {
       unechoed_.erase(unechoed_.begin(),
                       unechoed_.begin() + static_cast<std::ptrdiff_t>(held_.size()));
+      EchoSeen(held_.size());
       held_.clear();
-      echo_ = true;
     }
     return true;
   }
   FlushHeld();
   return false;
+}
+
+// From the first echo on, the echo paces the keys: it counts exactly what the device took.
+void ConsoleSession::EchoSeen(std::size_t keys) {
+  echoes_ += keys;
+  if (!echo_) {
+    echo_ = true;
+    pacer_.PaceByEcho();
+    pacer_.Echoed(echoes_);
+  } else {
+    pacer_.Echoed(keys);
+  }
 }
 
 void ConsoleSession::FlushHeld() {
@@ -210,8 +239,7 @@ void ConsoleSession::Advance(std::int64_t nowUs) {
   } else if (lineEchoPending_) {
     // The line end never came back: the device no longer echoes.
     if (nowUs - phaseStartUs_ >= options_.answerWaitUs) {
-      echo_ = false;
-      expectEcho_.clear();
+      StopEcho();
       done = true;
     }
   } else if (!answerExpected_) {
@@ -224,9 +252,11 @@ void ConsoleSession::Advance(std::int64_t nowUs) {
   }
   if (!done) return;
   phase_ = Phase::Prompt;
+  // Nothing was sent past the line end, and the device has answered: its buffer is empty.
+  pacer_.Emptied(nowUs);
   if (nextUartMode_ >= 0) {
     uartMode_ = nextUartMode_;
-    echo_ = (uartMode_ & 4) != 0;
+    if ((uartMode_ & 4) == 0) StopEcho();
     nextUartMode_ = -1;
   }
   if (!echo_) {
@@ -235,6 +265,13 @@ void ConsoleSession::Advance(std::int64_t nowUs) {
     while (held_.empty() && std::count(unechoed_.begin(), unechoed_.end(), '\n') > 2)
       unechoed_.erase(unechoed_.begin(), std::find(unechoed_.begin(), unechoed_.end(), '\n') + 1);
   }
+}
+
+void ConsoleSession::StopEcho() {
+  if (!echo_) return;
+  echo_ = false;
+  expectEcho_.clear();
+  pacer_ = KeyPacer(static_cast<int>(options_.frameUs), 0);
 }
 
 FoldedKeys KeysOfText(std::string_view utf8) {

@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "device_rules.h"
+#include "key_pacer.h"
 #include "screen_model.h"
 
 namespace mamedot::device {
@@ -38,12 +39,10 @@ struct ConsoleOptions {
 
 class ConsoleSession {
  public:
-  // The device's clock may run this much slower than its frame says.
-  static constexpr double kClockMargin = 0.03;
-
   explicit ConsoleSession(ConsoleOptions options = {});
 
-  // Keys to type, as device codes (typed keys and pastes alike): they go one a frame.
+  // Keys to type, as device codes (typed keys and pastes alike): they go as the sender
+  // paces them, as many at once as the device's key buffer takes.
   // ESC goes at once, since the device stops on it whatever it is doing, and drops
   // whatever still waits to be typed.
   void Type(std::string_view keys, std::int64_t nowUs);
@@ -73,6 +72,8 @@ class ConsoleSession {
   void LineEntered(const std::string& line, std::int64_t nowUs);
   bool FoundEcho(char byte);
   void FlushHeld();
+  void EchoSeen(std::size_t keys);
+  void StopEcho();
   void OutputByte(char byte);
   void Advance(std::int64_t nowUs);
   void Changed() { ++version_; }
@@ -89,7 +90,9 @@ class ConsoleSession {
   std::deque<char> expectEcho_;  // sent, to be drawn as they come back
   std::string held_;             // what came back after a line end, like the line so far
   bool escDue_ = false;
-  std::int64_t nextKeyUs_ = 0;
+  KeyPacer pacer_;  // the sender's: as many keys as the device's buffer takes
+  std::size_t echoes_ = 0;
+  std::int64_t lastNowUs_ = 0;
 
   Phase phase_ = Phase::Prompt;
   bool lineEchoPending_ = false;  // echo mode: the line end sent, its echo not yet in

@@ -132,6 +132,7 @@ TEST_P(ConsoleMirror, EqualsTheDeviceScreenAfterEverySession) {
         mirror.model().Cursor())
         << s.name;
     EXPECT_EQ(mirror.session().Echo(), (GetParam().uartMode & 4) != 0) << s.name;
+    EXPECT_EQ(mirror.model().Dropped(), 0u) << s.name;  // a paste never overflows its buffer
   }
 }
 
