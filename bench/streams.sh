@@ -22,22 +22,8 @@ conv=$build/cli/mamedot-conv
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# The same generators as the benchmarks (bench/mixed_text.h, bench/basic_text.h).
-cat > "$work/gen.cpp" <<'CPP'
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include "bench/basic_text.h"
-#include "bench/mixed_text.h"
-int main(int argc, char** argv) {
-  const std::size_t bytes = std::strtoull(argv[2], nullptr, 10);
-  const std::string s = std::strcmp(argv[1], "basic") == 0
-                            ? mamedot::benchdata::BasicText(bytes)
-                            : mamedot::benchdata::MixedText(bytes);
-  return std::fwrite(s.data(), 1, s.size(), stdout) == s.size() ? 0 : 1;
-}
-CPP
-c++ -O2 -std=c++20 -I. "$work/gen.cpp" -o "$work/gen"
+# The same generators as the benchmarks (bench/gen_text.cpp).
+c++ -O2 -std=c++20 -I. bench/gen_text.cpp -o "$work/gen"
 c++ -O2 -std=c++20 bench/interleave.cpp -o "$work/interleave"
 "$work/gen" basic $((size_mib << 20)) > "$work/basic.txt"
 "$work/gen" mixed $((size_mib << 20)) > "$work/mixed.txt"

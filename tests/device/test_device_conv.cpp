@@ -9,12 +9,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -140,14 +140,19 @@ TEST_F(ConvDevice, CtrlCStopsTheSenderWhichClearsTheLineAndSaysHowFar) {
   ASSERT_TRUE(Eventually([&] { return held.device.Typed().size() >= 300; }));
   ::kill(conv, SIGINT);
   EXPECT_EQ(Wait(conv), 1) << Err();
-  std::smatch m;
+  // Read with sscanf: std::regex trips GCC 12's -Wmaybe-uninitialized in the sanitizer build.
   const std::string err = Err();
-  ASSERT_TRUE(std::regex_search(
-      err, m,
-      std::regex("Stopped after line ([0-9]+) of ([0-9]+); the device holds lines up to \\1\\.")))
+  const std::size_t at = err.find("Stopped after line ");
+  ASSERT_NE(at, std::string::npos) << err;
+  int line = 0, of = 0, upTo = -1;
+  ASSERT_EQ(
+      std::sscanf(err.c_str() + at, "Stopped after line %d of %d; the device holds lines up to %d.",
+                  &line, &of, &upTo),
+      3)
       << err;
+  EXPECT_EQ(upTo, line) << err;
   ASSERT_TRUE(held.Finished());
-  EXPECT_EQ(held.device.Listing(), held.FirstLines(std::stoi(m[1])));
+  EXPECT_EQ(held.device.Listing(), held.FirstLines(line));
   EXPECT_EQ(held.device.CursorLine(), "");
 }
 
