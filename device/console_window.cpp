@@ -21,10 +21,22 @@
 
 #include "data/editions.h"
 #include "data/glyph_data.h"
+#include "reasons/reason_text.h"
 
 namespace mamedot::device {
 
 namespace {
+
+// A port that cannot be opened or is lost, in the words the sender uses for it (the
+// system's reason in the user's language, and what to do).
+QString PortWords(Reason reason, const QString& port, const QString& detail) {
+  Outcome outcome;
+  outcome.reason = reason;
+  outcome.sending = false;
+  outcome.port = port.toStdString();
+  outcome.detail = detail.toStdString();
+  return reasons::Translated(reasons::WordsOf(outcome));
+}
 
 constexpr int kBauds[] = {115200, 57600, 38400, 19200, 9600};
 constexpr int kNoteShownMs = 4000;
@@ -298,7 +310,7 @@ void ConsoleWindow::ConnectPB_Action() {
   }
   QString error;
   if (!transport_.Open(port, BaudPM->currentData().toInt(), &error)) {
-    message_ = tr("Cannot open %1: %2").arg(port, error);
+    message_ = PortWords(Reason::PortNotOpened, port, error);
     return ShowStatus();
   }
   // A new connection starts a new mirror: what the device showed before is not known.
@@ -326,7 +338,7 @@ void ConsoleWindow::Disconnect(const QString& why) {
   ConnectPB->setText(tr("Connect"));
   PortPM->setEnabled(true);
   BaudPM->setEnabled(true);
-  message_ = why.isEmpty() ? QString() : tr("The port %1 was lost: %2").arg(portName_, why);
+  message_ = why.isEmpty() ? QString() : PortWords(Reason::PortFailed, portName_, why);
   ShowStatus();
 }
 

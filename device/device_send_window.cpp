@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSerialPortInfo>
 #include <QShortcut>
 #include <QSpinBox>
@@ -119,6 +120,10 @@ void DeviceSendWindow::BuildControls() {
   FindingsLB->setResizeMode(QListView::Adjust);
   FindingsLB->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   FindingsLB->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  // The list lays its rows out later than they are added, wrapped at its width then: its
+  // height follows whenever that changes what it would scroll.
+  connect(FindingsLB->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+          &DeviceSendWindow::FitFindings);
   SendPrB = Named(new QProgressBar(this), "SendPrB");
   SendPrB->setFormat(tr("%v of %m lines"));
   StatusLV = Named(new QLabel(this), "StatusLV");
@@ -275,10 +280,12 @@ void DeviceSendWindow::StopAndClose() {
 }
 
 // The list is as tall as its findings, wrapped at its width, up to kFindingsLines lines;
-// beyond that it scrolls.
+// beyond that it scrolls. The rows' heights are the list's own layout of them, wrapped
+// (the rows' size hints are not).
 void DeviceSendWindow::FitFindings() {
   int height = 0;
-  for (int row = 0; row < FindingsLB->count(); ++row) height += FindingsLB->sizeHintForRow(row);
+  for (int row = 0; row < FindingsLB->count(); ++row)
+    height += FindingsLB->visualRect(FindingsLB->model()->index(row, 0)).height();
   const int most = FindingsLB->fontMetrics().lineSpacing() * kFindingsLines;
   FindingsLB->setFixedHeight(std::min(height, most) + 2 * FindingsLB->frameWidth());
 }

@@ -220,7 +220,7 @@
     </message>
     <message>
         <source>Connect</source>
-        <translation>接続</translation>
+        <translation>つなぐ</translation>
     </message>
     <message>
         <source>Copy screen</source>
@@ -243,16 +243,8 @@
         <translation>先にポートを選んでください。</translation>
     </message>
     <message>
-        <source>Cannot open %1: %2</source>
-        <translation>%1 を開けません：%2</translation>
-    </message>
-    <message>
         <source>Disconnect</source>
-        <translation>切断</translation>
-    </message>
-    <message>
-        <source>The port %1 was lost: %2</source>
-        <translation>ポート %1 が切れました：%2</translation>
+        <translation>切る</translation>
     </message>
     <message>
         <source>Save screen as PNG</source>
@@ -268,7 +260,7 @@
     </message>
     <message>
         <source>Connect to a port to type into the device.</source>
-        <translation>IchigoJam に打ち込むには、ポートに接続してください。</translation>
+        <translation>IchigoJam に打ち込むには、ポートにつないでください。</translation>
     </message>
     <message>
         <source>Left out, the device cannot show: %1</source>
@@ -276,7 +268,7 @@
     </message>
     <message>
         <source>Not connected. Choose the device&apos;s port and Connect.</source>
-        <translation>接続していません。IchigoJam のポートを選んで「接続」を押してください。</translation>
+        <translation>つながっていません。IchigoJam のポートを選んで「つなぐ」を押してください。</translation>
     </message>
     <message>
         <source>%1, %2 baud, UART %3</source>
@@ -292,7 +284,7 @@
     </message>
     <message>
         <source>, keys waiting to be typed: %1</source>
-        <translation>、送信待ちのキー %1 個</translation>
+        <translation>、送るのを待っているキー %1 個</translation>
     </message>
     <message>
         <source>This serial mode sends no screen codes: the screen cannot be mirrored exactly, and shows what the device prints.</source>

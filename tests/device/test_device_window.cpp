@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,6 +59,44 @@ TEST(DeviceSendWindow, ShowsTheFindingsOfItsText) {
   EXPECT_EQ(window.Findings()[0].kind, mamedot::device::FindingKind::ProgramTooLarge);
   Child<QComboBox>(window, "AreaPM")->setCurrentIndex(1);
   EXPECT_TRUE(window.Findings().empty());
+}
+
+// The check's list is as tall as its findings, each wrapped whole at the list's width; a
+// message that wraps to several lines takes room from the device's answer below it and
+// moves nothing above.
+TEST(DeviceSendWindow, FindingsAndMessagesWrapInPlace) {
+  DeviceSendWindow window;
+  window.resize(360, 640);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  auto* findings = Child<QListWidget>(window, "FindingsLB");
+  window.SetText(QStringLiteral("10 A\n"));
+  QCoreApplication::processEvents();
+  const int oneLine = findings->height();
+  // An editing key in each of three lines: three findings, each longer than the list is wide.
+  window.SetText(QStringLiteral("10 A\bB\n20 A\bB\n30 A\bB\n"));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(findings->count(), 3);
+  EXPECT_GT(findings->height(), oneLine * 2);
+  const QFontMetrics metrics(findings->font());
+  ASSERT_GT(metrics.horizontalAdvance(findings->item(0)->text()), findings->viewport()->width());
+  const QRect first = findings->visualRect(findings->model()->index(0, 0));
+  EXPECT_GE(first.height(), 2 * metrics.lineSpacing());    // wrapped, not cut
+  EXPECT_EQ(findings->verticalScrollBar()->maximum(), 0);  // all of them in view
+
+  auto* bar = Child<QProgressBar>(window, "SendPrB");
+  auto* status = Child<QLabel>(window, "StatusLV");
+  QCoreApplication::processEvents();  // the window laid out anew for the list's new height
+  const QRect barBefore = bar->geometry();
+  const int statusBefore = status->height();
+  // A port of a long name, which the message names twice, over many lines.
+  Child<QComboBox>(window, "PortPM")
+      ->setCurrentText(QStringLiteral("/dev/no such port ").repeated(6));
+  Child<QPushButton>(window, "SendPB")->click();  // fails at once: the port is not there
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(status->text().contains(QLatin1String("Check that"))) << status->text().toStdString();
+  EXPECT_EQ(bar->geometry(), barBefore);
+  EXPECT_GT(status->height(), statusBefore);
 }
 
 TEST(DeviceSendWindow, SendsToTheDeviceAndShowsItsEcho) {
