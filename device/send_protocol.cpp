@@ -10,9 +10,12 @@ namespace mamedot::device {
 
 namespace {
 
-// A question only a device at its prompt answers: 12345+54321 in its 16-bit arithmetic.
-constexpr std::string_view kQuestion = "?12345+54321\n";
-constexpr std::string_view kAnswer = "1130";
+// A question only a device at its prompt answers: 12345+54321 in its 16-bit arithmetic is
+// 1130. Each question asked in a send is another (54322 gives 1131, ...), so that the answer
+// to one that was asked again (after a late Break, after an error) is never taken for the
+// answer to the one that counts.
+std::string Question(int asked) { return "?12345+" + std::to_string(54321 + asked) + "\n"; }
+std::string Answer(int asked) { return std::to_string(1130 + asked); }
 // Clearing the screen with editing keys (page up, clear to the end) rather than CLS, so
 // that nothing old on the cursor's line joins a command.
 constexpr std::string_view kClearScreen = "\x13\x0C";
@@ -209,7 +212,7 @@ SendProtocol::Next SendProtocol::Transition(Event event, const std::string& line
         return NoAnswer(Reason::NoAnswerAtPrompt);
       }
       if (event != Event::Line) return Stay{};
-      if (line == kAnswer) {
+      if (line == answer_) {
         answered_ = true;
         return Stay{};
       }
@@ -246,7 +249,7 @@ SendProtocol::Next SendProtocol::Transition(Event event, const std::string& line
         return NoAnswer(Reason::NoAnswerAfterLines);
       }
       if (event != Event::Line) return Stay{};
-      if (line == kAnswer) {
+      if (line == answer_) {
         answered_ = true;
         return Stay{};
       }
@@ -260,7 +263,7 @@ SendProtocol::Next SendProtocol::Transition(Event event, const std::string& line
     case Phase::Resync:
       if (event == Event::Deadline) return Refused(0, refusal_);
       if (event != Event::Line) return Stay{};
-      if (line == kAnswer) {
+      if (line == answer_) {
         answered_ = true;
         return Stay{};
       }
@@ -329,7 +332,7 @@ SendProtocol::Next SendProtocol::AfterAnswer() {
     // The question's own echo tells whether the device echoes keys. Where it does, its echo
     // is read as echo from here on, whether or not it paces.
     if (!echoSeen_ &&
-        phaseOutput_.find(kQuestion.substr(0, kQuestion.size() - 1)) != std::string::npos) {
+        phaseOutput_.find(question_.substr(0, question_.size() - 1)) != std::string::npos) {
       echoSeen_ = true;
     }
     if (echoSeen_) {
@@ -452,6 +455,10 @@ void SendProtocol::Enter(Phase phase) {
   phaseOutput_.clear();
   answered_ = false;
   deadlineUs_ = -1;
+  if (phase == Phase::Ask || phase == Phase::Confirm || phase == Phase::Resync) {
+    question_ = Question(asked_);
+    answer_ = Answer(asked_++);
+  }
   switch (phase) {
     case Phase::Break:
       // Straight out: the device raises Break as the byte arrives, and empties its buffer.
@@ -465,17 +472,17 @@ void SendProtocol::Enter(Phase phase) {
       if (options_.reset) pacer_.Emptied(nowUs_);
       echoed_ = typed_.size();
       Type(std::string(options_.reset ? kClearScreen : "") +
-           (options_.reset && !receiving_ ? "NEW\n" : "") + std::string(kQuestion));
+           (options_.reset && !receiving_ ? "NEW\n" : "") + question_);
       break;
     case Phase::Lines:
       linesFrom_ = typed_.size();
       Type(text_);
       break;
-    case Phase::Confirm: Type(std::string(kQuestion)); break;
+    case Phase::Confirm: Type(question_); break;
     case Phase::Resync:
       // The device emptied its buffer at the error; what came after that is typed, and the
       // line it leaves half done is taken away before the question.
-      Type(std::string(kDeleteLine) + std::string(kQuestion));
+      Type(std::string(kDeleteLine) + question_);
       break;
     case Phase::List: {
       listing_.clear();

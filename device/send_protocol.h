@@ -141,6 +141,9 @@ class SendProtocol {
   std::int64_t overallUs_ = -1;
   std::int64_t overallLimitUs_ = 0;
 
+  int asked_ = 0;         // questions asked so far
+  std::string question_;  // the one asked now, and its answer
+  std::string answer_;
   bool answered_ = false;
   bool listRest_ = false;  // LIST the lines above 16384 once the first LIST has ended
   bool placing_ = false;   // this LIST is to find the line the device refused

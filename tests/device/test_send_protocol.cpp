@@ -214,7 +214,102 @@ TEST_P(Modes, KeepsTheDeviceTakingAKeyEveryFrame) {
   }
 }
 
+TEST_P(Modes, ReceiveFromADeviceThatKeepsPrintingEnds) {
+  DeviceModel model({.uartMode = GetParam(),
+                     .program = "10 UART 2,3\n20 ?\"RUNNING\":GOTO 20\n",
+                     .running = true});
+  const Sent sent = Talk(model, nullptr);
+  EXPECT_EQ(sent.outcome.reason, Reason::KeepsPrinting);
+  EXPECT_LT(sent.tookUs, 30 * kSecondUs);
+}
+
 INSTANTIATE_TEST_SUITE_P(Device, Modes, ::testing::Values(2, 6),
                          [](const auto& p) { return "Mode" + std::to_string(p.param); });
+
+// A device that answers the question at once and then lists without end, a line every
+// 2.9 s: each line gives LIST more time, so only the limit on the whole send ends it.
+class EndlessLister : public mamedot::device::Transport {
+ public:
+  void At(std::int64_t now) {
+    if (typed_.find("LIST\n") == std::string::npos) return;
+    if (nextUs_ < 0) nextUs_ = now;
+    for (; now >= nextUs_; nextUs_ += 2'900'000) out_ += std::to_string(number_++) + " A\n";
+  }
+  std::size_t BytesAvailable() override { return out_.size(); }
+  std::size_t Read(char* into, std::size_t most) override {
+    const std::size_t n = out_.copy(into, most);
+    out_.erase(0, n);
+    return n;
+  }
+  bool Write(std::string_view bytes) override {
+    typed_ += bytes;
+    if (bytes.find('\n') != std::string_view::npos && typed_.ends_with("?12345+54321\n"))
+      out_ += "1130\nOK\n";
+    return true;
+  }
+  std::string Failure() const override { return {}; }
+
+ private:
+  std::string typed_, out_;
+  std::int64_t nextUs_ = -1;
+  int number_ = 1;
+};
+
+// A device in a script: once what was typed ends with a trigger, the reply comes, each once.
+class ScriptedDevice : public mamedot::device::Transport {
+ public:
+  explicit ScriptedDevice(std::vector<std::pair<std::string, std::string>> script)
+      : script_(std::move(script)) {}
+  std::size_t BytesAvailable() override { return out_.size(); }
+  std::size_t Read(char* into, std::size_t most) override {
+    const std::size_t n = out_.copy(into, most);
+    out_.erase(0, n);
+    return n;
+  }
+  bool Write(std::string_view bytes) override {
+    for (char c : bytes) {
+      typed_ += c;
+      if (next_ < script_.size() && typed_.ends_with(script_[next_].first))
+        out_ += script_[next_++].second;
+    }
+    return true;
+  }
+  std::string Failure() const override { return {}; }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> script_;
+  std::size_t next_ = 0;
+  std::string typed_, out_;
+};
+
+// A slow program answers ESC after the question went: the question is asked again, and
+// the first one, typed after all, is answered too. Its answer is not the one that counts.
+TEST(SendProtocol, AnAnswerToAQuestionAskedAgainIsNotTakenForTheLast) {
+  ScriptedDevice device({{"?12345+54321\n", "Break in 10\n10 WAIT 600\n"},
+                         {"?12345+54322\n", "1130\nOK\n1131\nOK\n"},
+                         {"LIST\n", "10 WAIT 600\nOK\n"},
+                         {"LIST 16385,0\n", "20000 ?2\nOK\n"}});
+  SendProtocol protocol(device, {});
+  protocol.StartReceive(0);
+  for (std::int64_t now = 0; protocol.Running() && now < 60 * kSecondUs; now += 10'000)
+    protocol.Advance(now);
+  ASSERT_FALSE(protocol.Running());
+  EXPECT_EQ(protocol.outcome()->reason, Reason::Received);
+  EXPECT_EQ(protocol.Program(), "10 WAIT 600\n20000 ?2\n");
+}
+
+TEST(SendProtocol, AWholeSendHasALimitFromTheProgramsSize) {
+  EndlessLister device;
+  SendProtocol protocol(device, {});
+  protocol.StartSend("10 ?1\n", 0);
+  std::int64_t now = 0;
+  for (; protocol.Running() && now < 600 * kSecondUs; now += 10'000) {
+    device.At(now);
+    protocol.Advance(now);
+  }
+  ASSERT_FALSE(protocol.Running());
+  EXPECT_EQ(protocol.outcome()->reason, Reason::TookTooLong);
+  EXPECT_LT(now, 60 * kSecondUs);
+}
 
 }  // namespace
