@@ -292,6 +292,117 @@
     </message>
 </context>
 <context>
+    <name>mamedot::device::DeviceGroup</name>
+    <message>
+        <source>stopped</source>
+        <translation>止めました</translation>
+    </message>
+    <message>
+        <source>stopped after line %1 of %2</source>
+        <translation>%2 行中 %1 行で止めました</translation>
+    </message>
+    <message>
+        <source>the port could not be opened: %1</source>
+        <translation>ポートを開けませんでした：%1</translation>
+    </message>
+    <message>
+        <source>the port was lost after line %1</source>
+        <translation>%1 行目のあとでポートが切れました</translation>
+    </message>
+    <message>
+        <source>the port was lost</source>
+        <translation>ポートが切れました</translation>
+    </message>
+    <message>
+        <source>was not at its prompt</source>
+        <translation>入力待ちではありませんでした</translation>
+    </message>
+    <message>
+        <source>did not answer at its prompt</source>
+        <translation>入力待ちで応答しませんでした</translation>
+    </message>
+    <message>
+        <source>kept printing through ESC</source>
+        <translation>ESC を押しても表示が止まりませんでした</translation>
+    </message>
+    <message>
+        <source>refused line %1</source>
+        <translation>%1 行目を受け付けませんでした</translation>
+    </message>
+    <message>
+        <source>refused a line</source>
+        <translation>受け付けない行がありました</translation>
+    </message>
+    <message>
+        <source>answered an error after the last line</source>
+        <translation>最後の行のあとでエラーを返しました</translation>
+    </message>
+    <message>
+        <source>answered an error to LIST</source>
+        <translation>LIST にエラーを返しました</translation>
+    </message>
+    <message>
+        <source>did not answer after the last line</source>
+        <translation>最後の行のあと応答しませんでした</translation>
+    </message>
+    <message>
+        <source>did not finish LIST</source>
+        <translation>LIST が終わりませんでした</translation>
+    </message>
+    <message>
+        <source>stopped echoing at line %1</source>
+        <translation>%1 行目でエコーが止まりました</translation>
+    </message>
+    <message>
+        <source>holds another program</source>
+        <translation>別のプログラムが入っています</translation>
+    </message>
+    <message>
+        <source>did not save</source>
+        <translation>保存できませんでした</translation>
+    </message>
+    <message>
+        <source>did not answer SAVE</source>
+        <translation>SAVE に応答しませんでした</translation>
+    </message>
+    <message>
+        <source>took too long</source>
+        <translation>時間がかかりすぎました</translation>
+    </message>
+    <message>
+        <source>%1 of %2 programs received</source>
+        <translation>%2 台中 %1 台のプログラムを受け取りました</translation>
+    </message>
+    <message>
+        <source>%1 of %2 devices took the program, not compared with LIST</source>
+        <translation>%2 台中 %1 台にプログラムを送りました（LIST での確認なし）</translation>
+    </message>
+    <message>
+        <source>%1 of %2 devices hold the program, saved in slot %3</source>
+        <translation>%2 台中 %1 台にプログラムが入り、%3 番に保存しました</translation>
+    </message>
+    <message>
+        <source>%1 of %2 devices hold the program</source>
+        <translation>%2 台中 %1 台にプログラムが入りました</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>.</source>
+        <translation>。</translation>
+    </message>
+    <message>
+        <source>%1; failed: %2</source>
+        <translation>%1。うまくいかなかったもの：%2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+</context>
+<context>
     <name>mamedot::device::DeviceSendWindow</name>
     <message>
         <source>Send to device</source>
