@@ -36,7 +36,7 @@ int RunDecode(const Parsed& args) {
   const TextKind kind =
       pieces.kind() == mamedot::files::FileKind::Utf8 ? TextKind::Utf8 : TextKind::Utf16;
   // Found before anything is written, so that --strict leaves OUT as it was.
-  const mamedot::files::Losses losses =
+  const MDOTModule::Losses losses =
       kind == TextKind::Utf8 ? FindLossesOf(bytes) : mamedot::files::FindLoadLosses(bytes);
   if (policy.strict && TellLosses(losses, kind, policy)) return kExitLeftOut;
   const bool looksLikeUtf8 = !policy.quiet && mamedot::files::LooksLikeUtf8(bytes);

@@ -114,27 +114,18 @@ FileDialogs StandardFileDialogs() {
   return dialogs;
 }
 
-const FileDialogs& CurrentFileDialogs() { return Current(); }
-
-void SetFileDialogs(FileDialogs dialogs) {
-  const FileDialogs standard = StandardFileDialogs();
-  if (!dialogs.savePath) dialogs.savePath = standard.savePath;
-  if (!dialogs.openPath) dialogs.openPath = standard.openPath;
-  Current() = std::move(dialogs);
-}
-
-ScopedFileDialogs::ScopedFileDialogs(FileDialogs dialogs) : previous_(Current()) {
-  SetFileDialogs(std::move(dialogs));
-}
-
-ScopedFileDialogs::~ScopedFileDialogs() { Current() = std::move(previous_); }
+FileDialogs& CurrentFileDialogs() { return Current(); }
 
 std::optional<QString> AskSavePath(const QString& fileTypeName, const QString& proposedName) {
-  return Current().savePath(fileTypeName, proposedName);
+  const FileDialogs& dialogs = Current();
+  if (!dialogs.savePath) return StandardFileDialogs().savePath(fileTypeName, proposedName);
+  return dialogs.savePath(fileTypeName, proposedName);
 }
 
 std::optional<QString> AskOpenPath(const QString& fileTypeName) {
-  return Current().openPath(fileTypeName);
+  const FileDialogs& dialogs = Current();
+  if (!dialogs.openPath) return StandardFileDialogs().openPath(fileTypeName);
+  return dialogs.openPath(fileTypeName);
 }
 
 std::optional<QString> AskSavePathFor(QWidget* parent, const QString& caption,
