@@ -20,6 +20,7 @@
 #include "device/port_names.h"
 #include "device_test_util.h"
 #include "files/file_dialogs.h"
+#include "files/scoped_override.h"
 #include "sim_device.h"
 
 namespace {
@@ -193,7 +194,8 @@ TEST(DeviceSendWindow, SendsAFileByTheReadingChosen) {
     file.write(bytes);
   }
   QString answer;
-  mamedot::files::ScopedFileDialogs dialogs(
+  const mamedot::files::ScopedOverride<mamedot::files::FileDialogs> dialogs(
+      mamedot::files::CurrentFileDialogs(),
       {{}, [&answer](const QString&) { return std::optional<QString>(answer); }});
   DeviceSendWindow window;
   window.SetFrameUs(1000);
