@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -21,6 +20,7 @@
 
 #include "data/editions.h"
 #include "data/glyph_data.h"
+#include "files/file_dialogs.h"
 #include "reasons/reason_text.h"
 
 namespace mamedot::device {
@@ -349,9 +349,10 @@ void ConsoleWindow::CopyPB_Action() {
 }
 
 void ConsoleWindow::SavePB_Action() {
-  const QString file = QFileDialog::getSaveFileName(
-      this, tr("Save screen as PNG"), QStringLiteral("screen.png"), tr("PNG pictures (*.png)"));
-  if (file.isEmpty()) return;
+  const std::optional<QString> chosen = files::AskSavePathFor(
+      this, tr("Save screen as PNG"), tr("PNG pictures (*.png)"), QStringLiteral("screen.png"));
+  if (!chosen) return;
+  const QString file = *chosen;
   if (!ScreenCV->Picture().save(file, "PNG"))
     QMessageBox::warning(this, tr("Save screen as PNG"), tr("Cannot write %1.").arg(file));
 }
