@@ -111,6 +111,15 @@ std::size_t ReadableOfByteFormInto(std::string_view bytes, bool crlfLineEnds, ch
           continue;
         }
       }
+      if ((BytesEqual(x, 0x0D) | BytesEqual(x, 0x0A)) == 0) {
+        // No line end in the word: every code by the table alone.
+        for (int i = 0; i < 8; ++i) {
+          const std::uint32_t entry = kReadableUtf8[p[i]];
+          std::memcpy(o, &entry, 4);  // little-endian: the character's bytes first
+          o += entry >> 24;
+        }
+        continue;
+      }
       for (int i = 0; i < 8; ++i) put(p + i);
     }
   }
