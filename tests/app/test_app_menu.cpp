@@ -14,6 +14,7 @@
 #include "app/main_menu_bar.h"
 #include "app_test_util.h"
 #include "core/mdot_module.h"
+#include "device/console_window.h"
 #include "device/device_check.h"
 #include "device/device_send_window.h"
 #include "tests/device/sim_device.h"
@@ -57,6 +58,16 @@ class MenuTest : public QObject {
     QCOMPARE(win_->menuBar()->actions().at(0)->menu(), win_->FileMenu());
     QCOMPARE(win_->menuBar()->actions().at(1)->menu(), win_->EditMenu());
     QCOMPARE(win_->menuBar()->actions().at(2)->menu(), win_->DeviceMenu());
+  }
+
+  // Device > Console… opens one console window, drawn with the edition's glyphs.
+  void deviceConsoleOpensOneWindow() {
+    win_->DeviceConsole()->trigger();
+    win_->DeviceConsole()->trigger();
+    const auto windows = win_->findChildren<mamedot::device::ConsoleWindow*>();
+    QCOMPARE(windows.size(), 1);
+    QVERIFY(windows.front()->isVisible());
+    QVERIFY(!windows.front()->Connected());
   }
 
   // The device menu opens one sending window over the working text, checked already.
