@@ -223,6 +223,7 @@ void DeviceSendWindow::ShowMode(bool receiving) {
   for (const char* name : {"AreaLV", "PaceLV", "SaveLV", "SourceCaptionLV"})
     findChild<QLabel*>(QString::fromLatin1(name))->setVisible(!receiving);
   ReceivePB->setVisible(receiving);
+  PortsCC->ClearResults();
   StatusLV->clear();
   EchoTA->clear();
 }

@@ -75,9 +75,9 @@ PortChooser::PortChooser(QWidget* parent) : QWidget(parent) {
   NoPortLV = Named(new QLabel(this), "NoPortLV");
   NoPortLV->setWordWrap(true);
   NoPortLV->setText(
-      tr("No serial port was found. Connect the device to this computer with its USB serial "
-         "cable (or a USB serial adapter on its TX, RX and GND pins), switch it on, then press "
-         "Refresh."));
+      tr("No USB serial adapter was found. Connect the device to this computer with its USB "
+         "serial cable (or a USB serial adapter on its TX, RX and GND pins), switch it on, then "
+         "press Refresh."));
   PortTF = Named(new QLineEdit(this), "PortTF");
   PortTF->setPlaceholderText(tr("Another port by its path, such as /dev/pts/3"));
   AddPortPB = Named(new QPushButton(tr("Add"), this), "AddPortPB");
@@ -126,7 +126,9 @@ void PortChooser::Show(std::vector<FoundPort> ports) {
   }
   for (const QString& path : added_)
     if (!Row(path)) AddRow(path, tr("added by its path"), ticked.contains(path));
-  NoPortLV->setVisible(ports.empty());
+  // A computer's own serial ports alone are no device: the way to connect one is told.
+  NoPortLV->setVisible(
+      std::none_of(ports.begin(), ports.end(), [](const FoundPort& port) { return port.usb; }));
   PortsTW->resizeColumnToContents(kPort);
   PortsTW->resizeColumnToContents(kAdapter);
 }
@@ -182,6 +184,7 @@ void PortChooser::ClearResults() {
 }
 
 void PortChooser::ShowProgress(const QString& port, int linesSent, int lineCount) {
+  if (lineCount == 0) return;  // a receive: nothing to count before LIST
   if (QTreeWidgetItem* item = Row(port))
     item->setText(kProgress, tr("%1 of %2 lines").arg(linesSent).arg(lineCount));
 }

@@ -564,10 +564,6 @@
         <translation>結果</translation>
     </message>
     <message>
-        <source>No serial port was found. Connect the device to this computer with its USB serial cable (or a USB serial adapter on its TX, RX and GND pins), switch it on, then press Refresh.</source>
-        <translation>シリアルポートが見つかりません。本体をこのコンピューターに USB シリアルケーブルでつなぐか（または USB シリアルアダプターを本体の TX・RX・GND のピンにつなぎ）、本体の電源を入れてから「更新」を押してください。</translation>
-    </message>
-    <message>
         <source>Another port by its path, such as /dev/pts/3</source>
         <translation>ほかのポートをパスで（例：/dev/pts/3）</translation>
     </message>
@@ -586,6 +582,10 @@
     <message>
         <source>%1 of %2 lines</source>
         <translation>%2 行中 %1 行</translation>
+    </message>
+    <message>
+        <source>No USB serial adapter was found. Connect the device to this computer with its USB serial cable (or a USB serial adapter on its TX, RX and GND pins), switch it on, then press Refresh.</source>
+        <translation>USB シリアルアダプターが見つかりません。本体をこのコンピューターに USB シリアルケーブルでつなぐか（または USB シリアルアダプターを本体の TX・RX・GND のピンにつなぎ）、本体の電源を入れてから「更新」を押してください。</translation>
     </message>
 </context>
 <context>
