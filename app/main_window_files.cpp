@@ -72,7 +72,7 @@ QString LeftOutLine(const files::SaveResult& result) {
 }
 
 // What a reading lost, in the words of a save's status line; empty when nothing.
-QString LossWords(const files::Losses& losses, files::FileKind kind) {
+QString LossWords(const MDOTModule::Losses& losses, files::FileKind kind) {
   QStringList parts;
   if (losses.leftOut.count > 0) parts << LeftOutWords(losses.leftOut.count, losses.leftOut.first);
   if (losses.malformedBytes > 0) {

@@ -19,12 +19,15 @@ MessageShower& Current() {
 
 }  // namespace
 
-void ShowWarning(QWidget* parent, const QString& text) { Current()(parent, text); }
-
-ScopedMessageShower::ScopedMessageShower(MessageShower shower) : previous_(std::move(Current())) {
-  Current() = shower ? std::move(shower) : MessageShower(StandardWarning);
+void ShowWarning(QWidget* parent, const QString& text) {
+  const MessageShower& shower = Current();
+  if (shower) {
+    shower(parent, text);
+  } else {
+    StandardWarning(parent, text);
+  }
 }
 
-ScopedMessageShower::~ScopedMessageShower() { Current() = std::move(previous_); }
+MessageShower& CurrentMessageShower() { return Current(); }
 
 }  // namespace mamedot::app

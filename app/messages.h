@@ -15,16 +15,8 @@ using MessageShower = std::function<void(QWidget* parent, const QString& text)>;
 // replaced.
 void ShowWarning(QWidget* parent, const QString& text);
 
-// Replaces the message box for the lifetime of the object, then restores the old one.
-class ScopedMessageShower {
- public:
-  explicit ScopedMessageShower(MessageShower shower);
-  ~ScopedMessageShower();
-  ScopedMessageShower(const ScopedMessageShower&) = delete;
-  ScopedMessageShower& operator=(const ScopedMessageShower&) = delete;
-
- private:
-  MessageShower previous_;
-};
+// The shower ShowWarning uses: Qt's message box unless replaced (a files::ScopedOverride
+// of this, in the tests); an empty one stands for the message box.
+MessageShower& CurrentMessageShower();
 
 }  // namespace mamedot::app

@@ -76,7 +76,7 @@ BENCHMARK(BM_EncodePieces)
 // writes.
 void BM_FindLosses(benchmark::State& state) {
   const auto& text = TextOf(state.range(0));
-  for (auto _ : state) benchmark::DoNotOptimize(mamedot::files::FindLosses(text.view()));
+  for (auto _ : state) benchmark::DoNotOptimize(MDOTModule::FindLosses(text.view()));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(text.size()));
 }

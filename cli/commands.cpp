@@ -28,6 +28,15 @@ constexpr Option kProgramSize{.name = "program-size",
                               .help = "the device's program area in bytes (default 1024)"};
 constexpr Option kPort{
     .name = "port", .value = "PORT", .help = "the serial port, such as /dev/ttyUSB0"};
+// send and receive take several devices at once.
+constexpr Option kDevicePort{.name = "port",
+                             .value = "PORT",
+                             .help =
+                                 "the serial port, such as /dev/ttyUSB0; again for each "
+                                 "more device"};
+constexpr Option kPorts{.name = "ports",
+                        .value = "PATTERN",
+                        .help = "every port the pattern matches, such as '/dev/ttyUSB*'"};
 constexpr Option kBaud{
     .name = "baud", .value = "N", .help = "115200 (default, 8N1), 57600, 38400, 19200 or 9600"};
 constexpr Option kEcho{.name = "echo",
@@ -92,7 +101,8 @@ constexpr Option kFont[] = {
 };
 
 constexpr Option kSend[] = {
-    kPort,
+    kDevicePort,
+    kPorts,
     kBaud,
     {.name = "pace-ms",
      .value = "N",
@@ -110,12 +120,18 @@ constexpr Option kSend[] = {
 };
 
 constexpr Option kReceive[] = {
-    kPort,
+    kDevicePort,
+    kPorts,
     kBaud,
     kEcho,
     kFrameUs,
     {.name = "readable", .help = "ASCII and half-width katakana, as decode --readable writes"},
-    kOutput,
+    {.name = "output",
+     .letter = 'o',
+     .value = "OUT",
+     .help = "writes to OUT instead of standard output, replaced only once everything is "
+             "written; from several ports, the folder that gets a file for each"},
+    {.name = "force", .help = "replaces the files already in the folder of -o"},
 };
 
 constexpr Option kCheck[] = {kProgramSize, kInput, kProgramStrict, kProgramQuiet};
@@ -167,20 +183,27 @@ std::span<const Command> Commands() {
        .options = kCheck,
        .operands = 1},
       {.name = "send",
-       .synopsis = "send --port=PORT [OPTION]... [IN]",
+       .synopsis = "send --port=PORT... [OPTION]... [IN]\nsend --ports=PATTERN [OPTION]... [IN]",
        .summary = "types the text into the device over its serial port at the pace it takes "
                   "keys, after Break and NEW, then compares LIST with what was sent (exit 0 "
                   "sent, 1 port or device error, 3 check found problems and nothing was "
                   "sent).",
        .run = RunSend,
        .options = kSend,
-       .operands = 1},
+       .operands = 1,
+       .notes = "Several ports are sent to together, each device at its own pace: a line "
+                "for each as it ends, then a summary; exit 0 only when every device holds "
+                "the program."},
       {.name = "receive",
-       .synopsis = "receive --port=PORT [OPTION]...",
+       .synopsis = "receive --port=PORT [OPTION]...\nreceive --port=PORT... -o DIR [OPTION]...\n"
+                   "receive --ports=PATTERN -o DIR [OPTION]...",
        .summary = "stops the device's program and writes what LIST shows as the LF byte "
                   "form, or with --readable as plain text; the program stays.",
        .run = RunReceive,
-       .options = kReceive},
+       .options = kReceive,
+       .notes = "From several ports together, each device's program goes into DIR named "
+                "after its port (/dev/ttyUSB3 into ttyUSB3.txt); files already there are "
+                "replaced only with --force."},
       {.name = "console",
        .synopsis = "console --port=PORT [OPTION]...",
        .summary = "the terminal as the device's screen and keyboard: its screen mirrored in "

@@ -6,6 +6,7 @@
 
 #include "command.h"
 #include "core/mdot_module.h"
+#include "core/readable.h"
 #include "files/load_forms.h"
 #include "losses.h"
 #include "options.h"
@@ -36,14 +37,22 @@ int RunDecode(const Parsed& args) {
   const TextKind kind =
       pieces.kind() == mamedot::files::FileKind::Utf8 ? TextKind::Utf8 : TextKind::Utf16;
   // Found before anything is written, so that --strict leaves OUT as it was.
-  const mamedot::files::Losses losses =
+  const MDOTModule::Losses losses =
       kind == TextKind::Utf8 ? FindLossesOf(bytes) : mamedot::files::FindLoadLosses(bytes);
   if (policy.strict && TellLosses(losses, kind, policy)) return kExitLeftOut;
   const bool looksLikeUtf8 = !policy.quiet && mamedot::files::LooksLikeUtf8(bytes);
   Output output;
   if (!output.Open(out)) return kExitFileError;
 
+  const bool byteForm = pieces.kind() == mamedot::files::FileKind::ByteForm;
   const auto decodePiece = [&](std::size_t begin, std::size_t end) -> PieceBytes {
+    if (readable && byteForm) {
+      // Straight into the piece's buffer, which nothing clears first.
+      PieceBytes text = PieceBytes::Uninitialised(MDOTModule::ReadableBound(end - begin));
+      text.SetSize(MDOTModule::ReadableOfByteFormInto(bytes.substr(begin, end - begin),
+                                                      pieces.crlfLineEnds(), text.data()));
+      return text;
+    }
     if (readable) return pieces.ReadablePiece(begin, end);
     return pieces.Utf8Piece(begin, end);
   };

@@ -3,6 +3,7 @@
 // mamedot-send, which it runs for send and receive, handing it the byte form on its
 // standard input (send) or taking the program from its standard output (receive).
 #include <fcntl.h>
+#include <glob.h>
 #include <limits.h>
 #include <signal.h>
 #include <spawn.h>
@@ -23,6 +24,7 @@
 #include "command.h"
 #include "core/readable.h"
 #include "device/device_check.h"
+#include "device/port_names.h"
 #include "device/send_options.h"
 #include "files/file_reading.h"
 #include "files/load_forms.h"
@@ -225,26 +227,97 @@ int RunSender(std::vector<std::string> args, std::string_view input, std::string
 // The serial options send and receive share, read as mamedot-send reads them. Take is
 // true when the option was one of them; a wrong value sets problem.
 struct SerialOptions {
-  std::string port;
+  std::vector<std::string> ports;  // --port as given, and what each --ports matched
+  bool pattern = false;            // --ports was given
   mamedot::device::SendOptions send;
 
   bool Take(const Given& option, std::string& problem) {
-    if (option.name != "port")
+    if (option.name == "port") {
+      ports.push_back(option.value);
+    } else if (option.name == "ports") {
+      pattern = true;
+      Expand(option.value);
+    } else {
       return mamedot::device::TakeSendOption(option.name, option.value, send, problem, Quoted);
-    port = option.value;
+    }
     return true;
   }
+  // Every device once. False when there is none: a usage error without --ports, else
+  // nothing plugged in (problem says which).
+  bool Distinct(std::string_view command, std::string& problem) {
+    ports = mamedot::device::DistinctPorts(ports);
+    if (!ports.empty()) return true;
+    problem = pattern ? "no port matches " + patterns_ + "; are the devices plugged in?"
+                      : std::string(command) + " needs --port PORT or --ports PATTERN";
+    return false;
+  }
   std::vector<std::string> Args(const char* command) const {
-    std::vector<std::string> args = {command, "--port=" + port};
+    std::vector<std::string> args = {command};
+    for (const std::string& port : ports) args.push_back("--port=" + port);
     for (std::string& a : mamedot::device::SendOptionArgs(send)) args.push_back(std::move(a));
     return args;
   }
+
+ private:
+  // The ports a pattern such as /dev/ttyUSB* matches, in the order of their names.
+  void Expand(const std::string& wanted) {
+    patterns_ += (patterns_.empty() ? "" : ", ") + Quoted(wanted);
+    glob_t found{};
+    if (::glob(wanted.c_str(), 0, nullptr, &found) == 0)
+      for (std::size_t i = 0; i < found.gl_pathc; ++i) ports.emplace_back(found.gl_pathv[i]);
+    ::globfree(&found);
+  }
+  std::string patterns_;
 };
 
 // The program LIST showed, a byte form, as people type and share it (decode --readable).
 std::string ReadableOf(const std::string& program) {
   return MDOTModule::U16toReadable(files::DisplayFormOf(program, files::FileKind::ByteForm))
       .bytes();
+}
+
+// No port at all: a usage error, unless --ports was given and matched nothing, which is
+// a device that is not there.
+int NoPort(const SerialOptions& serial, const std::string& problem) {
+  if (!serial.pattern) return UsageError(problem);
+  std::cerr << "mamedot-conv: " << problem << '\n';
+  return kExitDevice;
+}
+
+// Every device's program into its own file in the folder, written by mamedot-send as each
+// device gives it. Before any device is asked, two ports that would write one file are a
+// usage error, and files already there stop the receive unless --force: a collection run
+// twice must not lose the first one's work.
+int ReceiveIntoFolder(const SerialOptions& serial, const std::string& folder, bool readable,
+                      bool force) {
+  std::vector<std::string> names, existing;
+  for (const std::string& port : serial.ports) {
+    const std::string name = mamedot::device::ProgramFileName(port);
+    if (std::find(names.begin(), names.end(), name) != names.end())
+      return UsageError("two ports would both be received into " + name + "; give one of them");
+    names.push_back(name);
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(fs::path(folder) / name, error))) existing.push_back(name);
+  }
+  if (!existing.empty() && !force) {
+    std::cerr << "mamedot-conv: " << Quoted(folder) << " already holds";
+    for (std::size_t i = 0; i < existing.size(); ++i)
+      std::cerr << (i == 0 ? " " : ", ") << existing[i];
+    std::cerr << "; --force replaces " << (existing.size() == 1 ? "it" : "them")
+              << "; nothing was received\n";
+    return kExitFileError;
+  }
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) {
+    std::cerr << "mamedot-conv: cannot create the folder " << Quoted(folder) << ": "
+              << error.message() << '\n';
+    return kExitFileError;
+  }
+  std::vector<std::string> args = serial.Args("receive");
+  args.push_back("--into=" + folder);
+  if (readable) args.push_back("--readable");
+  return RunSender(args, {}, nullptr);
 }
 
 }  // namespace
@@ -265,7 +338,7 @@ int RunSend(const Parsed& args) {
     }
     if (!problem.empty()) return UsageError(problem);
   }
-  if (serial.port.empty()) return UsageError("send needs --port PORT");
+  if (!serial.Distinct("send", problem)) return NoPort(serial, problem);
   // SAVE writes the device's flash: only once LIST has shown the program is the one sent.
   if (serial.send.saveSlot >= 0 && !serial.send.verify)
     return UsageError("--save stores only a verified program; leave out --no-verify");
@@ -284,7 +357,7 @@ int RunSend(const Parsed& args) {
 int RunReceive(const Parsed& args) {
   std::string out = "-";
   SerialOptions serial;
-  bool readable = false;
+  bool readable = false, force = false;
   std::string problem;
   for (const Given& option : args.options) {
     if (serial.Take(option, problem)) {
@@ -292,10 +365,20 @@ int RunReceive(const Parsed& args) {
       out = option.value;
     } else if (option.name == "readable") {
       readable = true;
+    } else if (option.name == "force") {
+      force = true;
     }
     if (!problem.empty()) return UsageError(problem);
   }
-  if (serial.port.empty()) return UsageError("receive needs --port PORT");
+  // Several devices (or a pattern, which may match several) write into a folder, one file
+  // a device, named after its port; one device writes OUT, unless OUT is a folder.
+  std::error_code error;
+  const bool intoFolder =
+      serial.ports.size() > 1 || serial.pattern || (out != "-" && fs::is_directory(out, error));
+  if (intoFolder && out == "-")
+    return UsageError("receive from several ports needs -o DIR, the folder for their programs");
+  if (!serial.Distinct("receive", problem)) return NoPort(serial, problem);
+  if (intoFolder) return ReceiveIntoFolder(serial, out, readable, force);
 
   std::string program;
   const int status = RunSender(serial.Args("receive"), {}, &program);

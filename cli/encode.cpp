@@ -69,7 +69,7 @@ int RunEncode(const Parsed& args) {
   // With --strict they are found before anything is written, so that OUT stays as it was.
   // Otherwise the encoder counts what it drops, and the text is searched only as far as
   // the message needs: most programs lose nothing, and would pay a second pass for it.
-  mamedot::files::Losses losses;
+  MDOTModule::Losses losses;
   if (policy.strict) {
     losses = FindLossesOf(input.bytes());
     if (TellLosses(losses, TextKind::Utf8, policy)) return kExitLeftOut;
@@ -116,8 +116,7 @@ int RunEncode(const Parsed& args) {
   written = written && write(encoder.Tail());
   if (written && !policy.strict) {
     const std::string_view whole = input.bytes();
-    losses =
-        dropped.malformed ? FindLossesOf(whole) : mamedot::files::LossesOfDropped(whole, dropped);
+    losses = dropped.malformed ? FindLossesOf(whole) : MDOTModule::LossesOfDropped(whole, dropped);
   }
   const bool readWhole = input.Release();
   if (!(written && readWhole && output.Finish())) return kExitFileError;

@@ -15,7 +15,7 @@ namespace {
 namespace files = mamedot::files;
 
 // "1 byte ... was ..., at byte offset 7" or "3 bytes ... were ..., the first at byte offset 7".
-std::string Malformed(const files::Losses& losses, TextKind kind) {
+std::string Malformed(const MDOTModule::Losses& losses, TextKind kind) {
   const bool utf16 = kind == TextKind::Utf16;
   // Lone surrogates are whole units, two bytes each.
   const std::uint64_t count = utf16 ? losses.malformedBytes / 2 : losses.malformedBytes;
@@ -31,21 +31,22 @@ std::string Malformed(const files::Losses& losses, TextKind kind) {
 
 }  // namespace
 
-files::Losses FindLossesOf(std::string_view text) {
+MDOTModule::Losses FindLossesOf(std::string_view text) {
   constexpr std::size_t kLeast = 4u << 20;  // below this a thread costs more than it saves
   const std::size_t parts =
       std::min<std::size_t>({UsableProcessors(), 16, text.size() / kLeast + 1});
-  if (parts <= 1) return files::FindLosses(text);
+  if (parts <= 1) return MDOTModule::FindLosses(text);
   std::vector<std::size_t> bounds{0};
   for (std::size_t i = 1; i < parts; ++i) {
     bounds.push_back(std::max(bounds.back(), MDOTModule::NextCut(text, text.size() / parts * i)));
   }
   bounds.push_back(text.size());
-  std::vector<files::Losses> found(parts);
-  ForEachPart(parts, static_cast<unsigned>(parts),
-              [&](std::size_t i) { found[i] = files::FindLosses(text, bounds[i], bounds[i + 1]); });
-  files::Losses sum;
-  for (const auto& piece : found) files::AddLosses(sum, piece);
+  std::vector<MDOTModule::Losses> found(parts);
+  ForEachPart(parts, static_cast<unsigned>(parts), [&](std::size_t i) {
+    found[i] = MDOTModule::FindLosses(text, bounds[i], bounds[i + 1]);
+  });
+  MDOTModule::Losses sum;
+  for (const auto& piece : found) MDOTModule::AddLosses(sum, piece);
   return sum;
 }
 
@@ -53,7 +54,7 @@ void Warn(const LossPolicy& policy, std::string_view text) {
   if (!policy.quiet) std::cerr << "mamedot-conv: " << text << '\n';
 }
 
-bool TellLosses(const files::Losses& losses, TextKind kind, const LossPolicy& policy,
+bool TellLosses(const MDOTModule::Losses& losses, TextKind kind, const LossPolicy& policy,
                 std::string_view refused) {
   if (!losses.any() || (policy.quiet && !policy.strict)) return false;
   auto line = [](const std::string& text) { std::cerr << "mamedot-conv: " << text << '\n'; };

@@ -31,12 +31,12 @@ enum class TextKind { Utf8, Utf16 };
 
 // FindLosses of a whole UTF-8 text, a large one searched in pieces on several threads
 // (on its own the search would take as long as the parallel encoding it goes with).
-mamedot::files::Losses FindLossesOf(std::string_view utf8Text);
+MDOTModule::Losses FindLossesOf(std::string_view utf8Text);
 
 // Prints the lines for losses (nothing when there are none, or when quiet and not an
 // error). With strict set, adds the line refused (that nothing was written), and returns
 // true: the caller stops with kExitLeftOut.
-bool TellLosses(const mamedot::files::Losses& losses, TextKind kind, const LossPolicy& policy,
+bool TellLosses(const MDOTModule::Losses& losses, TextKind kind, const LossPolicy& policy,
                 std::string_view refused = "nothing was written (--strict)");
 
 // A warning line ("mamedot-conv: " first) unless quiet.

@@ -3,8 +3,14 @@
 // and runs it as
 //   mamedot-send send --port=P --parent=PID [send options]   (the byte form on stdin)
 //   mamedot-send receive --port=P --parent=PID [options]     (the program on stdout)
+//   mamedot-send receive --port=P --port=P2... --into=DIR [--readable] --parent=PID [options]
 // with the options TakeSendOption reads (SendOptionArgs writes them). Its messages are
 // mamedot-conv's, and say so.
+//
+// Several ports run together on this one thread (DeviceGroup), each device's line printed
+// as it ends, then a summary. With --into every program is written as soon as its device
+// has given it, into DIR under the port's name, replacing what is there (mamedot-conv has
+// asked about existing files).
 //
 // It ends with its parent: the kernel sends it SIGTERM when mamedot-conv dies, and SIGINT,
 // SIGTERM and SIGHUP all stop it the same way as Stop in the window: the device's
@@ -16,18 +22,27 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <string>
 #include <string_view>
 
 #include "command.h"
-#include "device/device_sender.h"
+#include "core/mdot_module.h"
+#include "core/readable.h"
+#include "device/device_group.h"
+#include "device/port_names.h"
 #include "device/send_options.h"
+#include "files/file_io.h"
+#include "files/load_forms.h"
+#include "reasons/reason_words.h"
 
 namespace {
 
+using mamedot::device::DeviceGroup;
 using mamedot::device::SendStatus;
 
 int Usage(std::string_view problem) {
@@ -64,6 +79,41 @@ bool WatchStops() {
   return true;
 }
 
+std::string Bytes(const QByteArray& bytes) {
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+// The program LIST showed, a byte form, as people type and share it (decode --readable).
+std::string ReadableOf(const QByteArray& program) {
+  return MDOTModule::U16toReadable(
+             mamedot::files::DisplayFormOf(Bytes(program), mamedot::files::FileKind::ByteForm))
+      .bytes();
+}
+
+// A device's line as it ends: its message, with the port's name where there are several.
+void Tell(const DeviceGroup& group, int device, const std::string& more = {}) {
+  std::cerr << "mamedot-conv: "
+            << (group.Count() > 1 ? group.Port(device).toStdString() + ": " : std::string())
+            << group.Message(device).toStdString() << more << '\n';
+}
+
+// Writes a device's program into the folder as it comes; a file that cannot be written
+// makes the device a failed one.
+void WriteProgram(DeviceGroup& group, int device, const std::string& into, bool readable) {
+  const QByteArray program = group.Sender(device).Program();
+  const std::filesystem::path file =
+      std::filesystem::path(into) /
+      mamedot::device::ProgramFileName(group.Port(device).toStdString());
+  const mamedot::files::IoResult result =
+      mamedot::files::WriteFileAtomically(file, readable ? ReadableOf(program) : Bytes(program));
+  if (result.ok()) return Tell(group, device, " Written to " + file.string() + ".");
+  Tell(group, device,
+       " But " + file.string() +
+           " could not be written: " + mamedot::reasons::EnglishOf(result.reason) + ".");
+  group.FailAfterwards(
+      device, QStringLiteral("%1 could not be written").arg(QString::fromStdString(file.string())));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,7 +124,9 @@ int main(int argc, char** argv) {
   const std::string_view command = argv[1];
   if (command != "send" && command != "receive") return Usage("unknown command");
   mamedot::device::SendOptions options;
-  QString port;
+  QStringList ports;
+  std::string into;
+  bool readable = false;
   long parent = 0;
   for (int i = 2; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -85,7 +137,11 @@ int main(int argc, char** argv) {
     const std::string_view value = equals == std::string_view::npos ? "" : arg.substr(equals + 1);
     std::string problem;
     if (name == "port") {
-      port = QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+      ports << QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+    } else if (name == "into") {
+      into = value;
+    } else if (name == "readable") {
+      readable = true;
     } else if (name == "parent") {
       parent = std::strtol(std::string(value).c_str(), nullptr, 10);
     } else if (!mamedot::device::TakeSendOption(name, value, options, problem)) {
@@ -93,28 +149,46 @@ int main(int argc, char** argv) {
     }
     if (!problem.empty()) return Usage(problem);
   }
-  if (port.isEmpty()) return Usage("no --port");
+  if (ports.isEmpty()) return Usage("no --port");
+  if (command == "receive" && ports.size() > 1 && into.empty())
+    return Usage("several ports need --into=DIR");
   // The parent may have died before the death signal was asked for.
   if (parent > 0 && ::getppid() != static_cast<pid_t>(parent)) return mamedot::cli::kExitDevice;
+  MDOTModule::Init();
 
-  mamedot::device::DeviceSender sender;
+  QByteArray bytes;
+  if (command == "send") {
+    const std::string in(std::istreambuf_iterator<char>(std::cin), {});
+    bytes = QByteArray(in.data(), static_cast<qsizetype>(in.size()));
+  }
+  DeviceGroup group;
   if (!WatchStops()) return Usage("cannot watch for Ctrl-C");
   QSocketNotifier stops(gStopPipe[0], QSocketNotifier::Read);
-  QObject::connect(&stops, &QSocketNotifier::activated, &sender,
-                   &mamedot::device::DeviceSender::Stop);
+  QObject::connect(&stops, &QSocketNotifier::activated, &group, &DeviceGroup::Stop);
+  QObject::connect(&group, &DeviceGroup::deviceFinished, &group,
+                   [&](int device, SendStatus status, const QString&) {
+                     if (!into.empty() && status == SendStatus::Done)
+                       return WriteProgram(group, device, into, readable);
+                     Tell(group, device);
+                   });
+  if (command == "send")
+    group.Send(ports, bytes, options);
+  else
+    group.Receive(ports, options);
 
-  QString message;
-  SendStatus status;
-  if (command == "send") {
-    const std::string bytes(std::istreambuf_iterator<char>(std::cin), {});
-    status = sender.Send(port, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())),
-                         options, &message);
-  } else {
-    QByteArray program;
-    status = sender.Receive(port, options, &program, &message);
-    std::cout.write(program.constData(), program.size());
+  if (command == "receive" && into.empty() && group.Status(0) == SendStatus::Done) {
+    const std::string program =
+        readable ? ReadableOf(group.Sender(0).Program()) : Bytes(group.Sender(0).Program());
+    std::cout.write(program.data(), static_cast<std::streamsize>(program.size()));
     std::cout.flush();
   }
-  std::cerr << "mamedot-conv: " << message.toStdString() << '\n';
-  return Status(status);
+  // One port alone speaks as a single send always has: its line, nothing more.
+  if (group.Count() == 1)
+    return group.Failed(0) ? std::max(mamedot::cli::kExitDevice, Status(group.Status(0)))
+                           : mamedot::cli::kExitOk;
+  std::cerr << "mamedot-conv: " << group.Summary().toStdString() << '\n';
+  if (group.AllSucceeded()) return mamedot::cli::kExitOk;
+  for (int i = 0; i < group.Count(); ++i)
+    if (group.Status(i) == SendStatus::BadOptions) return mamedot::cli::kExitUsage;
+  return mamedot::cli::kExitDevice;
 }

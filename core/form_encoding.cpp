@@ -41,13 +41,14 @@ std::size_t U8toFormInto(std::string_view utf8, const FormSpec& formSpec, char* 
   return detail::U8toFormInto(utf8, formSpec, out, mamedot::cpu::ForBytes(utf8.size()), dropped);
 }
 
-void AppendU8toForm(std::string_view utf8, const FormSpec& formSpec, std::string& out) {
+void AppendU8toForm(std::string_view utf8, const FormSpec& formSpec, std::string& out,
+                    Dropped* dropped) {
   const auto* const begin = reinterpret_cast<const Byte*>(utf8.data());
   const auto* const end = begin + utf8.size();
   const mamedot::kernels::EncodeRange range =
       RangeOf(formSpec.width, mamedot::cpu::ForBytes(utf8.size()));
   const mamedot::kernels::Tokens tokens = mamedot::kernels::TokensOf(formSpec);
-  Dropped dropped;
+  Dropped all;
   // Block by block, so that only the pages the result uses are touched, and each block's
   // room is cleared while it is in the cache (std::string has no way to grow without
   // clearing before C++23).
@@ -60,9 +61,10 @@ void AppendU8toForm(std::string_view utf8, const FormSpec& formSpec, std::string
     out.resize(base + FormBound(static_cast<std::size_t>(stop - p), formSpec) + kFormSlack);
     auto* const first = reinterpret_cast<Byte*>(out.data());
     Byte* o = first + base;
-    p = range(p, stop, begin, end, o, tokens, dropped);
+    p = range(p, stop, begin, end, o, tokens, all);
     out.resize(static_cast<std::size_t>(o - first));
   }
+  if (dropped != nullptr) *dropped = all;
 }
 
 }  // namespace MDOTModule

@@ -54,7 +54,8 @@ std::size_t U8toFormInto(std::string_view utf8, const FormSpec& formSpec, char* 
                          Dropped* dropped = nullptr);
 
 // The same, appended to out.
-void AppendU8toForm(std::string_view utf8, const FormSpec& formSpec, std::string& out);
+void AppendU8toForm(std::string_view utf8, const FormSpec& formSpec, std::string& out,
+                    Dropped* dropped = nullptr);
 
 namespace detail {
 // U8toFormInto along one path (which the processor must have), for the tests that hold

@@ -101,7 +101,7 @@ QString SendSource::ReadingWords(files::FileKind kind) {
 }
 
 // What the reading lost, or empty.
-QString SendSource::LostWords(const files::Losses& losses) {
+QString SendSource::LostWords(const MDOTModule::Losses& losses) {
   QStringList parts;
   if (losses.leftOut.count > 0) {
     QStringList listed;

@@ -45,7 +45,7 @@ class SendSource : public QWidget {
   void ReadFile();
   static QString ReadingWords(files::FileKind kind);
   // What the reading lost, or empty.
-  static QString LostWords(const files::Losses& losses);
+  static QString LostWords(const MDOTModule::Losses& losses);
 
   QByteArray bytes_;
   std::string fileBytes_;  // the chosen file as read; empty name: the working text

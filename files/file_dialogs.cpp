@@ -86,11 +86,12 @@ void FitColumns(QFileDialog& dialog) {
 }
 
 // An absolute start folder keeps QFileDialog from reusing the folder of its last use.
-std::optional<QString> RunDialog(QFileDialog::AcceptMode mode, const QString& fileTypeName,
-                                 const QString& proposedName) {
+std::optional<QString> RunDialog(QFileDialog::AcceptMode mode, const QString& filter,
+                                 const QString& proposedName, QWidget* parent = nullptr,
+                                 const QString& caption = QString()) {
   ForgetDialogState();
-  QFileDialog dialog(QApplication::activeWindow(), QString(), QDir::currentPath(),
-                     DialogFilterOf(fileTypeName));
+  QFileDialog dialog(parent != nullptr ? parent : QApplication::activeWindow(), caption,
+                     QDir::currentPath(), filter);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
                                                      : QFileDialog::ExistingFile);
@@ -105,35 +106,31 @@ std::optional<QString> RunDialog(QFileDialog::AcceptMode mode, const QString& fi
 FileDialogs StandardFileDialogs() {
   FileDialogs dialogs;
   dialogs.savePath = [](const QString& fileTypeName, const QString& proposedName) {
-    return RunDialog(QFileDialog::AcceptSave, fileTypeName, proposedName);
+    return RunDialog(QFileDialog::AcceptSave, DialogFilterOf(fileTypeName), proposedName);
   };
   dialogs.openPath = [](const QString& fileTypeName) {
-    return RunDialog(QFileDialog::AcceptOpen, fileTypeName, QString());
+    return RunDialog(QFileDialog::AcceptOpen, DialogFilterOf(fileTypeName), QString());
   };
   return dialogs;
 }
 
-const FileDialogs& CurrentFileDialogs() { return Current(); }
-
-void SetFileDialogs(FileDialogs dialogs) {
-  const FileDialogs standard = StandardFileDialogs();
-  if (!dialogs.savePath) dialogs.savePath = standard.savePath;
-  if (!dialogs.openPath) dialogs.openPath = standard.openPath;
-  Current() = std::move(dialogs);
-}
-
-ScopedFileDialogs::ScopedFileDialogs(FileDialogs dialogs) : previous_(Current()) {
-  SetFileDialogs(std::move(dialogs));
-}
-
-ScopedFileDialogs::~ScopedFileDialogs() { Current() = std::move(previous_); }
+FileDialogs& CurrentFileDialogs() { return Current(); }
 
 std::optional<QString> AskSavePath(const QString& fileTypeName, const QString& proposedName) {
-  return Current().savePath(fileTypeName, proposedName);
+  const FileDialogs& dialogs = Current();
+  if (!dialogs.savePath) return StandardFileDialogs().savePath(fileTypeName, proposedName);
+  return dialogs.savePath(fileTypeName, proposedName);
 }
 
 std::optional<QString> AskOpenPath(const QString& fileTypeName) {
-  return Current().openPath(fileTypeName);
+  const FileDialogs& dialogs = Current();
+  if (!dialogs.openPath) return StandardFileDialogs().openPath(fileTypeName);
+  return dialogs.openPath(fileTypeName);
+}
+
+std::optional<QString> AskSavePathFor(QWidget* parent, const QString& caption,
+                                      const QString& filter, const QString& proposedName) {
+  return RunDialog(QFileDialog::AcceptSave, filter, proposedName, parent, caption);
 }
 
 }  // namespace mamedot::files

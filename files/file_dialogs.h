@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -19,25 +20,18 @@ struct FileDialogs {
 // nothing between uses: every dialog starts in the current folder.
 FileDialogs StandardFileDialogs();
 
-// The dialogs SaveMDOT, LoadMDOT and the Ask functions use; the standard ones unless
-// replaced. An empty member falls back to the standard dialog.
-const FileDialogs& CurrentFileDialogs();
-void SetFileDialogs(FileDialogs dialogs);
-
-// Replaces the dialogs for the lifetime of the object (tests), then restores the old ones.
-class ScopedFileDialogs {
- public:
-  explicit ScopedFileDialogs(FileDialogs dialogs);
-  ~ScopedFileDialogs();
-  ScopedFileDialogs(const ScopedFileDialogs&) = delete;
-  ScopedFileDialogs& operator=(const ScopedFileDialogs&) = delete;
-
- private:
-  FileDialogs previous_;
-};
+// The dialogs SaveMDOT, LoadMDOT and the Ask functions use: the standard ones unless
+// replaced (a ScopedOverride of this, in the tests). An empty member stands for the
+// standard dialog.
+FileDialogs& CurrentFileDialogs();
 
 std::optional<QString> AskSavePath(const QString& fileTypeName, const QString& proposedName);
 std::optional<QString> AskOpenPath(const QString& fileTypeName);
+
+// Qt's save dialog as the standard ones open it (nothing remembered, columns whole), for a
+// file that is not one of the file types: filter as QFileDialog takes it ("PNG (*.png)").
+std::optional<QString> AskSavePathFor(QWidget* parent, const QString& caption,
+                                      const QString& filter, const QString& proposedName);
 
 // "TXT (*.TXT *.txt)" for the record named "TXT".
 QString DialogFilterOf(const QString& fileTypeName);

@@ -272,18 +272,12 @@ IoResult OpenFileToRead(const std::filesystem::path& path, int& fd) {
   if (::statfs(path.c_str(), &fs) == 0 && IsKernelFilesystem(static_cast<std::uint32_t>(fs.f_type)))
     return NotAFile(FileReasonCode::IsAKernelFile);
   // Without waiting all the same: the name may stand for a pipe by the time it is opened.
-  const int opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (opened < 0) return Failure(FileStatus::CannotRead, errno);
-  if (::fstat(opened, &st) != 0) {
-    const int error = errno;
-    ::close(opened);
-    return Failure(FileStatus::CannotRead, error);
-  }
-  if (const FileReasonCode what = NotAFileCode(st.st_mode); what != FileReasonCode::None) {
-    ::close(opened);
+  UniqueFd opened(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!opened.valid()) return Failure(FileStatus::CannotRead, errno);
+  if (::fstat(opened.get(), &st) != 0) return Failure(FileStatus::CannotRead, errno);
+  if (const FileReasonCode what = NotAFileCode(st.st_mode); what != FileReasonCode::None)
     return NotAFile(what);
-  }
-  fd = opened;
+  fd = opened.release();
   return {};
 }
 
@@ -292,9 +286,8 @@ IoResult ReadWholeFile(const std::filesystem::path& path, std::string& out,
   out.clear();
   int fd = -1;
   if (IoResult opened = OpenFileToRead(path, fd); !opened.ok()) return opened;
-  IoResult result = ReadAllFrom(fd, out, sizeLimit);
-  ::close(fd);
-  return result;
+  const UniqueFd owner(fd);
+  return ReadAllFrom(fd, out, sizeLimit);
 }
 
 IoResult WriteAllTo(int fd, std::string_view bytes) {
@@ -312,13 +305,11 @@ IoResult WriteAllTo(int fd, std::string_view bytes) {
 AtomicFileWriter::~AtomicFileWriter() { Discard(); }
 
 void AtomicFileWriter::Discard() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  if (!temp_.empty()) ::unlinkat(dirFd_, temp_.c_str(), 0);
+  fd_.reset();
+  if (!temp_.empty()) ::unlinkat(dirFd_.get(), temp_.c_str(), 0);
   DisarmCleanup(cleanup_);
   temp_.clear();
-  if (dirFd_ >= 0) ::close(dirFd_);
-  dirFd_ = -1;
+  dirFd_.reset();
 }
 
 IoResult AtomicFileWriter::Open(const std::filesystem::path& target) {
@@ -330,8 +321,8 @@ IoResult AtomicFileWriter::Open(const std::filesystem::path& target) {
   // whatever else goes there), and the file behind it, which may have no name, is not
   // replaced.
   if (const int own = OwnDescriptorNamed(target); own >= 0) {
-    fd_ = ::fcntl(own, F_DUPFD_CLOEXEC, 0);
-    if (fd_ < 0) return Failure(FileStatus::CannotWrite, errno);
+    fd_.reset(::fcntl(own, F_DUPFD_CLOEXEC, 0));
+    if (!fd_.valid()) return Failure(FileStatus::CannotWrite, errno);
     target_ = target;
     direct_ = true;
     return {};
@@ -344,8 +335,8 @@ IoResult AtomicFileWriter::Open(const std::filesystem::path& target) {
     if (!S_ISREG(st.st_mode)) {
       // A device or a pipe (-o /dev/null) is written as it is; renaming over it would
       // replace the device node with a plain file.
-      fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
-      if (fd_ < 0) return Failure(FileStatus::CannotWrite, errno);
+      fd_.reset(::open(target_.c_str(), O_WRONLY | O_CLOEXEC));
+      if (!fd_.valid()) return Failure(FileStatus::CannotWrite, errno);
       direct_ = true;
       return {};
     }
@@ -365,10 +356,10 @@ IoResult AtomicFileWriter::Open(const std::filesystem::path& target) {
   // is flushed once the new name is in place. A folder that may be searched but not
   // listed can still take files, only not be flushed.
   const std::filesystem::path folder = FolderOf(target_);
-  dirFd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd_ < 0 && errno == EACCES)
-    dirFd_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd_ < 0) return Failure(FileStatus::CannotWrite, errno);
+  dirFd_.reset(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dirFd_.valid() && errno == EACCES)
+    dirFd_.reset(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!dirFd_.valid()) return Failure(FileStatus::CannotWrite, errno);
   IoResult created = CreateTemporary();
   if (!created.ok()) Discard();
   return created;
@@ -381,17 +372,17 @@ IoResult AtomicFileWriter::CreateTemporary() {
     // A new file starts with the mode any new file gets here (umask, default ACLs); a
     // replacement starts private and takes the old file's mode at the end. Without a
     // name, nobody but this process can open it meanwhile either way.
-    fd_ = ::openat(dirFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, replacing_ ? 0600 : 0666);
-    if (fd_ >= 0) {
+    fd_.reset(
+        ::openat(dirFd_.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, replacing_ ? 0600 : 0666));
+    if (fd_.valid()) {
       // The name is given through /proc (linkat with AT_EMPTY_PATH needs a capability
       // that ordinary users lack); without /proc the named temporary has to do.
-      const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+      const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
       if (::access(self.c_str(), F_OK) == 0) {
         unnamed_ = true;
         return {};
       }
-      ::close(fd_);
-      fd_ = -1;
+      fd_.reset();
     } else if (IsRefusal(errno)) {
       return FolderRefused(FolderOf(target_), errno, replacing_);
     }
@@ -406,10 +397,10 @@ IoResult AtomicFileWriter::CreateNamedTemporary() {
   int error = EEXIST;
   for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
     const std::string name = TemporaryName(name_);
-    cleanup_ = ArmCleanup(dirFd_, name);
+    cleanup_ = ArmCleanup(dirFd_.get(), name);
     // 0600 from the first byte: others may read the file only once it is complete.
-    fd_ = ::openat(dirFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd_ >= 0) {
+    fd_.reset(::openat(dirFd_.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (fd_.valid()) {
       temp_ = name;
       return {};
     }
@@ -421,12 +412,12 @@ IoResult AtomicFileWriter::CreateNamedTemporary() {
 }
 
 IoResult AtomicFileWriter::Write(std::string_view bytes) {
-  if (fd_ < 0) return Failure(FileStatus::CannotWrite, EBADF);
+  if (!fd_.valid()) return Failure(FileStatus::CannotWrite, EBADF);
   while (!bytes.empty()) {
     // Cut at the write-back steps, so that a large buffer starts going to disk early too.
     const auto toStep = static_cast<std::size_t>(kWriteBackStep - written_ % kWriteBackStep);
     const std::string_view part = bytes.substr(0, std::min(bytes.size(), toStep));
-    IoResult result = WriteAllTo(fd_, part);
+    IoResult result = WriteAllTo(fd_.get(), part);
     if (!result.ok()) {
       Discard();
       return result;
@@ -437,7 +428,7 @@ IoResult AtomicFileWriter::Write(std::string_view bytes) {
 #ifdef SYNC_FILE_RANGE_WRITE
       // Only starts the writing: waiting is left to Commit's flush, which then finds
       // little still to do. A failure here only loses the head start.
-      ::sync_file_range(fd_, static_cast<off_t>(handedOver_),
+      ::sync_file_range(fd_.get(), static_cast<off_t>(handedOver_),
                         static_cast<off_t>(written_ - handedOver_), SYNC_FILE_RANGE_WRITE);
 #endif
       handedOver_ = written_;
@@ -453,14 +444,14 @@ void AtomicFileWriter::TakeOwnerAndMode() {
   mode_t mode = 0;
   if (replacing_) {
     struct stat now {};
-    ::fstat(fd_, &now);
+    ::fstat(fd_.get(), &now);
     const auto uid = static_cast<uid_t>(uid_);
     const auto gid = static_cast<gid_t>(gid_);
     if (now.st_uid != uid || now.st_gid != gid) {
       // Only root gives a file away; a member of the group may still keep the group.
-      const bool changed =
-          ::fchown(fd_, uid, gid) == 0 || ::fchown(fd_, static_cast<uid_t>(-1), gid) == 0;
-      if (changed) ::fstat(fd_, &now);
+      const bool changed = ::fchown(fd_.get(), uid, gid) == 0 ||
+                           ::fchown(fd_.get(), static_cast<uid_t>(-1), gid) == 0;
+      if (changed) ::fstat(fd_.get(), &now);
     }
     mode = static_cast<mode_t>(mode_);
     if (now.st_uid != uid) mode &= static_cast<mode_t>(~S_ISUID);
@@ -471,22 +462,23 @@ void AtomicFileWriter::TakeOwnerAndMode() {
   } else {
     return;  // created with the mode a new file gets
   }
-  (void)::fchmod(fd_, mode);
+  (void)::fchmod(fd_.get(), mode);
 }
 
 IoResult AtomicFileWriter::GiveName() {
   if (!unnamed_) {
-    if (::renameat(dirFd_, temp_.c_str(), dirFd_, name_.c_str()) != 0)
+    if (::renameat(dirFd_.get(), temp_.c_str(), dirFd_.get(), name_.c_str()) != 0)
       return Failure(FileStatus::CannotWrite, errno);
     temp_.clear();
     DisarmCleanup(cleanup_);
     return {};
   }
-  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
   // A new file takes its name in one step; EEXIST means another program made the file
   // meanwhile, which is then replaced as any old file is.
   if (!replacing_) {
-    if (::linkat(AT_FDCWD, self.c_str(), dirFd_, name_.c_str(), AT_SYMLINK_FOLLOW) == 0) return {};
+    if (::linkat(AT_FDCWD, self.c_str(), dirFd_.get(), name_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+      return {};
     if (errno != EEXIST) return Failure(FileStatus::CannotWrite, errno);
   }
   // A name can only be given where there is none, so the complete file is linked under a
@@ -494,8 +486,8 @@ IoResult AtomicFileWriter::GiveName() {
   int error = EEXIST;
   for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
     const std::string name = TemporaryName(name_);
-    cleanup_ = ArmCleanup(dirFd_, name);
-    if (::linkat(AT_FDCWD, self.c_str(), dirFd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    cleanup_ = ArmCleanup(dirFd_.get(), name);
+    if (::linkat(AT_FDCWD, self.c_str(), dirFd_.get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       temp_ = name;
       error = 0;
     } else {
@@ -509,19 +501,19 @@ IoResult AtomicFileWriter::GiveName() {
 }
 
 IoResult AtomicFileWriter::Commit() {
-  if (fd_ < 0) return Failure(FileStatus::CannotWrite, EBADF);
+  if (!fd_.valid()) return Failure(FileStatus::CannotWrite, EBADF);
   if (direct_) {
-    const int error = ::close(fd_) == 0 ? 0 : errno;
-    fd_ = -1;
+    const int error = fd_.Close();
     return error == 0 ? IoResult{} : Failure(FileStatus::CannotWrite, error);
   }
   TakeOwnerAndMode();
   IoResult result;
-  if (::fsync(fd_) != 0) result = Failure(FileStatus::CannotWrite, errno);
+  if (::fsync(fd_.get()) != 0) result = Failure(FileStatus::CannotWrite, errno);
   // The unnamed file is linked through its descriptor, so it is closed only afterwards;
   // its data is on disk by then, and a failing close changes nothing about that.
-  if (result.ok() && !unnamed_ && ::close(std::exchange(fd_, -1)) != 0)
-    result = Failure(FileStatus::CannotWrite, errno);
+  if (result.ok() && !unnamed_) {
+    if (const int error = fd_.Close(); error != 0) result = Failure(FileStatus::CannotWrite, error);
+  }
   if (result.ok()) result = GiveName();
   if (!result.ok()) {
     Discard();
@@ -529,7 +521,7 @@ IoResult AtomicFileWriter::Commit() {
   }
   // The new name is durable only once the folder is flushed; a failure here leaves the
   // new file in place, so it is not reported.
-  ::fsync(dirFd_);
+  ::fsync(dirFd_.get());
   Discard();
   return {};
 }

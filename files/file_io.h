@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "unique_fd.h"
+
 namespace mamedot::files {
 
 enum class FileStatus {
@@ -110,8 +112,8 @@ class AtomicFileWriter {
   std::filesystem::path target_;  // where the links lead
   std::string name_;              // target_'s name in its folder
   std::string temp_;              // the temporary's name in the folder while it has one
-  int dirFd_ = -1;
-  int fd_ = -1;
+  UniqueFd dirFd_;
+  UniqueFd fd_;
   int cleanup_ = -1;        // the signal cleanup slot that holds temp_
   bool direct_ = false;     // a device or a pipe: written in place
   bool unnamed_ = false;    // fd_ is a file without a name

@@ -53,7 +53,7 @@ FileReading ReadAsProgram(std::string_view bytes, ProgramInput input) {
       break;
   }
   if (reading.kind == FileKind::Utf8) {
-    reading.losses = FindLosses(bytes);
+    reading.losses = MDOTModule::FindLosses(bytes);
   } else if (IsUtf16(reading.kind)) {
     reading.losses = FindLoadLosses(bytes);
     reading.losses.leftOut = MDOTModule::FindLeftOut(TextOfUtf16(bytes, reading.kind).view());

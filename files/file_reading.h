@@ -27,7 +27,7 @@ struct FileReading {
   // and read as text, the same bytes give different codes, so the reading taken may not
   // be the one meant, and the user is told which it was.
   bool looksLikeUtf8 = false;
-  Losses losses;  // what this reading loses
+  MDOTModule::Losses losses;  // what this reading loses
 };
 
 // The loader's rule: the kind by the first two bytes alone. Losses as FindLoadLosses: a

@@ -139,10 +139,10 @@ std::string DisplayPieces::ReadablePiece(std::size_t begin, std::size_t end) con
   return MDOTModule::U16toReadable(mamedot::Utf16Text("\xFF\xFE" + piece.bytes())).bytes();
 }
 
-Losses FindLoadLosses(std::string_view bytes) {
+MDOTModule::Losses FindLoadLosses(std::string_view bytes) {
   const FileKind kind = KindOf(bytes);
-  if (kind == FileKind::Utf8) return FindLosses(bytes);
-  Losses result;
+  if (kind == FileKind::Utf8) return MDOTModule::FindLosses(bytes);
+  MDOTModule::Losses result;
   if (kind == FileKind::ByteForm) return result;
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
   const bool le = kind == FileKind::Utf16LE;

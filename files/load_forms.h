@@ -23,7 +23,7 @@ FileKind KindOf(std::string_view fileBytes);
 // What reading the file as its kind loses. A UTF-8 file: as FindLosses. UTF-16: lone
 // surrogates, which the UTF-8 conversion writes as U+FFFD, count as malformed (two bytes
 // each), and an odd length is cut short. The byte form loses nothing.
-Losses FindLoadLosses(std::string_view fileBytes);
+MDOTModule::Losses FindLoadLosses(std::string_view fileBytes);
 
 // A file without a byte-order mark that is well-formed UTF-8 and holds at least one
 // character beyond ASCII: it is read as the byte form all the same, but is most likely
@@ -56,6 +56,8 @@ class DisplayPieces {
   std::string Utf8Piece(std::size_t begin, std::size_t end) const;
   // The piece as readable text (U16toReadable of Piece); the byte form in one pass.
   std::string ReadablePiece(std::size_t begin, std::size_t end) const;
+  // Byte form only: whether its line ends are CR LF (a lone CR or LF is then a code).
+  bool crlfLineEnds() const { return crlfFile_; }
 
  private:
   std::string_view bytes_;

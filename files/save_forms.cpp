@@ -80,8 +80,9 @@ FormEncoder::FormEncoder(const SaveOptions& options) {
   tail_ = std::string(kBlockEnd) + after;
 }
 
-void FormEncoder::AppendPiece(std::string_view piece, std::string& out) const {
-  MDOTModule::AppendU8toForm(piece, spec_, out);
+void FormEncoder::AppendPiece(std::string_view piece, std::string& out,
+                              MDOTModule::Dropped* dropped) const {
+  MDOTModule::AppendU8toForm(piece, spec_, out, dropped);
 }
 
 std::string FormEncoder::Piece(std::string_view piece) const {
@@ -101,13 +102,14 @@ std::size_t FormEncoder::PieceInto(std::string_view piece, char* out,
   return MDOTModule::U8toFormInto(piece, spec_, out, dropped);
 }
 
-std::string FormBytes(const mamedot::Utf8Text& text, const SaveOptions& options) {
+std::string FormBytes(const mamedot::Utf8Text& text, const SaveOptions& options,
+                      MDOTModule::Dropped* dropped) {
   const FormEncoder encoder(options);
   std::string out;
   out.reserve(encoder.Head().size() + encoder.PieceBound(text.size()) + encoder.Tail().size());
   AdviseHugePages(out);
   out += encoder.Head();
-  encoder.AppendPiece(text.view(), out);
+  encoder.AppendPiece(text.view(), out, dropped);
   out += encoder.Tail();
   return out;
 }
@@ -125,63 +127,6 @@ std::string LineEndsToBreaks(std::string_view text) {
     }
   }
   return out;
-}
-
-Losses FindLosses(std::string_view text, std::size_t maxListed) {
-  return FindLosses(text, 0, text.size(), maxListed);
-}
-
-Losses FindLosses(std::string_view text, std::size_t from, std::size_t to, std::size_t maxListed) {
-  Losses result;
-  const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* const end = begin + to;
-  const auto* p = begin + from;
-  if (from == 0 && text.starts_with("\xEF\xBB\xBF")) p += 3;
-  while ((p = MDOTModule::SkipShowable(p, end)) < end) {
-    const mamedot::utf8::Step step = mamedot::utf8::Read(p, end);
-    if (!step.valid) {
-      if (result.malformedBytes == 0) result.firstMalformed = static_cast<std::uint64_t>(p - begin);
-      result.malformedBytes += step.length;
-    } else if (MDOTModule::DeviceCodesOf(step.codePoint).count == 0) {
-      ++result.leftOut.count;
-      if (result.leftOut.first.size() < maxListed) result.leftOut.first.push_back(step.codePoint);
-    }
-    p += step.length;
-  }
-  return result;
-}
-
-Losses LossesOfDropped(std::string_view text, const MDOTModule::Dropped& dropped,
-                       std::size_t maxListed) {
-  if (dropped.malformed) return FindLosses(text, maxListed);
-  Losses result;
-  if (dropped.characters == 0) return result;
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* const end = p + text.size();
-  result.leftOut.count = dropped.characters;
-  // The encoder drops a mark at the start too; a loss it is not.
-  if (text.starts_with("\xEF\xBB\xBF")) {
-    p += 3;
-    if (MDOTModule::DeviceCodesOf(0xFEFF).count == 0) --result.leftOut.count;
-  }
-  while (result.leftOut.first.size() < std::min<std::uint64_t>(maxListed, result.leftOut.count) &&
-         (p = MDOTModule::SkipShowable(p, end)) < end) {
-    const mamedot::utf8::Step step = mamedot::utf8::Read(p, end);
-    result.leftOut.first.push_back(step.codePoint);
-    p += step.length;
-  }
-  return result;
-}
-
-void AddLosses(Losses& sum, const Losses& next, std::size_t maxListed) {
-  sum.leftOut.count += next.leftOut.count;
-  for (char32_t c : next.leftOut.first) {
-    if (sum.leftOut.first.size() >= maxListed) break;
-    sum.leftOut.first.push_back(c);
-  }
-  if (sum.malformedBytes == 0) sum.firstMalformed = next.firstMalformed;
-  sum.malformedBytes += next.malformedBytes;
-  sum.cutShort = sum.cutShort || next.cutShort;
 }
 
 }  // namespace mamedot::files

@@ -41,8 +41,9 @@ class FormEncoder {
   const std::string& Head() const { return head_; }
   std::string Piece(const mamedot::Utf8Text& piece) const;
   std::string Piece(std::string_view piece) const;
-  // The piece's bytes appended to out.
-  void AppendPiece(std::string_view piece, std::string& out) const;
+  // The piece's bytes appended to out; where dropped is given, what the piece lost.
+  void AppendPiece(std::string_view piece, std::string& out,
+                   MDOTModule::Dropped* dropped = nullptr) const;
   // The piece's bytes written to out, which holds PieceBound(piece.size()) bytes; returns
   // how many were written. For callers that keep their own buffers and do not want them
   // cleared first.
@@ -58,38 +59,12 @@ class FormEncoder {
   std::string tail_;
 };
 
-// The bytes SaveMDOT writes for text in that form.
-std::string FormBytes(const mamedot::Utf8Text& text, const SaveOptions& options);
+// The bytes SaveMDOT writes for text in that form. Where dropped is given, it tells what
+// the encoding dropped (see U8toFormInto), so that no second pass need search for it.
+std::string FormBytes(const mamedot::Utf8Text& text, const SaveOptions& options,
+                      MDOTModule::Dropped* dropped = nullptr);
 
 // Every line end (CR LF, lone CR, lone LF) as "<BR />" and LF.
 std::string LineEndsToBreaks(std::string_view utf8Text);
-
-// Everything a conversion loses, each kind apart: characters the device cannot show,
-// bytes that are no well-formed text, and half a UTF-16 unit at the very end. Found
-// beside the conversion, never by it, so the conversion's output stays what it is.
-struct Losses {
-  MDOTModule::LeftOut leftOut;       // well-formed characters without a device code
-  std::uint64_t malformedBytes = 0;  // bytes that belong to no well-formed character
-  std::uint64_t firstMalformed = 0;  // byte offset of the first of them
-  bool cutShort = false;             // UTF-16 of odd length: the lone last byte is dropped
-  bool any() const { return leftOut.count > 0 || malformedBytes > 0 || cutShort; }
-};
-
-// What encoding a UTF-8 text loses. Counts as FindLeftOut does, except that malformed
-// pieces are not characters: their bytes go to malformedBytes (what encoding drops is
-// exactly these bytes and the left-out characters). Offsets count from the text's start,
-// its byte-order mark included.
-Losses FindLosses(std::string_view utf8Text, std::size_t maxListed = MDOTModule::kLeftOutListed);
-// The same for the piece [begin, end) of a text cut where NextCut allows, so that pieces
-// may be searched on several threads; offsets still count from the text's start.
-Losses FindLosses(std::string_view utf8Text, std::size_t begin, std::size_t end,
-                  std::size_t maxListed = MDOTModule::kLeftOutListed);
-// The losses of a whole text whose encoding dropped what `dropped` tells, without a
-// search where it needs none: nothing when nothing was dropped; when only characters
-// were, their count, and a search only as far as the first maxListed of them.
-Losses LossesOfDropped(std::string_view utf8Text, const MDOTModule::Dropped& dropped,
-                       std::size_t maxListed = MDOTModule::kLeftOutListed);
-// Adds what the next piece lost to what the pieces before it lost.
-void AddLosses(Losses& sum, const Losses& next, std::size_t maxListed = MDOTModule::kLeftOutListed);
 
 }  // namespace mamedot::files

@@ -10,8 +10,11 @@ SaveResult SaveTextToFile(const std::filesystem::path& file, const mamedot::Utf8
                           const SaveOptions& options) {
   SaveResult result;
   result.path = file.string();
-  const std::string bytes = FormBytes(text, options);
-  MDOTModule::LeftOut leftOut = MDOTModule::FindLeftOut(text.view());
+  // One pass: the encoder counts what it drops, and the text is searched only as far as
+  // the characters to name, as mamedot-conv does.
+  MDOTModule::Dropped dropped;
+  const std::string bytes = FormBytes(text, options, &dropped);
+  MDOTModule::LeftOut leftOut = MDOTModule::LeftOutOfDropped(text.view(), dropped);
   result.leftOutCount = leftOut.count;
   result.leftOut = std::move(leftOut.first);
   if (options.formType == kFormBytesCrLf || options.formType == kFormBytesLf)

@@ -20,6 +20,7 @@
 #include "core/mdot_module.h"
 #include "files/file_dialogs.h"
 #include "files/mdot_files.h"
+#include "files/scoped_override.h"
 #include "fonts/qt/register_fonts.h"
 #include "text_qt/text_bridge.h"
 
@@ -48,7 +49,8 @@ std::unique_ptr<TestWin> FreshWindow() {
 }
 
 double HandlerMillis(const QString& path, QString* finalText) {
-  mamedot::files::ScopedFileDialogs dialogs(
+  const mamedot::files::ScopedOverride<mamedot::files::FileDialogs> dialogs(
+      mamedot::files::CurrentFileDialogs(),
       {{}, [&](const QString&) { return std::optional(path); }});
   auto win = FreshWindow();
   QElapsedTimer timer;

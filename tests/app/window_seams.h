@@ -15,6 +15,7 @@
 #include "app/main_window.h"
 #include "app/messages.h"
 #include "files/file_dialogs.h"
+#include "files/scoped_override.h"
 
 namespace mamedot::apptest {
 
@@ -37,7 +38,8 @@ class SeamedWindow {
  public:
   SeamedWindow()
       : answer(dir.filePath("out")),
-        dialogs_(mamedot::files::FileDialogs{[this](const QString& type, const QString& name) {
+        dialogs_(mamedot::files::CurrentFileDialogs(),
+                 mamedot::files::FileDialogs{[this](const QString& type, const QString& name) {
                                                asked << type + "|" + name;
                                                return answer;
                                              },
@@ -46,7 +48,8 @@ class SeamedWindow {
                                                beforeOpen();
                                                return answer;
                                              }}),
-        shower_([this](QWidget*, const QString& text) { messages << text; }),
+        shower_(mamedot::app::CurrentMessageShower(),
+                [this](QWidget*, const QString& text) { messages << text; }),
         win(std::make_unique<TestWin>()) {}
 
   QTemporaryDir dir;
@@ -56,8 +59,8 @@ class SeamedWindow {
   std::function<void()> beforeOpen = [] {};
 
  private:
-  mamedot::files::ScopedFileDialogs dialogs_;
-  mamedot::app::ScopedMessageShower shower_;
+  mamedot::files::ScopedOverride<mamedot::files::FileDialogs> dialogs_;
+  mamedot::files::ScopedOverride<mamedot::app::MessageShower> shower_;
 
  public:
   std::unique_ptr<TestWin> win;

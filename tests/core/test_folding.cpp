@@ -1,8 +1,8 @@
-#include "core_test_util.h"
+#include "tests/test_util.h"
 
 #include <set>
 
-using namespace mamedot::coretest;
+using namespace mamedot::testutil;
 using MDOTModule::ZenToHanU8;
 
 namespace {

@@ -1,10 +1,10 @@
 #include <vector>
 
 #include "core/utf8.h"
-#include "core_test_util.h"
 #include "form_reference.h"
+#include "tests/test_util.h"
 
-using namespace mamedot::coretest;
+using namespace mamedot::testutil;
 using mamedot::cpu::Isa;
 using MDOTModule::CodeWidth;
 using MDOTModule::FormSpec;

@@ -1,7 +1,7 @@
 #include "core/readable.h"
-#include "core_test_util.h"
+#include "tests/test_util.h"
 
-using namespace mamedot::coretest;
+using namespace mamedot::testutil;
 using MDOTModule::U16toReadable;
 
 namespace {

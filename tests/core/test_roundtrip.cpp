@@ -1,6 +1,6 @@
-#include "core_test_util.h"
+#include "tests/test_util.h"
 
-using namespace mamedot::coretest;
+using namespace mamedot::testutil;
 using MDOTModule::U16toU8;
 using MDOTModule::U8toMDOT;
 

@@ -2,9 +2,9 @@
 
 #include "core/cpu_features.h"
 #include "core/transforms.h"
-#include "core_test_util.h"
+#include "tests/test_util.h"
 
-using namespace mamedot::coretest;
+using namespace mamedot::testutil;
 using MDOTModule::toASCspace;
 using MDOTModule::U16toASCII;
 using MDOTModule::U16toU8;

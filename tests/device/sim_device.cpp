@@ -412,6 +412,10 @@ SimDevice::SimDevice(Options options) : frame_(options.frame), model_(std::move(
     throw std::runtime_error("openpty failed");
   slavePath_ = name;
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  // Programs a test starts must not hold the device's end: a pulled cable would not hang
+  // up while they keep it open.
+  fcntl(master_, F_SETFD, FD_CLOEXEC);
+  fcntl(slave_, F_SETFD, FD_CLOEXEC);
   thread_ = std::thread(&SimDevice::Run, this);
 }
 

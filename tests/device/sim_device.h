@@ -144,6 +144,7 @@ class SimDevice {
   std::string CursorLine() const { return Locked(&DeviceModel::CursorLine); }
   std::size_t Dropped() const { return Locked(&DeviceModel::Dropped); }
   std::size_t MostKeysHeld() const { return Locked(&DeviceModel::MostKeysHeld); }
+  std::size_t KeysHeld() const { return Locked(&DeviceModel::KeysHeld); }
   std::vector<int> Saved() const { return Locked(&DeviceModel::Saved); }
   std::string ScreenMemory() const { return Locked(&DeviceModel::ScreenMemory); }
   std::pair<int, int> Cursor() const { return Locked(&DeviceModel::Cursor); }

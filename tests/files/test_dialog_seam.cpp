@@ -3,10 +3,12 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "files/file_dialogs.h"
 #include "files/mdot_files.h"
-#include "files_test_util.h"
+#include "files/scoped_override.h"
+#include "tests/test_util.h"
 
-using namespace mamedot::filestest;
+using namespace mamedot::testutil;
 using namespace mamedot::files;
 
 namespace {
@@ -16,12 +18,13 @@ class DialogSeam : public FilesTest {};
 TEST_F(DialogSeam, SaveAsksWithTheFilterAndTheProposedName) {
   const QString chosen = QString::fromStdString((dir_ / "Chosen.TXT").string());
   QString askedType, askedName;
-  const ScopedFileDialogs dialogs({[&](const QString& type, const QString& name) {
-                                     askedType = type;
-                                     askedName = name;
-                                     return std::optional<QString>(chosen);
-                                   },
-                                   {}});
+  const ScopedOverride<FileDialogs> dialogs(CurrentFileDialogs(),
+                                            {[&](const QString& type, const QString& name) {
+                                               askedType = type;
+                                               askedName = name;
+                                               return std::optional<QString>(chosen);
+                                             },
+                                             {}});
   const SaveResult result = SaveMDOT(QString(), QStringLiteral("Aガ"), "HTML", 0, false, 0);
   ASSERT_TRUE(result.ok()) << result.reason.error;
   EXPECT_EQ(askedType, "HTML");
@@ -31,15 +34,16 @@ TEST_F(DialogSeam, SaveAsksWithTheFilterAndTheProposedName) {
 
 TEST_F(DialogSeam, CancelledDialogsTouchNothing) {
   int asked = 0;
-  const ScopedFileDialogs dialogs({[&](const QString&, const QString&) {
-                                     ++asked;
-                                     return std::optional<QString>();
-                                   },
-                                   [&](const QString& type) {
-                                     ++asked;
-                                     EXPECT_EQ(type, "TXT");
-                                     return std::optional<QString>();
-                                   }});
+  const ScopedOverride<FileDialogs> dialogs(CurrentFileDialogs(),
+                                            {[&](const QString&, const QString&) {
+                                               ++asked;
+                                               return std::optional<QString>();
+                                             },
+                                             [&](const QString& type) {
+                                               ++asked;
+                                               EXPECT_EQ(type, "TXT");
+                                               return std::optional<QString>();
+                                             }});
   const SaveResult save = SaveMDOT(QString(), "A", "TXT", 1, false, 0);
   EXPECT_EQ(save.status, FileStatus::Cancelled);
   const LoadResult load = LoadMDOT();
@@ -50,14 +54,15 @@ TEST_F(DialogSeam, CancelledDialogsTouchNothing) {
 }
 
 TEST_F(DialogSeam, GivenFileNeedsNoDialog) {
-  const ScopedFileDialogs dialogs({[](const QString&, const QString&) {
-                                     ADD_FAILURE() << "no dialog expected";
-                                     return std::optional<QString>();
-                                   },
-                                   [](const QString&) {
-                                     ADD_FAILURE() << "no dialog expected";
-                                     return std::optional<QString>();
-                                   }});
+  const ScopedOverride<FileDialogs> dialogs(CurrentFileDialogs(),
+                                            {[](const QString&, const QString&) {
+                                               ADD_FAILURE() << "no dialog expected";
+                                               return std::optional<QString>();
+                                             },
+                                             [](const QString&) {
+                                               ADD_FAILURE() << "no dialog expected";
+                                               return std::optional<QString>();
+                                             }});
   const QString file = QString::fromStdString((dir_ / "x.TXT").string());
   ASSERT_TRUE(SaveMDOT(file, QStringLiteral("ｱ"), "TXT", 1, false, 0).ok());
   const LoadResult load = LoadMDOT(file);

@@ -8,9 +8,9 @@
 #include "files/file_io.h"
 #include "files/file_types.h"
 #include "files/save_load.h"
-#include "files_test_util.h"
+#include "tests/test_util.h"
 
-using namespace mamedot::filestest;
+using namespace mamedot::testutil;
 using namespace mamedot::files;
 
 namespace {

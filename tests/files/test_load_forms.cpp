@@ -2,9 +2,9 @@
 
 #include "core/readable.h"
 #include "files/load_forms.h"
-#include "files_test_util.h"
+#include "tests/test_util.h"
 
-using namespace mamedot::filestest;
+using namespace mamedot::testutil;
 using namespace mamedot::files;
 
 namespace {

@@ -8,10 +8,14 @@
 #include "files/left_out_words.h"
 #include "files/load_forms.h"
 #include "files/save_forms.h"
-#include "files_test_util.h"
+#include "tests/test_util.h"
 
-using namespace mamedot::filestest;
+using namespace mamedot::testutil;
 using namespace mamedot::files;
+using MDOTModule::AddLosses;
+using MDOTModule::FindLosses;
+using MDOTModule::Losses;
+using MDOTModule::LossesOfDropped;
 
 namespace {
 
@@ -156,6 +160,16 @@ TEST_F(LossesTest, WindowsFindWhatOneByOneFinds) {
       p += step.length;
     }
     ASSERT_EQ(MDOTModule::FindLeftOut(text).count, want.leftOut.count + pieces) << round;
+    // What a save reports from the encoder's count, in every form, is what the search
+    // finds.
+    const MDOTModule::LeftOut searched = MDOTModule::FindLeftOut(text);
+    for (int form = 0; form <= 4; ++form) {
+      MDOTModule::Dropped dropped;
+      (void)FormBytes(mamedot::Utf8Text(text), {form, round % 2 == 0, 0}, &dropped);
+      const MDOTModule::LeftOut saved = MDOTModule::LeftOutOfDropped(text, dropped);
+      ASSERT_EQ(saved.count, searched.count) << round << " form " << form;
+      ASSERT_EQ(saved.first, searched.first) << round << " form " << form;
+    }
   }
 }
 

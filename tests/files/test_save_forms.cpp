@@ -4,10 +4,10 @@
 #include "core/text_cuts.h"
 #include "files/page_templates.h"
 #include "files/save_forms.h"
-#include "files_test_util.h"
 #include "mamedot/settings.h"
+#include "tests/test_util.h"
 
-using namespace mamedot::filestest;
+using namespace mamedot::testutil;
 using namespace mamedot::files;
 using MDOTModule::FindLeftOut;
 using MDOTModule::LeftOut;

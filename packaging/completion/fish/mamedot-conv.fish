@@ -28,7 +28,9 @@ complete -c mamedot-conv -n "__fish_seen_subcommand_from font" -l web -x -a '(__
 complete -c mamedot-conv -n "__fish_seen_subcommand_from check send" -l program-size -x -d "The device's program area in bytes"
 
 # The device shows up as a USB serial adapter, or as a UART on a board.
-complete -c mamedot-conv -n "__fish_seen_subcommand_from send receive console" -l port -x -a '(path filter /dev/tty[A-Z]* /dev/serial/by-id/* 2>/dev/null)' -d 'The serial port'
+complete -c mamedot-conv -n "__fish_seen_subcommand_from send receive console" -l port -x -a '(path filter /dev/tty[A-Z]* /dev/serial/by-id/* 2>/dev/null)' -d 'The serial port; for send and receive, again for each more device'
+complete -c mamedot-conv -n "__fish_seen_subcommand_from send receive" -l ports -x -d 'Every port a pattern matches, such as /dev/ttyUSB*'
+complete -c mamedot-conv -n "__fish_seen_subcommand_from receive" -l force -d 'Replace the files already in the folder'
 complete -c mamedot-conv -n "__fish_seen_subcommand_from send receive console" -l baud -x -a '115200 57600 38400 19200 9600' -d 'The serial speed, 8N1'
 complete -c mamedot-conv -n "__fish_seen_subcommand_from send receive" -l echo -x -a 'auto on off' -d 'Whether the device echoes typed keys'
 complete -c mamedot-conv -n "__fish_seen_subcommand_from send" -l pace-ms -x -d 'A fixed pace of one key every N ms'

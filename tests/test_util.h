@@ -1,11 +1,18 @@
-// Helpers shared by the core tests: byte literals, UTF-8 literals, and the reference
-// model, which follows the slow textbook algorithm (a search over 256 entries per
-// character, one replacement pass per folding pair) that the fast core must equal.
+// Helpers shared by the tests of the core and of the file work: byte and UTF-8 literals,
+// hex for messages, files read and written whole, a scratch folder per test, and the
+// reference model of the encoder, which follows the slow textbook algorithm (a search
+// over 256 entries per character, one replacement pass per folding pair) that the fast
+// core must equal.
 #pragma once
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
@@ -13,7 +20,7 @@
 #include "core/mdot_module.h"
 #include "core/utf8.h"
 
-namespace mamedot::coretest {
+namespace mamedot::testutil {
 
 inline std::string Bytes(std::initializer_list<unsigned> bytes) {
   std::string s;
@@ -125,4 +132,37 @@ inline std::string RandomText(std::mt19937& rng, std::size_t chars, bool malform
   return out;
 }
 
-}  // namespace mamedot::coretest
+inline std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteAll(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+#ifdef MAMEDOT_TEST_DATA
+// A file of tests/data, whose folder the build passes in.
+inline std::filesystem::path Fixture(const std::string& name) {
+  return std::filesystem::path(MAMEDOT_TEST_DATA) / name;
+}
+#endif
+
+// Initialises the core and gives each test an empty folder of its own.
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MDOTModule::Init();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("mamedot-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+            std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::filesystem::path dir_;
+};
+
+}  // namespace mamedot::testutil
