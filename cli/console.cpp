@@ -13,18 +13,18 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <iostream>
-#include <optional>
 #include <string>
 
 #include "command.h"
 #include "data/editions.h"
 #include "device/console_session.h"
 #include "device/screen_model.h"
+#include "device/send_options.h"
 #include "options.h"
+#include "quote.h"
 #include "streams.h"
 #include "terminal_keys.h"
 
@@ -48,15 +48,6 @@ std::int64_t NowUs() {
   return std::chrono::duration_cast<std::chrono::microseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
-}
-
-std::optional<long> Number(std::string_view text, long smallest, long largest) {
-  long value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < smallest ||
-      value > largest)
-    return std::nullopt;
-  return value;
 }
 
 speed_t SpeedOf(long baud) {
@@ -398,35 +389,27 @@ int Run(const ConsoleOptions& options) {
 
 int RunConsole(const Parsed& args) {
   ConsoleOptions options;
+  // The rate and the frame as send and receive take them.
+  dev::SendOptions serial;
   for (const Given& option : args.options) {
-    const std::string_view value = option.value;
     std::string problem;
     if (option.name == "port") {
-      options.port = value;
-    } else if (option.name == "baud") {
-      const auto b = Number(value, 1, 4'000'000);
-      if (!b || (*b != 115200 && *b != 57600 && *b != 38400 && *b != 19200 && *b != 9600))
-        problem = "baud must be 115200, 57600, 38400, 19200 or 9600, not '" + option.value + "'";
-      else
-        options.baud = *b;
+      options.port = option.value;
+    } else if (option.name == "baud" || option.name == "frame-us") {
+      dev::TakeSendOption(option.name, option.value, serial, problem, Quoted);
     } else if (option.name == "edition") {
-      const auto e = Number(value, 0, 4);
-      if (!e)
-        problem = "edition must be 0 to 4, not '" + option.value + "'";
-      else
-        options.edition = *e;
-    } else if (option.name == "frame-us") {
-      const auto f = Number(value, 100, 1'000'000);
-      if (!f)
-        problem = "frame must be 100 to 1000000 us, not '" + option.value + "'";
-      else
-        options.frameUs = *f;
+      const bool digit =
+          option.value.size() == 1 && option.value[0] >= '0' && option.value[0] <= '4';
+      if (!digit) problem = "edition must be 0 to 4, not " + Quoted(option.value);
+      options.edition = digit ? option.value[0] - '0' : 0;
     } else if (option.name == "dump-screen") {
-      options.dumpScreen = value;
+      options.dumpScreen = option.value;
     }
     if (!problem.empty()) return UsageError(problem);
   }
   if (options.port.empty()) return UsageError("console needs --port PORT");
+  options.baud = serial.baud;
+  options.frameUs = serial.frameUs;
   return Run(options);
 }
 

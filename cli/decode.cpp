@@ -6,6 +6,7 @@
 
 #include "command.h"
 #include "core/mdot_module.h"
+#include "core/readable.h"
 #include "files/load_forms.h"
 #include "losses.h"
 #include "options.h"
@@ -43,7 +44,15 @@ int RunDecode(const Parsed& args) {
   Output output;
   if (!output.Open(out)) return kExitFileError;
 
+  const bool byteForm = pieces.kind() == mamedot::files::FileKind::ByteForm;
   const auto decodePiece = [&](std::size_t begin, std::size_t end) -> PieceBytes {
+    if (readable && byteForm) {
+      // Straight into the piece's buffer, which nothing clears first.
+      PieceBytes text = PieceBytes::Uninitialised(MDOTModule::ReadableBound(end - begin));
+      text.SetSize(MDOTModule::ReadableOfByteFormInto(bytes.substr(begin, end - begin),
+                                                      pieces.crlfLineEnds(), text.data()));
+      return text;
+    }
     if (readable) return pieces.ReadablePiece(begin, end);
     return pieces.Utf8Piece(begin, end);
   };

@@ -2,6 +2,7 @@
 // katakana wherever a device code has one, the display form only where it has none.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,11 @@ mamedot::Utf8Text U16toReadable(const mamedot::Utf16Text& text);
 // crlfLineEnds (the file has CR LF somewhere, and a lone CR or LF is then a device code),
 // else LF. bytes must not end between a CR and its LF.
 void AppendReadableOfByteForm(std::string_view bytes, bool crlfLineEnds, std::string& out);
+// The same into out, which holds at least ReadableBound(bytes.size()) bytes (nothing
+// cleared first); the length written.
+std::size_t ReadableOfByteFormInto(std::string_view bytes, bool crlfLineEnds, char* out);
+// At most three bytes a code, and room for the last code's four-byte store.
+constexpr std::size_t ReadableBound(std::size_t codes) { return 3 * codes + 4; }
 
 // The unit a device code is written as in readable text.
 constexpr char16_t ReadableUnit(unsigned code) {

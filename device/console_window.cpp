@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -21,6 +20,7 @@
 
 #include "data/editions.h"
 #include "data/glyph_data.h"
+#include "files/file_dialogs.h"
 #include "reasons/reason_text.h"
 
 namespace mamedot::device {
@@ -40,6 +40,7 @@ QString PortWords(Reason reason, const QString& port, const QString& detail) {
 
 constexpr int kBauds[] = {115200, 57600, 38400, 19200, 9600};
 constexpr int kNoteShownMs = 4000;
+constexpr int kStatusLines = 3;
 // The device's video: white glyphs on black.
 constexpr QRgb kInk = 0xFFFFFFFF;
 constexpr QRgb kPaper = 0xFF000000;
@@ -224,6 +225,10 @@ void ConsoleWindow::BuildControls() {
   ScreenCV = new ConsoleScreen(this);
   StatusLV = Named(new QLabel(this), "StatusLV");
   StatusLV->setWordWrap(true);
+  // Room for the mode, a note on the serial mode and one on what typing left out, kept
+  // whatever it says, so that the screen's scale never jumps with the status.
+  StatusLV->setFixedHeight(StatusLV->fontMetrics().lineSpacing() * kStatusLines);
+  StatusLV->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   auto* top = new QHBoxLayout;
   top->addWidget(Named(new QLabel(tr("Port"), this), "PortLV"));
@@ -344,9 +349,10 @@ void ConsoleWindow::CopyPB_Action() {
 }
 
 void ConsoleWindow::SavePB_Action() {
-  const QString file = QFileDialog::getSaveFileName(
-      this, tr("Save screen as PNG"), QStringLiteral("screen.png"), tr("PNG pictures (*.png)"));
-  if (file.isEmpty()) return;
+  const std::optional<QString> chosen = files::AskSavePathFor(
+      this, tr("Save screen as PNG"), tr("PNG pictures (*.png)"), QStringLiteral("screen.png"));
+  if (!chosen) return;
+  const QString file = *chosen;
   if (!ScreenCV->Picture().save(file, "PNG"))
     QMessageBox::warning(this, tr("Save screen as PNG"), tr("Cannot write %1.").arg(file));
 }

@@ -86,11 +86,12 @@ void FitColumns(QFileDialog& dialog) {
 }
 
 // An absolute start folder keeps QFileDialog from reusing the folder of its last use.
-std::optional<QString> RunDialog(QFileDialog::AcceptMode mode, const QString& fileTypeName,
-                                 const QString& proposedName) {
+std::optional<QString> RunDialog(QFileDialog::AcceptMode mode, const QString& filter,
+                                 const QString& proposedName, QWidget* parent = nullptr,
+                                 const QString& caption = QString()) {
   ForgetDialogState();
-  QFileDialog dialog(QApplication::activeWindow(), QString(), QDir::currentPath(),
-                     DialogFilterOf(fileTypeName));
+  QFileDialog dialog(parent != nullptr ? parent : QApplication::activeWindow(), caption,
+                     QDir::currentPath(), filter);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
                                                      : QFileDialog::ExistingFile);
@@ -105,10 +106,10 @@ std::optional<QString> RunDialog(QFileDialog::AcceptMode mode, const QString& fi
 FileDialogs StandardFileDialogs() {
   FileDialogs dialogs;
   dialogs.savePath = [](const QString& fileTypeName, const QString& proposedName) {
-    return RunDialog(QFileDialog::AcceptSave, fileTypeName, proposedName);
+    return RunDialog(QFileDialog::AcceptSave, DialogFilterOf(fileTypeName), proposedName);
   };
   dialogs.openPath = [](const QString& fileTypeName) {
-    return RunDialog(QFileDialog::AcceptOpen, fileTypeName, QString());
+    return RunDialog(QFileDialog::AcceptOpen, DialogFilterOf(fileTypeName), QString());
   };
   return dialogs;
 }
@@ -125,6 +126,11 @@ std::optional<QString> AskOpenPath(const QString& fileTypeName) {
   const FileDialogs& dialogs = Current();
   if (!dialogs.openPath) return StandardFileDialogs().openPath(fileTypeName);
   return dialogs.openPath(fileTypeName);
+}
+
+std::optional<QString> AskSavePathFor(QWidget* parent, const QString& caption,
+                                      const QString& filter, const QString& proposedName) {
+  return RunDialog(QFileDialog::AcceptSave, filter, proposedName, parent, caption);
 }
 
 }  // namespace mamedot::files

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -26,6 +27,11 @@ FileDialogs& CurrentFileDialogs();
 
 std::optional<QString> AskSavePath(const QString& fileTypeName, const QString& proposedName);
 std::optional<QString> AskOpenPath(const QString& fileTypeName);
+
+// Qt's save dialog as the standard ones open it (nothing remembered, columns whole), for a
+// file that is not one of the file types: filter as QFileDialog takes it ("PNG (*.png)").
+std::optional<QString> AskSavePathFor(QWidget* parent, const QString& caption,
+                                      const QString& filter, const QString& proposedName);
 
 // "TXT (*.TXT *.txt)" for the record named "TXT".
 QString DialogFilterOf(const QString& fileTypeName);

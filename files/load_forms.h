@@ -56,6 +56,8 @@ class DisplayPieces {
   std::string Utf8Piece(std::size_t begin, std::size_t end) const;
   // The piece as readable text (U16toReadable of Piece); the byte form in one pass.
   std::string ReadablePiece(std::size_t begin, std::size_t end) const;
+  // Byte form only: whether its line ends are CR LF (a lone CR or LF is then a code).
+  bool crlfLineEnds() const { return crlfFile_; }
 
  private:
   std::string_view bytes_;
