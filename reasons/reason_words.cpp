@@ -155,6 +155,45 @@ constexpr Row kRows[] = {
      QT_TRANSLATE_NOOP("mamedot::reasons",
                        "Cannot open the port %1: %2. Another program is using it (a terminal, "
                        "another sender): close that program, then try again.")},
+    // The same in a few words, for a list of several devices.
+    {Kind::DeviceShort, Dev(Reason::Stopped),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "stopped after line %1 of %2")},
+    {Kind::DeviceShort, Dev(Reason::PortNotOpened),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "the port could not be opened: %1")},
+    {Kind::DeviceShort, Dev(Reason::PortFailed),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "the port was lost")},
+    {Kind::DeviceShort, Dev(Reason::NotAtPrompt),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "was not at its prompt")},
+    {Kind::DeviceShort, Dev(Reason::NoAnswerAtPrompt),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "did not answer at its prompt")},
+    {Kind::DeviceShort, Dev(Reason::KeepsPrinting),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "kept printing through ESC")},
+    {Kind::DeviceShort, Dev(Reason::LineRefused),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "refused line %1")},
+    {Kind::DeviceShort, Dev(Reason::AnsweredAfterLines),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "answered an error after the last line")},
+    {Kind::DeviceShort, Dev(Reason::AnsweredList),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "answered an error to LIST")},
+    {Kind::DeviceShort, Dev(Reason::NoAnswerAfterLines),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "did not answer after the last line")},
+    {Kind::DeviceShort, Dev(Reason::ListUnfinished),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "did not finish LIST")},
+    {Kind::DeviceShort, Dev(Reason::EchoStopped),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "stopped echoing at line %1")},
+    {Kind::DeviceShort, Dev(Reason::ListDiffers),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "holds another program")},
+    {Kind::DeviceShort, Dev(Reason::SaveRefused),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "did not save")},
+    {Kind::DeviceShort, Dev(Reason::NoAnswerToSave),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "did not answer SAVE")},
+    {Kind::DeviceShort, Dev(Reason::TookTooLong),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "took too long")},
+    {Kind::DeviceShortPart, static_cast<int>(ShortPart::StoppedReceiving),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "stopped")},
+    {Kind::DeviceShortPart, static_cast<int>(ShortPart::PortLostMidLines),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "the port was lost after line %1")},
+    {Kind::DeviceShortPart, static_cast<int>(ShortPart::RefusedSomeLine),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "refused a line")},
     // What the system said.
     {Kind::SystemError, EACCES, QT_TRANSLATE_NOOP("mamedot::reasons", "Permission denied")},
     {Kind::SystemError, EPERM, QT_TRANSLATE_NOOP("mamedot::reasons", "Operation not permitted")},
@@ -342,6 +381,50 @@ Words WordsOf(const device::Outcome& o) {
   if (o.sending && o.midLines)
     return Text(Kind::DevicePart, Part(DevicePart::Joined), {std::move(words), reached});
   return words;
+}
+
+Words ShortWordsOf(const device::Outcome& o) {
+  const auto text = [](Reason reason, std::vector<Words> args) {
+    return Text(Kind::DeviceShort, Dev(reason), std::move(args));
+  };
+  const auto part = [](ShortPart which, std::vector<Words> args) {
+    return Text(Kind::DeviceShortPart, static_cast<int>(which), std::move(args));
+  };
+  switch (o.reason) {
+    case Reason::Sent:
+    case Reason::SentAndSaved:
+    case Reason::SentUnverified:
+    case Reason::SentUnconfirmed:
+    case Reason::Received: return Value({});
+    case Reason::Stopped:
+      if (!o.sending) return part(ShortPart::StoppedReceiving, {});
+      return text(o.reason, {Number(o.linesHeld), Number(o.lineCount)});
+    case Reason::UnsupportedBaud:
+    case Reason::PaceTooFast: return WordsOf(o);  // short already
+    case Reason::PortNotOpened: return text(o.reason, {PortDetail(o.detail)});
+    case Reason::PortFailed:
+      if (o.sending && o.midLines) return part(ShortPart::PortLostMidLines, {Number(o.linesHeld)});
+      return text(o.reason, {});
+    case Reason::LineRefused:
+      if (o.line == 0) return part(ShortPart::RefusedSomeLine, {});
+      return text(o.reason, {Number(o.line)});
+    case Reason::EchoStopped: return text(o.reason, {Number(o.line)});
+    case Reason::ListMissing:
+    case Reason::ListUnsent:
+    case Reason::ListMoved:
+    case Reason::ListDiffers: return text(Reason::ListDiffers, {});
+    case Reason::NotAtPrompt:
+    case Reason::NoAnswerAtPrompt:
+    case Reason::KeepsPrinting:
+    case Reason::AnsweredAfterLines:
+    case Reason::AnsweredList:
+    case Reason::NoAnswerAfterLines:
+    case Reason::ListUnfinished:
+    case Reason::SaveRefused:
+    case Reason::NoAnswerToSave:
+    case Reason::TookTooLong: return text(o.reason, {});
+  }
+  return Value({});
 }
 
 std::string English(const Words& words) {

@@ -156,28 +156,31 @@ class ReasonWordsTest : public QObject {
     }
   }
 
-  // Every way a send or a receive ends, in both languages; between them they use every
-  // text of the table's device rows.
+  // Every way a send or a receive ends, in full and in few words, in both languages; between
+  // them they use every text of the table's device rows.
   void everyOutcome() {
     std::set<std::string> used;
     for (const mamedot::device::Outcome& outcome : EveryOutcome()) {
-      const reasons::Words words = reasons::WordsOf(outcome);
-      CollectTexts(words, used);
-      QVERIFY(mamedot::InstallTranslations(QLocale::c()).isEmpty());
-      const QString english = reasons::Translated(words);
-      QCOMPARE(english, QString::fromStdString(reasons::English(words)));
-      QVERIFY2(!english.contains(QRegularExpression(QStringLiteral("%[1-9]"))),
-               qPrintable(english));
-      QCOMPARE(mamedot::InstallTranslations(QLocale(QLocale::Japanese, QLocale::Japan)), U("ja"));
-      const QString japanese = reasons::Translated(words);
-      QVERIFY2(japanese != english, qPrintable(english));
-      const QRegularExpressionMatch found = kAsciiSentence.match(japanese);
-      QVERIFY2(!found.hasMatch(),
-               qPrintable(U("English “%1” in: %2").arg(found.captured(), japanese)));
-      QVERIFY2(!japanese.contains(QRegularExpression(QStringLiteral("%[1-9]"))),
-               qPrintable(japanese));
-      QVERIFY2(japanese.contains(U("/dev/ttyUSB0")) || !english.contains(U("/dev/ttyUSB0")),
-               qPrintable(japanese));
+      for (const reasons::Words& words :
+           {reasons::WordsOf(outcome), reasons::ShortWordsOf(outcome)}) {
+        CollectTexts(words, used);
+        QVERIFY(mamedot::InstallTranslations(QLocale::c()).isEmpty());
+        const QString english = reasons::Translated(words);
+        QCOMPARE(english, QString::fromStdString(reasons::English(words)));
+        QVERIFY2(!english.contains(QRegularExpression(QStringLiteral("%[1-9]"))),
+                 qPrintable(english));
+        if (english.isEmpty()) continue;  // a send or a receive that went well, in few words
+        QCOMPARE(mamedot::InstallTranslations(QLocale(QLocale::Japanese, QLocale::Japan)), U("ja"));
+        const QString japanese = reasons::Translated(words);
+        QVERIFY2(japanese != english, qPrintable(english));
+        const QRegularExpressionMatch found = kAsciiSentence.match(japanese);
+        QVERIFY2(!found.hasMatch(),
+                 qPrintable(U("English “%1” in: %2").arg(found.captured(), japanese)));
+        QVERIFY2(!japanese.contains(QRegularExpression(QStringLiteral("%[1-9]"))),
+                 qPrintable(japanese));
+        QVERIFY2(japanese.contains(U("/dev/ttyUSB0")) || !english.contains(U("/dev/ttyUSB0")),
+                 qPrintable(japanese));
+      }
     }
     for (const reasons::Row& row : reasons::AllRows()) {
       if (!OfFiles(row)) QVERIFY2(used.count(row.english) == 1, row.english);
