@@ -333,10 +333,6 @@
         <translation>IchigoJam に送る</translation>
     </message>
     <message>
-        <source>Refresh</source>
-        <translation>更新</translation>
-    </message>
-    <message>
         <source>4 KiB</source>
         <translation>4 KiB</translation>
     </message>
@@ -495,6 +491,101 @@
     <message>
         <source>Program</source>
         <translation>プログラム</translation>
+    </message>
+    <message numerus="yes">
+        <source>Sending to %n devices...</source>
+        <translation>
+            <numerusform>%n 台に送っています…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Receiving from %n devices...</source>
+        <translation>
+            <numerusform>%n 台から受け取っています…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Folder for the devices&apos; programs</source>
+        <translation>本体のプログラムを入れるフォルダー</translation>
+    </message>
+    <message>
+        <source>The folder %1 already holds %2. Replace them with the devices&apos; programs?</source>
+        <translation>フォルダー %1 にはもう %2 があります。本体のプログラムで置き換えますか？</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>%1 Written to %2.</source>
+        <translation>%1 %2 に書きました。</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation>%1 を書けませんでした：%2</translation>
+    </message>
+</context>
+<context>
+    <name>mamedot::device::PortChooser</name>
+    <message>
+        <source>serial %1</source>
+        <translation>シリアル番号 %1</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>USB adapter</source>
+        <translation>USB アダプター</translation>
+    </message>
+    <message>
+        <source>USB: %1</source>
+        <translation>USB：%1</translation>
+    </message>
+    <message>
+        <source>serial port of this computer</source>
+        <translation>このコンピューターのシリアルポート</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>ポート</translation>
+    </message>
+    <message>
+        <source>Adapter</source>
+        <translation>アダプター</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>進み具合</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>結果</translation>
+    </message>
+    <message>
+        <source>No serial port was found. Connect the device to this computer with its USB serial cable (or a USB serial adapter on its TX, RX and GND pins), switch it on, then press Refresh.</source>
+        <translation>シリアルポートが見つかりません。本体をこのコンピューターに USB シリアルケーブルでつなぐか（または USB シリアルアダプターを本体の TX・RX・GND のピンにつなぎ）、本体の電源を入れてから「更新」を押してください。</translation>
+    </message>
+    <message>
+        <source>Another port by its path, such as /dev/pts/3</source>
+        <translation>ほかのポートをパスで（例：/dev/pts/3）</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>added by its path</source>
+        <translation>パスで追加</translation>
+    </message>
+    <message>
+        <source>%1 of %2 lines</source>
+        <translation>%2 行中 %1 行</translation>
     </message>
 </context>
 <context>
