@@ -565,7 +565,7 @@
     </message>
     <message>
         <source>No serial port was found. Connect the device to this computer with its USB serial cable (or a USB serial adapter on its TX, RX and GND pins), switch it on, then press Refresh.</source>
-        <translation>シリアルポートが見つかりません。本体をこのコンピューターに USB シリアルケーブルでつなぐか（または USB シリアルアダプターを本体の TX・RX・GND のピンにつなぎ）、本体の電源を入れてから「更新」を押してください。</translation>
+        <translation>シリアルポートが見つかりません。IchigoJam をこのコンピューターに USB シリアルケーブルでつなぎ（または IchigoJam の TX・RX・GND のピンに USB シリアルアダプターをつなぎ）、電源を入れてから「更新」を押してください。</translation>
     </message>
     <message>
         <source>Another port by its path, such as /dev/pts/3</source>
