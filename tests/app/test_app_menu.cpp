@@ -91,8 +91,8 @@ class MenuTest : public QObject {
     auto* window = win_->findChild<mamedot::device::DeviceSendWindow*>();
     QVERIFY(window && window->isVisible() && window->Receiving());
     window->SetFrameUs(1000);
-    window->findChild<QComboBox*>(QStringLiteral("PortPM"))
-        ->setCurrentText(QString::fromStdString(device.SlavePath()));
+    window->findChild<QLineEdit*>(QStringLiteral("PortTF"))
+        ->setText(QString::fromStdString(device.SlavePath()));
     QSignalSpy received(window, &mamedot::device::DeviceSendWindow::programReceived);
     window->findChild<QPushButton*>(QStringLiteral("ReceivePB"))->click();
     QVERIFY(received.wait(5000));
