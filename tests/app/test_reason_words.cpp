@@ -13,6 +13,7 @@
 
 #include "app/main_window.h"
 #include "app_test_util.h"
+#include "device/device_rules.h"
 #include "reasons/reason_text.h"
 #include "reasons/reason_words.h"
 #include "translations/translations.h"
@@ -183,7 +184,30 @@ class ReasonWordsTest : public QObject {
       }
     }
     for (const reasons::Row& row : reasons::AllRows()) {
-      if (!OfFiles(row)) QVERIFY2(used.count(row.english) == 1, row.english);
+      if (!OfFiles(row) && row.kind != reasons::Kind::DeviceAnswer)
+        QVERIFY2(used.count(row.english) == 1, row.english);
+    }
+  }
+
+  // The device's own error messages stay quoted as it prints them, in both languages; the
+  // Japanese adds what they mean. Each is one the device's rules know as an error.
+  void deviceAnswersKeepTheirWordsAndGainAMeaning() {
+    QCOMPARE(mamedot::InstallTranslations(QLocale(QLocale::Japanese, QLocale::Japan)), U("ja"));
+    for (const reasons::Row& row : reasons::AllRows()) {
+      if (row.kind != reasons::Kind::DeviceAnswer) continue;
+      QVERIFY2(mamedot::device::IsErrorMessage(row.english), row.english);
+      for (const std::string& said :
+           {std::string(row.english), row.english + std::string(" in 20")}) {
+        mamedot::device::Outcome outcome = SampleOf(mamedot::device::Reason::LineRefused);
+        outcome.deviceSaid = said;
+        const reasons::Words words = reasons::WordsOf(outcome);
+        QVERIFY2(reasons::English(words).find("\"" + said + "\"") != std::string::npos,
+                 reasons::English(words).c_str());
+        const QString japanese = reasons::Translated(words);
+        QVERIFY2(
+            japanese.contains(QString::fromStdString(row.english)) && japanese.contains(U("（")),
+            qPrintable(japanese));
+      }
     }
   }
 };
