@@ -3,13 +3,9 @@
 #include <QEventLoop>
 #include <string>
 
+#include "reasons/reason_text.h"
+
 namespace mamedot::device {
-
-namespace {
-
-QString Str(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 DeviceGroup::DeviceGroup(QObject* parent) : QObject(parent) {}
 
@@ -113,42 +109,7 @@ QString DeviceGroup::Reason(int device) const {
   const Device& d = devices_[Index(device)];
   if (!d.failedAfterwards.isEmpty()) return d.failedAfterwards;
   if (!d.ended || d.status == SendStatus::Done) return {};
-  const Outcome& o = d.sender->LastOutcome();
-  using R = device::Reason;
-  switch (o.reason) {
-    case R::Sent:
-    case R::SentAndSaved:
-    case R::SentUnverified:
-    case R::SentUnconfirmed:
-    case R::Received: return {};
-    case R::Stopped:
-      if (!o.sending) return tr("stopped");
-      return tr("stopped after line %1 of %2").arg(o.linesHeld).arg(o.lineCount);
-    case R::UnsupportedBaud:
-    case R::PaceTooFast: return d.message;
-    case R::PortNotOpened: return tr("the port could not be opened: %1").arg(Str(o.detail));
-    case R::PortFailed:
-      if (o.sending && o.midLines) return tr("the port was lost after line %1").arg(o.linesHeld);
-      return tr("the port was lost");
-    case R::NotAtPrompt: return tr("was not at its prompt");
-    case R::NoAnswerAtPrompt: return tr("did not answer at its prompt");
-    case R::KeepsPrinting: return tr("kept printing through ESC");
-    case R::LineRefused:
-      return o.line > 0 ? tr("refused line %1").arg(o.line) : tr("refused a line");
-    case R::AnsweredAfterLines: return tr("answered an error after the last line");
-    case R::AnsweredList: return tr("answered an error to LIST");
-    case R::NoAnswerAfterLines: return tr("did not answer after the last line");
-    case R::ListUnfinished: return tr("did not finish LIST");
-    case R::EchoStopped: return tr("stopped echoing at line %1").arg(o.line);
-    case R::ListMissing:
-    case R::ListUnsent:
-    case R::ListMoved:
-    case R::ListDiffers: return tr("holds another program");
-    case R::SaveRefused: return tr("did not save");
-    case R::NoAnswerToSave: return tr("did not answer SAVE");
-    case R::TookTooLong: return tr("took too long");
-  }
-  return {};
+  return reasons::Translated(reasons::ShortWordsOf(d.sender->LastOutcome()));
 }
 
 QString DeviceGroup::Summary() const {

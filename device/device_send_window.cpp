@@ -3,6 +3,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -14,7 +17,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSerialPortInfo>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -22,7 +24,11 @@
 #include <utility>
 
 #include "core/mdot_module.h"
+#include "device/port_chooser.h"
+#include "device/port_names.h"
 #include "device/send_source.h"
+#include "files/file_io.h"
+#include "reasons/reason_text.h"
 
 namespace mamedot::device {
 
@@ -65,10 +71,11 @@ DeviceSendWindow::DeviceSendWindow(QWidget* parent) : QWidget(parent, Qt::Window
   setWindowTitle(tr("Send to device"));  // or "Receive from device", by ShowMode
   if (!MDOTModule::gU8toU16) MDOTModule::Init();
   BuildControls();
-  connect(&sender_, &DeviceSender::progress, this, &DeviceSendWindow::Sender_Progress);
-  connect(&sender_, &DeviceSender::echoReceived, this, &DeviceSendWindow::Sender_Echo);
-  connect(&sender_, &DeviceSender::finished, this, &DeviceSendWindow::Sender_Finished);
-  RefreshPB_Action();
+  connect(&group_, &DeviceGroup::progress, this, &DeviceSendWindow::Group_Progress);
+  connect(&group_, &DeviceGroup::echoReceived, this, &DeviceSendWindow::Group_Echo);
+  connect(&group_, &DeviceGroup::deviceFinished, this, &DeviceSendWindow::Group_DeviceFinished);
+  connect(&group_, &DeviceGroup::finished, this, &DeviceSendWindow::Group_Finished);
+  PortsCC->Refresh();
   ShowMode(false);
   ShowBusy(false);
   // Wide enough that a finding or an advice takes two or three lines, not six; never
@@ -82,10 +89,7 @@ DeviceSendWindow::DeviceSendWindow(QWidget* parent) : QWidget(parent, Qt::Window
 }
 
 void DeviceSendWindow::BuildControls() {
-  PortPM = Named(new QComboBox(this), "PortPM");
-  PortPM->setEditable(true);  // ports the system does not list (pseudo-terminals) by path
-  PortPM->setMinimumContentsLength(24);
-  RefreshPB = Named(new QPushButton(tr("Refresh"), this), "RefreshPB");
+  PortsCC = Named(new PortChooser(this), "PortsCC");
   BaudPM = Named(new QComboBox(this), "BaudPM");
   for (int baud : kBaudRates) BaudPM->addItem(QString::number(baud), baud);
   AreaPM = Named(new QComboBox(this), "AreaPM");
@@ -141,12 +145,9 @@ void DeviceSendWindow::BuildControls() {
   ClosePB = Named(new QPushButton(tr("Close"), this), "ClosePB");
   SourceCC = Named(new SendSource(this), "SourceCC");
 
-  auto* portRow = new QHBoxLayout;
-  portRow->addWidget(PortPM, 1);
-  portRow->addWidget(RefreshPB);
   auto* form = new QFormLayout;
   form->addRow(Caption(tr("Program"), "SourceCaptionLV", this), SourceCC);
-  form->addRow(Caption(tr("Port"), "PortLV", this), portRow);
+  form->addRow(Caption(tr("Port"), "PortLV", this), PortsCC);
   form->addRow(Caption(tr("Rate"), "BaudLV", this), BaudPM);
   form->addRow(Caption(tr("Program area"), "AreaLV", this), AreaPM);
   form->addRow(Caption(tr("Pace"), "PaceLV", this), PaceSB);
@@ -171,7 +172,7 @@ void DeviceSendWindow::BuildControls() {
   column->addWidget(EchoTA, 1);
   column->addLayout(buttons);
 
-  connect(RefreshPB, &QPushButton::clicked, this, &DeviceSendWindow::RefreshPB_Action);
+  connect(PortsCC, &PortChooser::currentPortChanged, this, &DeviceSendWindow::PortsCC_Current);
   connect(SourceCC, &SendSource::changed, this, &DeviceSendWindow::SourceCC_Change);
   connect(AreaPM, &QComboBox::currentIndexChanged, this, &DeviceSendWindow::AreaPM_Change);
   connect(SendPB, &QPushButton::clicked, this, &DeviceSendWindow::SendPB_Action);
@@ -195,7 +196,7 @@ void DeviceSendWindow::SourceCC_Change() {
 }
 
 void DeviceSendWindow::DeviceSendShow(const QString& text) {
-  if (!sender_.IsBusy()) ShowMode(false);
+  if (!group_.IsBusy()) ShowMode(false);
   SetText(text);
   show();
   raise();
@@ -203,7 +204,7 @@ void DeviceSendWindow::DeviceSendShow(const QString& text) {
 }
 
 void DeviceSendWindow::DeviceReceiveShow() {
-  if (!sender_.IsBusy()) ShowMode(true);
+  if (!group_.IsBusy()) ShowMode(true);
   show();
   raise();
   activateWindow();
@@ -227,7 +228,7 @@ void DeviceSendWindow::ShowMode(bool receiving) {
 }
 
 void DeviceSendWindow::closeEvent(QCloseEvent* event) {
-  if (sender_.IsBusy()) {
+  if (group_.IsBusy()) {
     event->ignore();
     AskToStopAndClose();
     return;
@@ -271,12 +272,12 @@ void DeviceSendWindow::CloseQuestion_Answer(QAbstractButton* button) {
 }
 
 void DeviceSendWindow::StopAndClose() {
-  if (!sender_.IsBusy()) {
+  if (!group_.IsBusy()) {
     close();
     return;
   }
-  closeWhenStopped_ = true;  // Sender_Finished closes the window once the send has ended
-  sender_.Stop();
+  closeWhenStopped_ = true;  // Group_Finished closes the window once every device has ended
+  group_.Stop();
 }
 
 // The list is as tall as its findings, wrapped at its width, up to kFindingsLines lines;
@@ -290,27 +291,17 @@ void DeviceSendWindow::FitFindings() {
   FindingsLB->setFixedHeight(std::min(height, most) + 2 * FindingsLB->frameWidth());
 }
 
-void DeviceSendWindow::RefreshPB_Action() {
-  const QString typed = PortPM->currentText();
-  PortPM->clear();
-  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-    const QString label =
-        info.description().isEmpty()
-            ? info.systemLocation()
-            : info.systemLocation() + QStringLiteral(" (") + info.description() + QLatin1Char(')');
-    PortPM->addItem(label, info.systemLocation());
-  }
-  if (!typed.isEmpty()) PortPM->setCurrentText(typed);
-}
-
 void DeviceSendWindow::AreaPM_Change() { RunCheck(); }
 
-bool DeviceSendWindow::ChosenPort(QString& port) {
-  // A listed port carries its path as data; a typed one is the path itself.
-  const int index = PortPM->findText(PortPM->currentText());
-  port = index >= 0 ? PortPM->itemData(index).toString() : PortPM->currentText().trimmed();
-  if (port.isEmpty()) StatusLV->setText(tr("Choose a port first."));
-  return !port.isEmpty();
+bool DeviceSendWindow::ChosenPorts(QStringList& ports) {
+  QStringList given;
+  for (const QString& port : PortsCC->Ticked()) given << port;
+  std::vector<std::string> names;
+  for (const QString& port : given) names.push_back(port.toStdString());
+  ports.clear();
+  for (const std::string& port : DistinctPorts(names)) ports << QString::fromStdString(port);
+  if (ports.isEmpty()) StatusLV->setText(tr("Choose a port first."));
+  return !ports.isEmpty();
 }
 
 SendOptions DeviceSendWindow::Options() const {
@@ -326,40 +317,122 @@ SendOptions DeviceSendWindow::Options() const {
 }
 
 void DeviceSendWindow::SendPB_Action() {
-  QString port;
-  if (!ChosenPort(port)) return;
+  QStringList ports;
+  if (!ChosenPorts(ports)) return;
   EchoTA->clear();
-  StatusLV->setText(tr("Sending to %1...").arg(port));
-  ShowBusy(true);
-  sender_.Start(port, bytes_, Options());
+  StatusLV->setText(ports.size() == 1
+                        ? tr("Sending to %1...").arg(ports.front())
+                        : tr("Sending to %n devices...", nullptr, static_cast<int>(ports.size())));
+  intoFolder_ = false;
+  Begin(ports);
+  group_.Start(ports, bytes_, Options());
 }
 
 void DeviceSendWindow::ReceivePB_Action() {
-  QString port;
-  if (!ChosenPort(port)) return;
+  QStringList ports;
+  if (!ChosenPorts(ports)) return;
+  // One device's program goes into the working field; several go into a folder.
+  intoFolder_ = ports.size() > 1;
+  if (intoFolder_ && !ChooseFolder(ports)) return;
   EchoTA->clear();
-  StatusLV->setText(tr("Receiving from %1...").arg(port));
-  ShowBusy(true);
-  sender_.StartReceive(port, Options());
+  StatusLV->setText(ports.size() == 1 ? tr("Receiving from %1...").arg(ports.front())
+                                      : tr("Receiving from %n devices...", nullptr,
+                                           static_cast<int>(ports.size())));
+  Begin(ports);
+  group_.StartReceive(ports, Options());
 }
 
-void DeviceSendWindow::StopPB_Action() { sender_.Stop(); }
+void DeviceSendWindow::Begin(const QStringList& ports) {
+  echoes_.assign(static_cast<std::size_t>(ports.size()), QString());
+  linesSent_.assign(static_cast<std::size_t>(ports.size()), 0);
+  echoShown_ = std::max(0, static_cast<int>(ports.indexOf(PortsCC->CurrentPort())));
+  PortsCC->ClearResults();
+  ShowBusy(true);
+}
 
-void DeviceSendWindow::Sender_Progress(int linesSent, int lineCount) {
+// The folder, chosen once for all of them; files of their names already there are
+// replaced only when the user says so.
+bool DeviceSendWindow::ChooseFolder(const QStringList& ports) {
+  if (folder_.isEmpty())
+    folder_ = QFileDialog::getExistingDirectory(this, tr("Folder for the devices' programs"));
+  if (folder_.isEmpty()) return false;
+  QStringList there;
+  for (const QString& port : ports) {
+    const QString name = QString::fromStdString(ProgramFileName(port.toStdString()));
+    if (QFileInfo::exists(QDir(folder_).filePath(name))) there << name;
+  }
+  if (there.isEmpty()) return true;
+  const auto answer = QMessageBox::question(
+      this, windowTitle(),
+      tr("The folder %1 already holds %2. Replace them with the devices' programs?")
+          .arg(QDir::toNativeSeparators(folder_), there.join(tr(", "))));
+  return answer == QMessageBox::Yes;
+}
+
+void DeviceSendWindow::StopPB_Action() { group_.Stop(); }
+
+void DeviceSendWindow::ShowLines(int linesSent, int lineCount) {
   SendPrB->setRange(0, std::max(lineCount, 1));
   SendPrB->setValue(linesSent);
 }
 
-void DeviceSendWindow::Sender_Echo(const QByteArray& bytes) {
+// The bar counts the lines of every device; each row its own.
+void DeviceSendWindow::Group_Progress(int device, int linesSent, int lineCount) {
+  PortsCC->ShowProgress(group_.Port(device), linesSent, lineCount);
+  linesSent_[static_cast<std::size_t>(device)] = linesSent;
+  int all = 0;
+  for (int sent : linesSent_) all += sent;
+  ShowLines(all, lineCount * group_.Count());
+}
+
+void DeviceSendWindow::Group_Echo(int device, const QByteArray& bytes) {
+  const QString text = EchoText(bytes);
+  echoes_[static_cast<std::size_t>(device)] += text;
+  if (device != echoShown_) return;
   EchoTA->moveCursor(QTextCursor::End);
-  EchoTA->insertPlainText(EchoText(bytes));
+  EchoTA->insertPlainText(text);
   EchoTA->ensureCursorVisible();
 }
 
-void DeviceSendWindow::Sender_Finished(SendStatus status, const QString& message) {
-  StatusLV->setText(message);
+// Choosing a row shows that device's answers.
+void DeviceSendWindow::PortsCC_Current(const QString& port) {
+  for (int i = 0; i < group_.Count(); ++i) {
+    if (group_.Port(i) != port) continue;
+    echoShown_ = i;
+    EchoTA->setPlainText(echoes_[static_cast<std::size_t>(i)]);
+    EchoTA->moveCursor(QTextCursor::End);
+  }
+}
+
+void DeviceSendWindow::Group_DeviceFinished(int device, SendStatus status, const QString& message) {
+  if (receiving_ && intoFolder_ && status == SendStatus::Done) return WriteProgram(device);
+  PortsCC->ShowResult(group_.Port(device), message, status == SendStatus::Done);
+}
+
+// A device's program into its file as soon as it has come, atomically as every save.
+void DeviceSendWindow::WriteProgram(int device) {
+  const QString name = QString::fromStdString(ProgramFileName(group_.Port(device).toStdString()));
+  const QString path = QDir(folder_).filePath(name);
+  const QByteArray program = group_.Sender(device).Program();
+  const files::IoResult written = files::WriteFileAtomically(
+      path.toStdString(),
+      std::string_view(program.constData(), static_cast<std::size_t>(program.size())));
+  if (written.ok()) {
+    PortsCC->ShowResult(group_.Port(device),
+                        tr("%1 Written to %2.").arg(group_.Message(device), name), true);
+    return;
+  }
+  const QString reason =
+      tr("%1 could not be written: %2").arg(name, reasons::TranslatedOf(written.reason));
+  group_.FailAfterwards(device, reason);
+  PortsCC->ShowResult(group_.Port(device), reason, false);
+}
+
+void DeviceSendWindow::Group_Finished() {
+  StatusLV->setText(group_.Count() == 1 ? group_.Message(0) : group_.Summary());
   ShowBusy(false);
-  if (receiving_ && status == SendStatus::Done) emit programReceived(sender_.Program());
+  if (receiving_ && !intoFolder_ && group_.Count() == 1 && group_.Status(0) == SendStatus::Done)
+    emit programReceived(group_.Sender(0).Program());
   if (std::exchange(closeWhenStopped_, false)) close();
 }
 
@@ -373,11 +446,11 @@ void DeviceSendWindow::RunCheck() {
   FitFindings();
   // Direct commands without a line number are sometimes meant; the user may still send.
   SendPB->setText(findings_.empty() ? tr("Send") : tr("Send anyway"));
-  if (sender_.IsBusy()) return;  // the bar shows the text being sent
+  if (group_.IsBusy()) return;  // the bar shows the text being sent
   const int lines = static_cast<int>(
       DeviceLines(std::string_view(bytes_.constData(), static_cast<std::size_t>(bytes_.size())))
           .size());
-  Sender_Progress(0, lines);
+  ShowLines(0, lines);
 }
 
 // One finding in the window's words: the check's numbers, worded here for translation.
@@ -421,8 +494,8 @@ void DeviceSendWindow::ShowBusy(bool busy) {
   SendPB->setEnabled(!busy);
   ReceivePB->setEnabled(!busy);
   StopPB->setEnabled(busy);
-  for (QWidget* w : {static_cast<QWidget*>(PortPM), static_cast<QWidget*>(RefreshPB),
-                     static_cast<QWidget*>(BaudPM), static_cast<QWidget*>(AreaPM),
+  PortsCC->SetBusy(busy);
+  for (QWidget* w : {static_cast<QWidget*>(BaudPM), static_cast<QWidget*>(AreaPM),
                      static_cast<QWidget*>(PaceSB), static_cast<QWidget*>(ResetCB),
                      static_cast<QWidget*>(EchoCB), static_cast<QWidget*>(VerifyCB),
                      static_cast<QWidget*>(SaveSB), static_cast<QWidget*>(SourceCC)})

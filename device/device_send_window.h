@@ -1,6 +1,8 @@
-// The window that types the working text into the device: port and rate, what the check
-// finds, progress by lines, Stop, and what the device answers as it arrives. The same
-// window receives the device's program back (Device > Receive from device…).
+// The window that types the working text into the device: the ports (one or a classroom's
+// boards at once, one row each), rate, what the check finds, progress by lines, Stop, and
+// what the device answers as it arrives. The same window receives the devices' programs
+// back (Device > Receive from device…): one into the working field, several into a folder
+// chosen once, a file each named after its port.
 #pragma once
 
 #include <QByteArray>
@@ -8,7 +10,7 @@
 #include <QWidget>
 
 #include "device_check.h"
-#include "device_sender.h"
+#include "device_group.h"
 
 class QAbstractButton;
 class QCheckBox;
@@ -23,6 +25,7 @@ class QSpinBox;
 
 namespace mamedot::device {
 
+class PortChooser;
 class SendSource;
 
 class DeviceSendWindow : public QWidget {
@@ -44,7 +47,10 @@ class DeviceSendWindow : public QWidget {
   // ended (the main window, closing, takes the program with it).
   void StopAndClose();
 
-  DeviceSender* Sender() { return &sender_; }
+  DeviceGroup* Group() { return &group_; }
+  PortChooser* Ports() { return PortsCC; }
+  // The folder several devices' programs go into, instead of asking (for a test).
+  void SetReceiveFolder(const QString& folder) { folder_ = folder; }
   // The device's frame; shorter only for a simulated device.
   void SetFrameUs(int frameUs) { frameUs_ = frameUs; }
   const std::vector<Finding>& Findings() const { return findings_; }
@@ -61,17 +67,22 @@ class DeviceSendWindow : public QWidget {
 
  private:
   void BuildControls();
-  void RefreshPB_Action();
   void AreaPM_Change();
   void SendPB_Action();
   void ReceivePB_Action();
   void ShowMode(bool receiving);
-  bool ChosenPort(QString& port);
+  bool ChosenPorts(QStringList& ports);
+  void Begin(const QStringList& ports);
+  bool ChooseFolder(const QStringList& ports);
+  void WriteProgram(int device);
   SendOptions Options() const;
   void StopPB_Action();
-  void Sender_Progress(int linesSent, int lineCount);
-  void Sender_Echo(const QByteArray& bytes);
-  void Sender_Finished(SendStatus status, const QString& message);
+  void ShowLines(int linesSent, int lineCount);
+  void Group_Progress(int device, int linesSent, int lineCount);
+  void Group_Echo(int device, const QByteArray& bytes);
+  void Group_DeviceFinished(int device, SendStatus status, const QString& message);
+  void Group_Finished();
+  void PortsCC_Current(const QString& port);
   void RunCheck();
   void SourceCC_Change();
   QString FindingLine(const Finding& f) const;
@@ -86,14 +97,18 @@ class DeviceSendWindow : public QWidget {
   // The width the window opens at, in letters M.
   static constexpr int kWidthEms = 56;
 
-  DeviceSender sender_;
+  DeviceGroup group_;
+  std::vector<QString> echoes_;  // each device's answers, as EchoTA shows them
+  int echoShown_ = 0;            // the device whose answers EchoTA shows
+  std::vector<int> linesSent_;   // each device's, for the bar of them all
+  QString folder_;               // where several devices' programs go
+  bool intoFolder_ = false;      // this receive writes into folder_
   int frameUs_ = kDeviceFrameUs;
   bool receiving_ = false;
   QByteArray bytes_;
   std::vector<Finding> findings_;
 
-  QComboBox* PortPM = nullptr;
-  QPushButton* RefreshPB = nullptr;
+  PortChooser* PortsCC = nullptr;
   QComboBox* BaudPM = nullptr;
   QComboBox* AreaPM = nullptr;
   QSpinBox* PaceSB = nullptr;

@@ -155,6 +155,60 @@ constexpr Row kRows[] = {
      QT_TRANSLATE_NOOP("mamedot::reasons",
                        "Cannot open the port %1: %2. Another program is using it (a terminal, "
                        "another sender): close that program, then try again.")},
+    // The same in a few words, for a list of several devices.
+    {Kind::DeviceShort, Dev(Reason::Stopped),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "stopped after line %1 of %2")},
+    {Kind::DeviceShort, Dev(Reason::PortNotOpened),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "the port could not be opened: %1")},
+    {Kind::DeviceShort, Dev(Reason::PortFailed),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "the port was lost")},
+    {Kind::DeviceShort, Dev(Reason::NotAtPrompt),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "was not at its prompt")},
+    {Kind::DeviceShort, Dev(Reason::NoAnswerAtPrompt),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "did not answer at its prompt")},
+    {Kind::DeviceShort, Dev(Reason::KeepsPrinting),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "kept printing through ESC")},
+    {Kind::DeviceShort, Dev(Reason::LineRefused),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "refused line %1")},
+    {Kind::DeviceShort, Dev(Reason::AnsweredAfterLines),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "answered an error after the last line")},
+    {Kind::DeviceShort, Dev(Reason::AnsweredList),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "answered an error to LIST")},
+    {Kind::DeviceShort, Dev(Reason::NoAnswerAfterLines),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "did not answer after the last line")},
+    {Kind::DeviceShort, Dev(Reason::ListUnfinished),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "did not finish LIST")},
+    {Kind::DeviceShort, Dev(Reason::EchoStopped),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "stopped echoing at line %1")},
+    {Kind::DeviceShort, Dev(Reason::ListDiffers),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "holds another program")},
+    {Kind::DeviceShort, Dev(Reason::SaveRefused),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "did not save")},
+    {Kind::DeviceShort, Dev(Reason::NoAnswerToSave),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "did not answer SAVE")},
+    {Kind::DeviceShort, Dev(Reason::TookTooLong),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "took too long")},
+    {Kind::DeviceShortPart, static_cast<int>(ShortPart::StoppedReceiving),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "stopped")},
+    {Kind::DeviceShortPart, static_cast<int>(ShortPart::PortLostMidLines),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "the port was lost after line %1")},
+    {Kind::DeviceShortPart, static_cast<int>(ShortPart::RefusedSomeLine),
+     QT_TRANSLATE_NOOP("mamedot::reasons", "refused a line")},
+    // The device's own error messages, quoted as it prints them; the translation adds what
+    // they mean.
+    {Kind::DeviceAnswer, 0, QT_TRANSLATE_NOOP("mamedot::reasons", "Syntax error")},
+    {Kind::DeviceAnswer, 1, QT_TRANSLATE_NOOP("mamedot::reasons", "Out of memory")},
+    {Kind::DeviceAnswer, 2, QT_TRANSLATE_NOOP("mamedot::reasons", "Stack overflow")},
+    {Kind::DeviceAnswer, 3, QT_TRANSLATE_NOOP("mamedot::reasons", "Not match")},
+    {Kind::DeviceAnswer, 4, QT_TRANSLATE_NOOP("mamedot::reasons", "Line error")},
+    {Kind::DeviceAnswer, 5, QT_TRANSLATE_NOOP("mamedot::reasons", "Divide by 0")},
+    {Kind::DeviceAnswer, 6, QT_TRANSLATE_NOOP("mamedot::reasons", "Index out of range")},
+    {Kind::DeviceAnswer, 7, QT_TRANSLATE_NOOP("mamedot::reasons", "File error")},
+    {Kind::DeviceAnswer, 8, QT_TRANSLATE_NOOP("mamedot::reasons", "Segmentation Fault")},
+    {Kind::DeviceAnswer, 9, QT_TRANSLATE_NOOP("mamedot::reasons", "Complex expression")},
+    {Kind::DeviceAnswer, 10, QT_TRANSLATE_NOOP("mamedot::reasons", "Illegal argument")},
+    {Kind::DeviceAnswer, 11, QT_TRANSLATE_NOOP("mamedot::reasons", "Break")},
+    {Kind::DeviceAnswer, 12, QT_TRANSLATE_NOOP("mamedot::reasons", "Too long")},
     // What the system said.
     {Kind::SystemError, EACCES, QT_TRANSLATE_NOOP("mamedot::reasons", "Permission denied")},
     {Kind::SystemError, EPERM, QT_TRANSLATE_NOOP("mamedot::reasons", "Operation not permitted")},
@@ -263,6 +317,17 @@ Words DeviceText(std::string_view bytes) {
     }
   }
   if (bytes.size() > kMost) text += "...";
+  // An error message of the device's, alone or " in N" inside a program, with its meaning.
+  for (const Row& row : kRows) {
+    if (row.kind != Kind::DeviceAnswer) continue;
+    const std::string_view message = row.english;
+    if (text == message) return Words{row.english, {}, {}};
+    if (text.size() > message.size() + 4 && text.compare(0, message.size(), message) == 0 &&
+        text.compare(message.size(), 4, " in ") == 0)
+      return Words{TextOf(Kind::DevicePart, Part(DevicePart::Joined)),
+                   {},
+                   {Words{row.english, {}, {}}, Value(text.substr(message.size() + 1))}};
+  }
   return Value(std::move(text));
 }
 
@@ -342,6 +407,50 @@ Words WordsOf(const device::Outcome& o) {
   if (o.sending && o.midLines)
     return Text(Kind::DevicePart, Part(DevicePart::Joined), {std::move(words), reached});
   return words;
+}
+
+Words ShortWordsOf(const device::Outcome& o) {
+  const auto text = [](Reason reason, std::vector<Words> args) {
+    return Text(Kind::DeviceShort, Dev(reason), std::move(args));
+  };
+  const auto part = [](ShortPart which, std::vector<Words> args) {
+    return Text(Kind::DeviceShortPart, static_cast<int>(which), std::move(args));
+  };
+  switch (o.reason) {
+    case Reason::Sent:
+    case Reason::SentAndSaved:
+    case Reason::SentUnverified:
+    case Reason::SentUnconfirmed:
+    case Reason::Received: return Value({});
+    case Reason::Stopped:
+      if (!o.sending) return part(ShortPart::StoppedReceiving, {});
+      return text(o.reason, {Number(o.linesHeld), Number(o.lineCount)});
+    case Reason::UnsupportedBaud:
+    case Reason::PaceTooFast: return WordsOf(o);  // short already
+    case Reason::PortNotOpened: return text(o.reason, {PortDetail(o.detail)});
+    case Reason::PortFailed:
+      if (o.sending && o.midLines) return part(ShortPart::PortLostMidLines, {Number(o.linesHeld)});
+      return text(o.reason, {});
+    case Reason::LineRefused:
+      if (o.line == 0) return part(ShortPart::RefusedSomeLine, {});
+      return text(o.reason, {Number(o.line)});
+    case Reason::EchoStopped: return text(o.reason, {Number(o.line)});
+    case Reason::ListMissing:
+    case Reason::ListUnsent:
+    case Reason::ListMoved:
+    case Reason::ListDiffers: return text(Reason::ListDiffers, {});
+    case Reason::NotAtPrompt:
+    case Reason::NoAnswerAtPrompt:
+    case Reason::KeepsPrinting:
+    case Reason::AnsweredAfterLines:
+    case Reason::AnsweredList:
+    case Reason::NoAnswerAfterLines:
+    case Reason::ListUnfinished:
+    case Reason::SaveRefused:
+    case Reason::NoAnswerToSave:
+    case Reason::TookTooLong: return text(o.reason, {});
+  }
+  return Value({});
 }
 
 std::string English(const Words& words) {

@@ -27,6 +27,9 @@ struct Words {
 Words WordsOf(const files::FileReason& reason);
 // How a send or a receive ended, with what to do about it where something went wrong.
 Words WordsOf(const device::Outcome& outcome);
+// The same in a few words, for a list of several devices ("did not answer at its prompt");
+// nothing for a send or a receive that went well.
+Words ShortWordsOf(const device::Outcome& outcome);
 // What the system's error number means; an errno the table lacks keeps the system's
 // English, and in other languages its symbolic name.
 Words WordsOfError(int error);
@@ -36,7 +39,15 @@ std::string English(const Words& words);
 inline std::string EnglishOf(const files::FileReason& reason) { return English(WordsOf(reason)); }
 
 // The table, row by row, for the test that words every reason in every language.
-enum class Kind { File, SystemError, Device, DevicePart };
+enum class Kind {
+  File,
+  SystemError,
+  Device,
+  DevicePart,
+  DeviceShort,
+  DeviceShortPart,
+  DeviceAnswer,  // an error message of the device's own: its words, and what they mean
+};
 // Pieces of the device's messages that no reason has alone.
 enum class DevicePart {
   Joined,            // a message and how far the lines went in (Reason::Stopped's words)
@@ -45,6 +56,12 @@ enum class DevicePart {
   PortDenied,        // a port the user may not open
   PortBusy,          // a port another program holds
   PortMissing,       // a port that is not there
+};
+// The few words that take another form than their reason's alone.
+enum class ShortPart {
+  StoppedReceiving,  // a receive stopped
+  PortLostMidLines,  // lost while the lines went in: how far
+  RefusedSomeLine,   // an error, no line known
 };
 struct Row {
   Kind kind;

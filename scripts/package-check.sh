@@ -270,6 +270,8 @@ no_gui() {
   ! printf '%s\n' "$tree" | grep -E "$gui"
 }
 check "mamedot-conv pulls no GUI library" no_gui
+tree=$(depends_tree mamedot-conv)
+echo "        mamedot-conv pulls $(printf '%s\n' "$tree" | wc -l) packages: $(printf '%s ' $tree)"
 # The same look finds them for the desktop program: the check above can see them.
 gui_pulled() { depends_tree mamedot | grep -qE "$gui"; }
 check "mamedot pulls the GUI libraries" gui_pulled

@@ -294,82 +294,6 @@
 <context>
     <name>mamedot::device::DeviceGroup</name>
     <message>
-        <source>stopped</source>
-        <translation>止めました</translation>
-    </message>
-    <message>
-        <source>stopped after line %1 of %2</source>
-        <translation>%2 行中 %1 行で止めました</translation>
-    </message>
-    <message>
-        <source>the port could not be opened: %1</source>
-        <translation>ポートを開けませんでした：%1</translation>
-    </message>
-    <message>
-        <source>the port was lost after line %1</source>
-        <translation>%1 行目のあとでポートが切れました</translation>
-    </message>
-    <message>
-        <source>the port was lost</source>
-        <translation>ポートが切れました</translation>
-    </message>
-    <message>
-        <source>was not at its prompt</source>
-        <translation>入力待ちではありませんでした</translation>
-    </message>
-    <message>
-        <source>did not answer at its prompt</source>
-        <translation>入力待ちで応答しませんでした</translation>
-    </message>
-    <message>
-        <source>kept printing through ESC</source>
-        <translation>ESC を押しても表示が止まりませんでした</translation>
-    </message>
-    <message>
-        <source>refused line %1</source>
-        <translation>%1 行目を受け付けませんでした</translation>
-    </message>
-    <message>
-        <source>refused a line</source>
-        <translation>受け付けない行がありました</translation>
-    </message>
-    <message>
-        <source>answered an error after the last line</source>
-        <translation>最後の行のあとでエラーを返しました</translation>
-    </message>
-    <message>
-        <source>answered an error to LIST</source>
-        <translation>LIST にエラーを返しました</translation>
-    </message>
-    <message>
-        <source>did not answer after the last line</source>
-        <translation>最後の行のあと応答しませんでした</translation>
-    </message>
-    <message>
-        <source>did not finish LIST</source>
-        <translation>LIST が終わりませんでした</translation>
-    </message>
-    <message>
-        <source>stopped echoing at line %1</source>
-        <translation>%1 行目でエコーが止まりました</translation>
-    </message>
-    <message>
-        <source>holds another program</source>
-        <translation>別のプログラムが入っています</translation>
-    </message>
-    <message>
-        <source>did not save</source>
-        <translation>保存できませんでした</translation>
-    </message>
-    <message>
-        <source>did not answer SAVE</source>
-        <translation>SAVE に応答しませんでした</translation>
-    </message>
-    <message>
-        <source>took too long</source>
-        <translation>時間がかかりすぎました</translation>
-    </message>
-    <message>
         <source>%1 of %2 programs received</source>
         <translation>%2 台中 %1 台のプログラムを受け取りました</translation>
     </message>
@@ -407,10 +331,6 @@
     <message>
         <source>Send to device</source>
         <translation>IchigoJam に送る</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>更新</translation>
     </message>
     <message>
         <source>4 KiB</source>
@@ -571,6 +491,101 @@
     <message>
         <source>Program</source>
         <translation>プログラム</translation>
+    </message>
+    <message numerus="yes">
+        <source>Sending to %n devices...</source>
+        <translation>
+            <numerusform>%n 台に送っています…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Receiving from %n devices...</source>
+        <translation>
+            <numerusform>%n 台から受け取っています…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Folder for the devices&apos; programs</source>
+        <translation>本体のプログラムを入れるフォルダー</translation>
+    </message>
+    <message>
+        <source>The folder %1 already holds %2. Replace them with the devices&apos; programs?</source>
+        <translation>フォルダー %1 にはもう %2 があります。本体のプログラムで置き換えますか？</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>%1 Written to %2.</source>
+        <translation>%1 %2 に書きました。</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation>%1 を書けませんでした：%2</translation>
+    </message>
+</context>
+<context>
+    <name>mamedot::device::PortChooser</name>
+    <message>
+        <source>serial %1</source>
+        <translation>シリアル番号 %1</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>USB adapter</source>
+        <translation>USB アダプター</translation>
+    </message>
+    <message>
+        <source>USB: %1</source>
+        <translation>USB：%1</translation>
+    </message>
+    <message>
+        <source>serial port of this computer</source>
+        <translation>このコンピューターのシリアルポート</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>ポート</translation>
+    </message>
+    <message>
+        <source>Adapter</source>
+        <translation>アダプター</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>進み具合</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>結果</translation>
+    </message>
+    <message>
+        <source>No serial port was found. Connect the device to this computer with its USB serial cable (or a USB serial adapter on its TX, RX and GND pins), switch it on, then press Refresh.</source>
+        <translation>シリアルポートが見つかりません。IchigoJam をこのコンピューターに USB シリアルケーブルでつなぎ（または IchigoJam の TX・RX・GND のピンに USB シリアルアダプターをつなぎ）、電源を入れてから「更新」を押してください。</translation>
+    </message>
+    <message>
+        <source>Another port by its path, such as /dev/pts/3</source>
+        <translation>ほかのポートをパスで（例：/dev/pts/3）</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>added by its path</source>
+        <translation>パスで追加</translation>
+    </message>
+    <message>
+        <source>%1 of %2 lines</source>
+        <translation>%2 行中 %1 行</translation>
     </message>
 </context>
 <context>
@@ -925,6 +940,134 @@
     <message>
         <source>Cannot open the port %1: %2. Check that the device&apos;s cable is in and that %1 is its port.</source>
         <translation>ポート %1 を開けません（%2）。IchigoJam のケーブルがつながっているか、%1 が IchigoJam のポートか確かめてください。</translation>
+    </message>
+    <message>
+        <source>stopped after line %1 of %2</source>
+        <translation>%2 行のうち %1 行目で停止</translation>
+    </message>
+    <message>
+        <source>the port could not be opened: %1</source>
+        <translation>ポートを開けない（%1）</translation>
+    </message>
+    <message>
+        <source>the port was lost</source>
+        <translation>接続が切れた</translation>
+    </message>
+    <message>
+        <source>was not at its prompt</source>
+        <translation>入力待ちではなかった</translation>
+    </message>
+    <message>
+        <source>did not answer at its prompt</source>
+        <translation>返事がなかった</translation>
+    </message>
+    <message>
+        <source>kept printing through ESC</source>
+        <translation>ESC でも表示が止まらなかった</translation>
+    </message>
+    <message>
+        <source>refused line %1</source>
+        <translation>%1 行目でエラー</translation>
+    </message>
+    <message>
+        <source>answered an error after the last line</source>
+        <translation>最後の行のあとでエラー</translation>
+    </message>
+    <message>
+        <source>answered an error to LIST</source>
+        <translation>LIST でエラー</translation>
+    </message>
+    <message>
+        <source>did not answer after the last line</source>
+        <translation>最後の行のあと返事がなかった</translation>
+    </message>
+    <message>
+        <source>did not finish LIST</source>
+        <translation>LIST が終わらなかった</translation>
+    </message>
+    <message>
+        <source>stopped echoing at line %1</source>
+        <translation>%1 行目でエコーが止まった</translation>
+    </message>
+    <message>
+        <source>holds another program</source>
+        <translation>別のプログラムが入っている</translation>
+    </message>
+    <message>
+        <source>did not save</source>
+        <translation>保存できなかった</translation>
+    </message>
+    <message>
+        <source>did not answer SAVE</source>
+        <translation>SAVE に返事がなかった</translation>
+    </message>
+    <message>
+        <source>took too long</source>
+        <translation>時間がかかりすぎた</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>the port was lost after line %1</source>
+        <translation>%1 行目のあとで接続が切れた</translation>
+    </message>
+    <message>
+        <source>refused a line</source>
+        <translation>ある行でエラー</translation>
+    </message>
+    <message>
+        <source>Syntax error</source>
+        <translation>Syntax error（書き方がまちがっています）</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Out of memory（メモリーが足りません）</translation>
+    </message>
+    <message>
+        <source>Stack overflow</source>
+        <translation>Stack overflow（GOSUB や FOR の入れ子が深すぎます）</translation>
+    </message>
+    <message>
+        <source>Not match</source>
+        <translation>Not match（組になる命令が合いません）</translation>
+    </message>
+    <message>
+        <source>Line error</source>
+        <translation>Line error（その番号の行がありません）</translation>
+    </message>
+    <message>
+        <source>Divide by 0</source>
+        <translation>Divide by 0（0 で割ろうとしました）</translation>
+    </message>
+    <message>
+        <source>Index out of range</source>
+        <translation>Index out of range（番号が範囲の外です）</translation>
+    </message>
+    <message>
+        <source>File error</source>
+        <translation>File error（ファイルのエラーです）</translation>
+    </message>
+    <message>
+        <source>Segmentation Fault</source>
+        <translation>Segmentation Fault（使えないメモリーにさわりました）</translation>
+    </message>
+    <message>
+        <source>Complex expression</source>
+        <translation>Complex expression（式が複雑すぎます）</translation>
+    </message>
+    <message>
+        <source>Illegal argument</source>
+        <translation>Illegal argument（使えない値です）</translation>
+    </message>
+    <message>
+        <source>Break</source>
+        <translation>Break（止められました）</translation>
+    </message>
+    <message>
+        <source>Too long</source>
+        <translation>Too long（長すぎます）</translation>
     </message>
 </context>
 </TS>

@@ -14,6 +14,7 @@
 #include "app/main_menu_bar.h"
 #include "app_test_util.h"
 #include "core/mdot_module.h"
+#include "device/console_window.h"
 #include "device/device_check.h"
 #include "device/device_send_window.h"
 #include "tests/device/sim_device.h"
@@ -59,6 +60,16 @@ class MenuTest : public QObject {
     QCOMPARE(win_->menuBar()->actions().at(2)->menu(), win_->DeviceMenu());
   }
 
+  // Device > Console… opens one console window, drawn with the edition's glyphs.
+  void deviceConsoleOpensOneWindow() {
+    win_->DeviceConsole()->trigger();
+    win_->DeviceConsole()->trigger();
+    const auto windows = win_->findChildren<mamedot::device::ConsoleWindow*>();
+    QCOMPARE(windows.size(), 1);
+    QVERIFY(windows.front()->isVisible());
+    QVERIFY(!windows.front()->Connected());
+  }
+
   // The device menu opens one sending window over the working text, checked already.
   void deviceSendOpensOneWindowOnTheWorkingText() {
     win_->TextArea1->setPlainText(QStringLiteral("10 PRINT 1\nPRINT 2\n"));
@@ -80,8 +91,8 @@ class MenuTest : public QObject {
     auto* window = win_->findChild<mamedot::device::DeviceSendWindow*>();
     QVERIFY(window && window->isVisible() && window->Receiving());
     window->SetFrameUs(1000);
-    window->findChild<QComboBox*>(QStringLiteral("PortPM"))
-        ->setCurrentText(QString::fromStdString(device.SlavePath()));
+    window->findChild<QLineEdit*>(QStringLiteral("PortTF"))
+        ->setText(QString::fromStdString(device.SlavePath()));
     QSignalSpy received(window, &mamedot::device::DeviceSendWindow::programReceived);
     window->findChild<QPushButton*>(QStringLiteral("ReceivePB"))->click();
     QVERIFY(received.wait(5000));

@@ -13,6 +13,7 @@
 
 #include "app/main_window.h"
 #include "app_test_util.h"
+#include "device/device_rules.h"
 #include "reasons/reason_text.h"
 #include "reasons/reason_words.h"
 #include "translations/translations.h"
@@ -156,31 +157,57 @@ class ReasonWordsTest : public QObject {
     }
   }
 
-  // Every way a send or a receive ends, in both languages; between them they use every
-  // text of the table's device rows.
+  // Every way a send or a receive ends, in full and in few words, in both languages; between
+  // them they use every text of the table's device rows.
   void everyOutcome() {
     std::set<std::string> used;
     for (const mamedot::device::Outcome& outcome : EveryOutcome()) {
-      const reasons::Words words = reasons::WordsOf(outcome);
-      CollectTexts(words, used);
-      QVERIFY(mamedot::InstallTranslations(QLocale::c()).isEmpty());
-      const QString english = reasons::Translated(words);
-      QCOMPARE(english, QString::fromStdString(reasons::English(words)));
-      QVERIFY2(!english.contains(QRegularExpression(QStringLiteral("%[1-9]"))),
-               qPrintable(english));
-      QCOMPARE(mamedot::InstallTranslations(QLocale(QLocale::Japanese, QLocale::Japan)), U("ja"));
-      const QString japanese = reasons::Translated(words);
-      QVERIFY2(japanese != english, qPrintable(english));
-      const QRegularExpressionMatch found = kAsciiSentence.match(japanese);
-      QVERIFY2(!found.hasMatch(),
-               qPrintable(U("English “%1” in: %2").arg(found.captured(), japanese)));
-      QVERIFY2(!japanese.contains(QRegularExpression(QStringLiteral("%[1-9]"))),
-               qPrintable(japanese));
-      QVERIFY2(japanese.contains(U("/dev/ttyUSB0")) || !english.contains(U("/dev/ttyUSB0")),
-               qPrintable(japanese));
+      for (const reasons::Words& words :
+           {reasons::WordsOf(outcome), reasons::ShortWordsOf(outcome)}) {
+        CollectTexts(words, used);
+        QVERIFY(mamedot::InstallTranslations(QLocale::c()).isEmpty());
+        const QString english = reasons::Translated(words);
+        QCOMPARE(english, QString::fromStdString(reasons::English(words)));
+        QVERIFY2(!english.contains(QRegularExpression(QStringLiteral("%[1-9]"))),
+                 qPrintable(english));
+        if (english.isEmpty()) continue;  // a send or a receive that went well, in few words
+        QCOMPARE(mamedot::InstallTranslations(QLocale(QLocale::Japanese, QLocale::Japan)), U("ja"));
+        const QString japanese = reasons::Translated(words);
+        QVERIFY2(japanese != english, qPrintable(english));
+        const QRegularExpressionMatch found = kAsciiSentence.match(japanese);
+        QVERIFY2(!found.hasMatch(),
+                 qPrintable(U("English “%1” in: %2").arg(found.captured(), japanese)));
+        QVERIFY2(!japanese.contains(QRegularExpression(QStringLiteral("%[1-9]"))),
+                 qPrintable(japanese));
+        QVERIFY2(japanese.contains(U("/dev/ttyUSB0")) || !english.contains(U("/dev/ttyUSB0")),
+                 qPrintable(japanese));
+      }
     }
     for (const reasons::Row& row : reasons::AllRows()) {
-      if (!OfFiles(row)) QVERIFY2(used.count(row.english) == 1, row.english);
+      if (!OfFiles(row) && row.kind != reasons::Kind::DeviceAnswer)
+        QVERIFY2(used.count(row.english) == 1, row.english);
+    }
+  }
+
+  // The device's own error messages stay quoted as it prints them, in both languages; the
+  // Japanese adds what they mean. Each is one the device's rules know as an error.
+  void deviceAnswersKeepTheirWordsAndGainAMeaning() {
+    QCOMPARE(mamedot::InstallTranslations(QLocale(QLocale::Japanese, QLocale::Japan)), U("ja"));
+    for (const reasons::Row& row : reasons::AllRows()) {
+      if (row.kind != reasons::Kind::DeviceAnswer) continue;
+      QVERIFY2(mamedot::device::IsErrorMessage(row.english), row.english);
+      for (const std::string& said :
+           {std::string(row.english), row.english + std::string(" in 20")}) {
+        mamedot::device::Outcome outcome = SampleOf(mamedot::device::Reason::LineRefused);
+        outcome.deviceSaid = said;
+        const reasons::Words words = reasons::WordsOf(outcome);
+        QVERIFY2(reasons::English(words).find("\"" + said + "\"") != std::string::npos,
+                 reasons::English(words).c_str());
+        const QString japanese = reasons::Translated(words);
+        QVERIFY2(
+            japanese.contains(QString::fromStdString(row.english)) && japanese.contains(U("（")),
+            qPrintable(japanese));
+      }
     }
   }
 };

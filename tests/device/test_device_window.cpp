@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -12,8 +13,11 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "device/device_send_window.h"
+#include "device/port_chooser.h"
+#include "device/port_names.h"
 #include "device_test_util.h"
 #include "files/file_dialogs.h"
 #include "files/scoped_override.h"
@@ -21,7 +25,7 @@
 
 namespace {
 
-using mamedot::device::DeviceSender;
+using mamedot::device::DeviceGroup;
 using mamedot::device::DeviceSendWindow;
 
 template <class W>
@@ -39,9 +43,10 @@ TEST(DeviceSendWindow, EveryChildWidgetHasAName) {
     if (w->parentWidget() != &window) continue;
     EXPECT_FALSE(w->objectName().isEmpty()) << w->metaObject()->className();
   }
-  for (const char* name : {"PortPM", "RefreshPB", "BaudPM", "AreaPM", "PaceSB", "ResetCB", "EchoCB",
-                           "FindingsLB", "SendPrB", "StatusLV", "EchoTA", "SendPB", "StopPB",
-                           "VerifyCB", "SaveSB", "ReceivePB", "ClosePB"})
+  for (const char* name :
+       {"PortsTW", "PortTF", "AddPortPB", "RefreshPB", "BaudPM", "AreaPM", "PaceSB", "ResetCB",
+        "EchoCB", "FindingsLB", "SendPrB", "StatusLV", "EchoTA", "SendPB", "StopPB", "VerifyCB",
+        "SaveSB", "ReceivePB", "ClosePB"})
     Child<QWidget>(window, name);
   EXPECT_EQ(Child<QComboBox>(window, "BaudPM")->currentText(), "115200");
 }
@@ -90,9 +95,11 @@ TEST(DeviceSendWindow, FindingsAndMessagesWrapInPlace) {
   QCoreApplication::processEvents();  // the window laid out anew for the list's new height
   const QRect barBefore = bar->geometry();
   const int statusBefore = status->height();
-  // A port of a long name, which the message names twice, over many lines.
-  Child<QComboBox>(window, "PortPM")
-      ->setCurrentText(QStringLiteral("/dev/no such port ").repeated(6));
+  // A port of a long name, which the message names twice, over many lines; its own, since
+  // the serial port library locks a port by its name machine-wide.
+  Child<QLineEdit>(window, "PortTF")
+      ->setText(QStringLiteral("/dev/no such port ").repeated(6) +
+                QString::number(QCoreApplication::applicationPid()));
   Child<QPushButton>(window, "SendPB")->click();  // fails at once: the port is not there
   QCoreApplication::processEvents();
   ASSERT_TRUE(status->text().contains(QLatin1String("Check that"))) << status->text().toStdString();
@@ -105,8 +112,8 @@ TEST(DeviceSendWindow, SendsToTheDeviceAndShowsItsEcho) {
   DeviceSendWindow window;
   window.SetFrameUs(1000);
   window.SetText(QStringLiteral("10 PRINT \"ガ\"\n20 END\n"));
-  Child<QComboBox>(window, "PortPM")->setCurrentText(QString::fromStdString(device.SlavePath()));
-  QSignalSpy finished(window.Sender(), &DeviceSender::finished);
+  Child<QLineEdit>(window, "PortTF")->setText(QString::fromStdString(device.SlavePath()));
+  QSignalSpy finished(window.Group(), &DeviceGroup::deviceFinished);
   Child<QPushButton>(window, "SendPB")->click();
   EXPECT_FALSE(Child<QPushButton>(window, "SendPB")->isEnabled());
   EXPECT_TRUE(Child<QPushButton>(window, "StopPB")->isEnabled());
@@ -124,7 +131,7 @@ TEST(DeviceSendWindow, SendsToTheDeviceAndShowsItsEcho) {
   window.show();
   window.SetText(QString::fromStdString(mamedot::devicetest::KanaProgram(2000)));
   Child<QPushButton>(window, "SendPB")->click();
-  ASSERT_TRUE(window.Sender()->IsBusy());
+  ASSERT_TRUE(window.Group()->IsBusy());
   for (const char* answer : {"KeepGoingPB", "StopAndClosePB"}) {
     window.close();
     auto* question = window.findChild<QMessageBox*>(QStringLiteral("CloseQuestion"));
@@ -132,9 +139,9 @@ TEST(DeviceSendWindow, SendsToTheDeviceAndShowsItsEcho) {
     EXPECT_TRUE(window.isVisible());
     Child<QPushButton>(*question, answer)->click();
   }
-  EXPECT_FALSE(window.Sender()->IsBusy());
+  EXPECT_FALSE(window.Group()->IsBusy());
   EXPECT_FALSE(window.isVisible());
-  EXPECT_EQ(finished.last().at(0).value<mamedot::device::SendStatus>(),
+  EXPECT_EQ(finished.last().at(1).value<mamedot::device::SendStatus>(),
             mamedot::device::SendStatus::Stopped);
 }
 
@@ -159,11 +166,11 @@ TEST(DeviceSendWindow, ShowsTheDevicesRefusal) {
   DeviceSendWindow window;
   window.SetFrameUs(1000);
   window.SetText(QStringLiteral("10 PRINT \"ABC\"\n20 PRINT \"DEF\"\n"));
-  Child<QComboBox>(window, "PortPM")->setCurrentText(QString::fromStdString(device.SlavePath()));
-  QSignalSpy finished(window.Sender(), &DeviceSender::finished);
+  Child<QLineEdit>(window, "PortTF")->setText(QString::fromStdString(device.SlavePath()));
+  QSignalSpy finished(window.Group(), &DeviceGroup::deviceFinished);
   Child<QPushButton>(window, "SendPB")->click();
   ASSERT_TRUE(finished.wait(60000));
-  EXPECT_EQ(finished.last().at(0).value<mamedot::device::SendStatus>(),
+  EXPECT_EQ(finished.last().at(1).value<mamedot::device::SendStatus>(),
             mamedot::device::SendStatus::DeviceError);
   const QString status = Child<QLabel>(window, "StatusLV")->text();
   EXPECT_TRUE(status.contains(QLatin1String("\"Out of memory\""))) << status.toStdString();
@@ -214,8 +221,8 @@ TEST(DeviceSendWindow, SendsAFileByTheReadingChosen) {
   EXPECT_EQ(source->text(), kana + ", read as the byte form.");
   EXPECT_TRUE(window.Findings().empty());
   mamedot::devicetest::SimDevice device;
-  Child<QComboBox>(window, "PortPM")->setCurrentText(QString::fromStdString(device.SlavePath()));
-  QSignalSpy finished(window.Sender(), &DeviceSender::finished);
+  Child<QLineEdit>(window, "PortTF")->setText(QString::fromStdString(device.SlavePath()));
+  QSignalSpy finished(window.Group(), &DeviceGroup::deviceFinished);
   Child<QPushButton>(window, "SendPB")->click();
   ASSERT_TRUE(finished.wait(5000));
   EXPECT_EQ(device.Listing(), program.toStdString());
@@ -226,6 +233,74 @@ TEST(DeviceSendWindow, SendsAFileByTheReadingChosen) {
   EXPECT_TRUE(source->text().contains("it is a folder")) << source->text().toStdString();
   window.SetText(QStringLiteral("10 ?1\n"));
   EXPECT_FALSE(reading->isEnabled());
+}
+
+// The system's ports, USB adapters first with what the system knows of them and ticked; a
+// board's own serial port listed but not ticked; none at all said so, nothing ticked.
+TEST(PortChooser, ListsUsbAdaptersFirstAndTicksOnlyThem) {
+  using mamedot::device::FoundPort;
+  mamedot::device::PortChooser chooser;
+  chooser.Show({});
+  EXPECT_FALSE(Child<QLabel>(chooser, "NoPortLV")->isHidden());
+  EXPECT_TRUE(chooser.Ticked().isEmpty());
+
+  chooser.Show({{.path = "/dev/ttyS0"},
+                {.path = "/dev/ttyUSB10",
+                 .description = "FT232R USB UART",
+                 .maker = "FTDI",
+                 .serialNumber = "A10",
+                 .usb = true},
+                {.path = "/dev/ttyUSB2", .maker = "QinHeng", .usb = true}});
+  EXPECT_TRUE(Child<QLabel>(chooser, "NoPortLV")->isHidden());
+  auto* rows = Child<QTreeWidget>(chooser, "PortsTW");
+  ASSERT_EQ(rows->topLevelItemCount(), 3);
+  const char* expected[][2] = {{"/dev/ttyUSB2", "USB: QinHeng"},
+                               {"/dev/ttyUSB10", "USB: FT232R USB UART, FTDI, serial A10"},
+                               {"/dev/ttyS0", "serial port of this computer"}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(rows->topLevelItem(i)->text(0), expected[i][0]);
+    EXPECT_EQ(rows->topLevelItem(i)->text(1), expected[i][1]);
+  }
+  EXPECT_EQ(chooser.Ticked(), QStringList({"/dev/ttyUSB2", "/dev/ttyUSB10"}));
+}
+
+// Three devices ticked: one row each with its result and a summary; then their programs
+// back, each into its own file in the folder.
+TEST(DeviceSendWindow, SendsToSeveralDevicesAndCollectsTheirPrograms) {
+  std::vector<std::unique_ptr<mamedot::devicetest::SimDevice>> devices;
+  for (int mode : {2, 6, 2})
+    devices.push_back(std::make_unique<mamedot::devicetest::SimDevice>(
+        mamedot::devicetest::SimOptions{.uartMode = mode}));
+  DeviceSendWindow window;
+  window.SetFrameUs(1000);
+  window.SetText(QStringLiteral("10 PRINT \"ガ\"\n20 END\n"));
+  for (const auto& d : devices) window.Ports()->AddPort(QString::fromStdString(d->SlavePath()));
+  QSignalSpy finished(window.Group(), &DeviceGroup::finished);
+  Child<QPushButton>(window, "SendPB")->click();
+  ASSERT_TRUE(finished.wait(10000));
+  EXPECT_EQ(Child<QLabel>(window, "StatusLV")->text(), "3 of 3 devices hold the program.");
+  auto* rows = Child<QTreeWidget>(window, "PortsTW");
+  for (const auto& d : devices) {
+    const auto found = rows->findItems(QString::fromStdString(d->SlavePath()), Qt::MatchExactly, 0);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.front()->text(2), "2 of 2 lines");
+    EXPECT_TRUE(found.front()->text(3).startsWith("Sent 2 lines"))
+        << found.front()->text(3).toStdString();
+  }
+  for (const auto& d : devices) EXPECT_EQ(d->Listing(), "10 PRINT \"\xB6\xDE\"\n20 END\n");
+
+  QTemporaryDir folder;
+  window.SetReceiveFolder(folder.path());
+  window.DeviceReceiveShow();
+  Child<QPushButton>(window, "ReceivePB")->click();
+  ASSERT_TRUE(finished.wait(10000));
+  EXPECT_EQ(Child<QLabel>(window, "StatusLV")->text(), "3 of 3 programs received.");
+  for (const auto& d : devices) {
+    QFile file(
+        folder.filePath(QString::fromStdString(mamedot::device::ProgramFileName(d->SlavePath()))));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    EXPECT_EQ(file.readAll().toStdString(), d->Listing());
+  }
 }
 
 }  // namespace
