@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "code_tables.h"
+#include "cpu_features.h"
 #include "labelled_text.h"
 
 namespace MDOTModule {
@@ -26,8 +27,12 @@ void AppendReadableOfByteForm(std::string_view bytes, bool crlfLineEnds, std::st
 // The same into out, which holds at least ReadableBound(bytes.size()) bytes (nothing
 // cleared first); the length written.
 std::size_t ReadableOfByteFormInto(std::string_view bytes, bool crlfLineEnds, char* out);
-// At most three bytes a code, and room for the last code's four-byte store.
-constexpr std::size_t ReadableBound(std::size_t codes) { return 3 * codes + 4; }
+// The same on the path given (which the processor must have), for the tests of every path;
+// the one above takes the path mamedot::cpu chooses for the length.
+std::size_t ReadableOfByteFormInto(std::string_view bytes, bool crlfLineEnds, char* out,
+                                   mamedot::cpu::Isa isa);
+// At most three bytes a code, and room for the vector steps' stores of up to 64 bytes.
+constexpr std::size_t ReadableBound(std::size_t codes) { return 3 * codes + 64; }
 
 // The unit a device code is written as in readable text.
 constexpr char16_t ReadableUnit(unsigned code) {

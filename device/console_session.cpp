@@ -170,12 +170,16 @@ void ConsoleSession::Received(std::string_view bytes, std::int64_t nowUs) {
 }
 
 // A key drawn when it was sent comes back: the device echoes, and the key is not drawn
-// again. At the prompt nothing else comes, so one key back tells; otherwise the device's
+// again. While a line is typed nothing else comes, so one key back tells; otherwise the device's
 // answer could begin like what was typed, so the echo counts only once a whole line, its
 // end included, has come back as it was typed. However late the echo comes, the keys it
 // confirms stay in the order they were drawn in, which is the device's.
 bool ConsoleSession::FoundEcho(char byte) {
-  if (echo_ || (held_.empty() && phase_ == Phase::Prompt)) {
+  // Only the line being typed counts key by key: what the device prints at its prompt
+  // (a reset's banner) could begin like an older line.
+  const bool typingLine = phase_ == Phase::Prompt &&
+                          std::find(unechoed_.begin(), unechoed_.end(), '\n') == unechoed_.end();
+  if (echo_ || (held_.empty() && typingLine)) {
     if (byte != unechoed_.front()) return false;
     unechoed_.pop_front();
     EchoSeen(1);

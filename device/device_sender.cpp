@@ -151,6 +151,10 @@ void DeviceSender::Finish(const Outcome& outcome) {
   if (outcome_.port.empty()) outcome_.port = portName_;
   if (StatusOf(outcome.reason) == SendStatus::Done && outcome.sending)
     emit progress(outcome.lineCount, outcome.lineCount);
+  // Stopped while the lines went in: the device takes what it still holds, so the bar
+  // shows the lines the message names.
+  else if (outcome.sending && outcome.midLines)
+    emit progress(outcome.linesHeld, outcome.lineCount);
   lastMessage_ = Describe(outcome_);
   emit finished(StatusOf(outcome.reason), lastMessage_);
 }

@@ -23,9 +23,10 @@ using files::FileReasonCode;
 constexpr int Dev(Reason reason) { return static_cast<int>(reason); }
 constexpr int Part(DevicePart part) { return static_cast<int>(part); }
 
-// The errors a user meets with files and ports, in the system's own English (glibc's), so
-// that the command line says what it always said; the window says them in its language.
-// An error not listed here is told by the system alone.
+// Every reason with its English words, grouped as the layers give them. The system's errors
+// a user meets with files and ports are in the system's own English (glibc's), so that the
+// command line says what it always said; the window says every row in its language. An
+// errno not listed here is told by the system alone.
 constexpr Row kRows[] = {
     // What the file layer found.
     {Kind::File, static_cast<int>(FileReasonCode::FolderRefusesNewFile),
@@ -194,6 +195,21 @@ constexpr Row kRows[] = {
      QT_TRANSLATE_NOOP("mamedot::reasons", "the port was lost after line %1")},
     {Kind::DeviceShortPart, static_cast<int>(ShortPart::RefusedSomeLine),
      QT_TRANSLATE_NOOP("mamedot::reasons", "refused a line")},
+    // The device's own error messages, quoted as it prints them; the translation adds what
+    // they mean.
+    {Kind::DeviceAnswer, 0, QT_TRANSLATE_NOOP("mamedot::reasons", "Syntax error")},
+    {Kind::DeviceAnswer, 1, QT_TRANSLATE_NOOP("mamedot::reasons", "Out of memory")},
+    {Kind::DeviceAnswer, 2, QT_TRANSLATE_NOOP("mamedot::reasons", "Stack overflow")},
+    {Kind::DeviceAnswer, 3, QT_TRANSLATE_NOOP("mamedot::reasons", "Not match")},
+    {Kind::DeviceAnswer, 4, QT_TRANSLATE_NOOP("mamedot::reasons", "Line error")},
+    {Kind::DeviceAnswer, 5, QT_TRANSLATE_NOOP("mamedot::reasons", "Divide by 0")},
+    {Kind::DeviceAnswer, 6, QT_TRANSLATE_NOOP("mamedot::reasons", "Index out of range")},
+    {Kind::DeviceAnswer, 7, QT_TRANSLATE_NOOP("mamedot::reasons", "File error")},
+    {Kind::DeviceAnswer, 8, QT_TRANSLATE_NOOP("mamedot::reasons", "Segmentation Fault")},
+    {Kind::DeviceAnswer, 9, QT_TRANSLATE_NOOP("mamedot::reasons", "Complex expression")},
+    {Kind::DeviceAnswer, 10, QT_TRANSLATE_NOOP("mamedot::reasons", "Illegal argument")},
+    {Kind::DeviceAnswer, 11, QT_TRANSLATE_NOOP("mamedot::reasons", "Break")},
+    {Kind::DeviceAnswer, 12, QT_TRANSLATE_NOOP("mamedot::reasons", "Too long")},
     // What the system said.
     {Kind::SystemError, EACCES, QT_TRANSLATE_NOOP("mamedot::reasons", "Permission denied")},
     {Kind::SystemError, EPERM, QT_TRANSLATE_NOOP("mamedot::reasons", "Operation not permitted")},
@@ -302,6 +318,17 @@ Words DeviceText(std::string_view bytes) {
     }
   }
   if (bytes.size() > kMost) text += "...";
+  // An error message of the device's, alone or " in N" inside a program, with its meaning.
+  for (const Row& row : kRows) {
+    if (row.kind != Kind::DeviceAnswer) continue;
+    const std::string_view message = row.english;
+    if (text == message) return Words{row.english, {}, {}};
+    if (text.size() > message.size() + 4 && text.compare(0, message.size(), message) == 0 &&
+        text.compare(message.size(), 4, " in ") == 0)
+      return Words{TextOf(Kind::DevicePart, Part(DevicePart::Joined)),
+                   {},
+                   {Words{row.english, {}, {}}, Value(text.substr(message.size() + 1))}};
+  }
   return Value(std::move(text));
 }
 

@@ -39,7 +39,15 @@ std::string English(const Words& words);
 inline std::string EnglishOf(const files::FileReason& reason) { return English(WordsOf(reason)); }
 
 // The table, row by row, for the test that words every reason in every language.
-enum class Kind { File, SystemError, Device, DevicePart, DeviceShort, DeviceShortPart };
+enum class Kind {
+  File,
+  SystemError,
+  Device,
+  DevicePart,
+  DeviceShort,
+  DeviceShortPart,
+  DeviceAnswer,  // an error message of the device's own: its words, and what they mean
+};
 // Pieces of the device's messages that no reason has alone.
 enum class DevicePart {
   Joined,            // a message and how far the lines went in (Reason::Stopped's words)

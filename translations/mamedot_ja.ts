@@ -585,7 +585,7 @@
     </message>
     <message>
         <source>No USB serial adapter was found. Connect the device to this computer with its USB serial cable (or a USB serial adapter on its TX, RX and GND pins), switch it on, then press Refresh.</source>
-        <translation>USB シリアルアダプターが見つかりません。本体をこのコンピューターに USB シリアルケーブルでつなぐか（または USB シリアルアダプターを本体の TX・RX・GND のピンにつなぎ）、本体の電源を入れてから「更新」を押してください。</translation>
+        <translation>USB シリアルアダプターが見つかりません。IchigoJam をこのコンピューターに USB シリアルケーブルでつなぎ（または IchigoJam の TX・RX・GND のピンに USB シリアルアダプターをつなぎ）、電源を入れてから「更新」を押してください。</translation>
     </message>
 </context>
 <context>
@@ -1016,6 +1016,58 @@
     <message>
         <source>refused a line</source>
         <translation>ある行でエラー</translation>
+    </message>
+    <message>
+        <source>Syntax error</source>
+        <translation>Syntax error（書き方がまちがっています）</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Out of memory（メモリーが足りません）</translation>
+    </message>
+    <message>
+        <source>Stack overflow</source>
+        <translation>Stack overflow（GOSUB や FOR の入れ子が深すぎます）</translation>
+    </message>
+    <message>
+        <source>Not match</source>
+        <translation>Not match（組になる命令が合いません）</translation>
+    </message>
+    <message>
+        <source>Line error</source>
+        <translation>Line error（その番号の行がありません）</translation>
+    </message>
+    <message>
+        <source>Divide by 0</source>
+        <translation>Divide by 0（0 で割ろうとしました）</translation>
+    </message>
+    <message>
+        <source>Index out of range</source>
+        <translation>Index out of range（番号が範囲の外です）</translation>
+    </message>
+    <message>
+        <source>File error</source>
+        <translation>File error（ファイルのエラーです）</translation>
+    </message>
+    <message>
+        <source>Segmentation Fault</source>
+        <translation>Segmentation Fault（使えないメモリーにさわりました）</translation>
+    </message>
+    <message>
+        <source>Complex expression</source>
+        <translation>Complex expression（式が複雑すぎます）</translation>
+    </message>
+    <message>
+        <source>Illegal argument</source>
+        <translation>Illegal argument（使えない値です）</translation>
+    </message>
+    <message>
+        <source>Break</source>
+        <translation>Break（止められました）</translation>
+    </message>
+    <message>
+        <source>Too long</source>
+        <translation>Too long（長すぎます）</translation>
     </message>
 </context>
 </TS>

@@ -33,6 +33,30 @@ struct Path : Avx2Steps {
   static constexpr bool kKanaCuts = true;
   using KanaTables = MDOTModule::detail::KanaTables;
 
+  // Pack for the byte form with CR LF: each packed step gets a CR before each of its LF
+  // at once, by a second shuffle (the kana's codes are no LF, so every LF there is a line
+  // end). Writes up to 16 bytes past the end it returns.
+  static Byte* PackCrLf(const Byte* q, std::uint64_t keep, Byte* o) {
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set_epi64x(0x0D0D0D0D0D0D0D0D, 0);
+    for (unsigned c = 0; c < 8; ++c) {
+      const unsigned bits = (keep >> (8 * c)) & 0xFF;
+      const __m128i in = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q + 8 * c));
+      const __m128i order = _mm_cvtsi64_si128(static_cast<long long>(kPackSteps[bits]));
+      const __m128i packed = _mm_move_epi64(_mm_shuffle_epi8(in, order));
+      const auto n = static_cast<unsigned>(std::popcount(bits));
+      const unsigned lineEnds =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(packed, lf))) & ((1u << n) - 1);
+      const CrLfStep& step = kCrLfSteps[lineEnds];
+      const __m128i with =
+          _mm_shuffle_epi8(_mm_or_si128(packed, cr),
+                           _mm_load_si128(reinterpret_cast<const __m128i*>(step.shuffle.data())));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), with);
+      o += n + static_cast<unsigned>(std::popcount(lineEnds));
+    }
+    return o;
+  }
+
   // The 32 bytes before each byte of x, one and two back, prev holding the 32 before x.
   static __m256i Back(__m256i x, __m256i prev, int n) {
     const __m256i across = _mm256_permute2x128_si256(prev, x, 0x21);
@@ -111,6 +135,7 @@ struct Path : Avx2Steps {
     dropped.characters += none;
     std::uint64_t lineEnds = m.lineEnds & lineEndMask & inside;
     if (lineEnds == 0) return Pack(bytes, keep, o);
+    if (expand.t.crLf) return PackCrLf(bytes, keep, o);
     // The LF where they are once packed: after as many kept bytes as come before them.
     std::uint64_t packedLineEnds = 0;
     for (; lineEnds != 0; lineEnds &= lineEnds - 1) {

@@ -1,8 +1,10 @@
 // Every reason of the table, worded in English and in Japanese inside the window's
 // messages: each has its translation, its details in place, and no English sentence is
 // left inside a Japanese message.
+#include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <cerrno>
@@ -13,6 +15,7 @@
 
 #include "app/main_window.h"
 #include "app_test_util.h"
+#include "device/device_rules.h"
 #include "reasons/reason_text.h"
 #include "reasons/reason_words.h"
 #include "translations/translations.h"
@@ -183,7 +186,55 @@ class ReasonWordsTest : public QObject {
       }
     }
     for (const reasons::Row& row : reasons::AllRows()) {
-      if (!OfFiles(row)) QVERIFY2(used.count(row.english) == 1, row.english);
+      if (!OfFiles(row) && row.kind != reasons::Kind::DeviceAnswer)
+        QVERIFY2(used.count(row.english) == 1, row.english);
+    }
+  }
+
+  // No Japanese text of the whole translation holds an English sentence, but for the
+  // device's own error messages, which are quoted as it prints them.
+  void noJapaneseTextHoldsAnEnglishSentence() {
+    QFile ts(QStringLiteral(MAMEDOT_TS_FILE));
+    QVERIFY(ts.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&ts);
+    QStringList found;
+    int translations = 0;
+    while (!xml.atEnd()) {
+      if (xml.readNext() != QXmlStreamReader::StartElement ||
+          xml.name() != QLatin1String("translation"))
+        continue;
+      QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+      ++translations;
+      for (const reasons::Row& row : reasons::AllRows()) {
+        if (row.kind == reasons::Kind::DeviceAnswer) text.remove(QString::fromUtf8(row.english));
+      }
+      const QRegularExpressionMatch match = kAsciiSentence.match(text);
+      if (match.hasMatch()) found << match.captured() + U(" in: ") + text;
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QVERIFY(translations > 100);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+  }
+
+  // The device's own error messages stay quoted as it prints them, in both languages; the
+  // Japanese adds what they mean. Each is one the device's rules know as an error.
+  void deviceAnswersKeepTheirWordsAndGainAMeaning() {
+    QCOMPARE(mamedot::InstallTranslations(QLocale(QLocale::Japanese, QLocale::Japan)), U("ja"));
+    for (const reasons::Row& row : reasons::AllRows()) {
+      if (row.kind != reasons::Kind::DeviceAnswer) continue;
+      QVERIFY2(mamedot::device::IsErrorMessage(row.english), row.english);
+      for (const std::string& said :
+           {std::string(row.english), row.english + std::string(" in 20")}) {
+        mamedot::device::Outcome outcome = SampleOf(mamedot::device::Reason::LineRefused);
+        outcome.deviceSaid = said;
+        const reasons::Words words = reasons::WordsOf(outcome);
+        QVERIFY2(reasons::English(words).find("\"" + said + "\"") != std::string::npos,
+                 reasons::English(words).c_str());
+        const QString japanese = reasons::Translated(words);
+        QVERIFY2(
+            japanese.contains(QString::fromStdString(row.english)) && japanese.contains(U("（")),
+            qPrintable(japanese));
+      }
     }
   }
 };

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "core/kernels/kernels.h"
 #include "core/utf8.h"
 #include "form_reference.h"
 #include "tests/test_util.h"
@@ -188,6 +189,34 @@ TEST(Paths, NamesAndChoice) {
   EXPECT_TRUE(mamedot::cpu::Has(mamedot::cpu::Best()));
   for (const std::size_t bytes : {std::size_t{0}, std::size_t{100}, std::size_t{1} << 20}) {
     EXPECT_TRUE(mamedot::cpu::Has(mamedot::cpu::ForBytes(bytes))) << bytes;
+  }
+}
+
+// The search for what the device cannot show stops at the same places along every path:
+// each character that is malformed or has no code, and nowhere else.
+TEST_F(FormEncoding, SearchForLossesOnEveryPath) {
+  std::mt19937 rng(41);
+  for (int i = 0; i < 300; ++i) {
+    const std::string text = RandomText(rng, 20 + static_cast<std::size_t>(i) * 3, i % 2 == 0);
+    const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = begin + text.size();
+    std::vector<std::size_t> expected;
+    for (const unsigned char* p = begin; p < end;) {
+      const mamedot::utf8::Step step = mamedot::utf8::Read(p, end);
+      if (!step.valid ||
+          (step.codePoint >= 0x80 && MDOTModule::DeviceCodesOf(step.codePoint).count == 0))
+        expected.push_back(static_cast<std::size_t>(p - begin));
+      p += step.length;
+    }
+    for (const Isa path : mamedot::formref::AvailablePaths()) {
+      std::vector<std::size_t> stops;
+      const auto skip = mamedot::kernels::KernelsOf(path).skipShowable;
+      for (const unsigned char* p = begin; (p = skip(p, end)) < end;) {
+        stops.push_back(static_cast<std::size_t>(p - begin));
+        p += mamedot::utf8::Read(p, end).length;
+      }
+      ASSERT_EQ(stops, expected) << "path " << mamedot::cpu::NameOf(path) << ", text " << Hex(text);
+    }
   }
 }
 

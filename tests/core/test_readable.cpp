@@ -1,3 +1,5 @@
+#include <random>
+
 #include "core/readable.h"
 #include "tests/test_util.h"
 
@@ -46,6 +48,37 @@ TEST_F(Readable, LineEndsMarkAndOtherUnits) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Hex(U16toReadable(mamedot::Utf16Text(c.form)).bytes()), Hex(c.text)) << Hex(c.form);
+  }
+}
+
+// Every path this processor has writes the byte form's readable text as the scalar path
+// does (which the files' tests hold to the display form's), for runs of every kind of
+// code, line ends of both files, and lengths that end anywhere in a step.
+TEST_F(Readable, EveryPathOfTheByteFormAgrees) {
+  std::mt19937 rng(17);
+  const std::string pool[] = {"10 PRINT ",
+                              "\r\n",
+                              "\n",
+                              "\r",
+                              "\xB1\xDE\xC0\xA1\xDF",
+                              "\x80\xA0\xE0\xFF\x00\x1F\x7F",
+                              "AB",
+                              "\x0D\x0D\x0A\x0A"};
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes;
+    const std::size_t n = rng() % 60;
+    for (std::size_t i = 0; i < n; ++i) bytes += pool[rng() % std::size(pool)];
+    const bool crlf = round % 2 == 0;
+    std::string reference(MDOTModule::ReadableBound(bytes.size()), '\0');
+    reference.resize(MDOTModule::ReadableOfByteFormInto(bytes, crlf, reference.data(),
+                                                        mamedot::cpu::Isa::kScalar));
+    for (const mamedot::cpu::Isa isa : mamedot::cpu::kAllIsas) {
+      if (!mamedot::cpu::Has(isa)) continue;
+      std::string text(MDOTModule::ReadableBound(bytes.size()), '\0');
+      text.resize(MDOTModule::ReadableOfByteFormInto(bytes, crlf, text.data(), isa));
+      ASSERT_EQ(Hex(text), Hex(reference))
+          << mamedot::cpu::NameOf(isa) << " round " << round << ": " << Hex(bytes);
+    }
   }
 }
 

@@ -222,3 +222,20 @@ TEST(ConsoleSession, TypedUartCommandsSetTheMode) {
 
 }  // namespace
 }  // namespace mamedot::device
+
+namespace mamedot::device {
+namespace {
+
+TEST(ConsoleSession, ABannerAtThePromptIsNoEcho) {
+  Clocked c;
+  c.session.Type("IF 1 THEN ?2\n", 0);
+  c.Run(500'000);
+  c.session.Received("2\nOK\n", c.now);
+  c.Run(c.now + 100'000);
+  c.session.Received("IchigoJam BASIC\nOK\n", c.now);  // the device was reset
+  EXPECT_FALSE(c.session.Echo());
+  EXPECT_EQ(c.Row(3), "IchigoJam BASIC");
+}
+
+}  // namespace
+}  // namespace mamedot::device

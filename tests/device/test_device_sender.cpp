@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include "device/device_rules.h"
@@ -180,9 +181,12 @@ TEST(DeviceSender, RefusesWhatTheDeviceCannotFollow) {
   options.baud = 1234;
   EXPECT_EQ(sender.Send(Port(device), "10 ?1\n", options, &message), SendStatus::BadOptions);
   options.baud = 115200;
-  EXPECT_EQ(sender.Send(QStringLiteral("/dev/no-such-port"), "10 ?1\n", options, &message),
-            SendStatus::PortError);
-  EXPECT_TRUE(message.contains(QLatin1String("/dev/no-such-port")));
+  // A name of its own: the serial port library locks a port by its name, machine-wide, and
+  // another test opening the same missing port at the same moment would hold the lock.
+  const QString missing =
+      QStringLiteral("/dev/no-such-port-%1").arg(QCoreApplication::applicationPid());
+  EXPECT_EQ(sender.Send(missing, "10 ?1\n", options, &message), SendStatus::PortError);
+  EXPECT_TRUE(message.contains(missing));
   EXPECT_EQ(device.Typed(), "");
 }
 

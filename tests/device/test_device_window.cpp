@@ -95,8 +95,11 @@ TEST(DeviceSendWindow, FindingsAndMessagesWrapInPlace) {
   QCoreApplication::processEvents();  // the window laid out anew for the list's new height
   const QRect barBefore = bar->geometry();
   const int statusBefore = status->height();
-  // A port of a long name, which the message names twice, over many lines.
-  Child<QLineEdit>(window, "PortTF")->setText(QStringLiteral("/dev/no such port ").repeated(6));
+  // A port of a long name, which the message names twice, over many lines; its own, since
+  // the serial port library locks a port by its name machine-wide.
+  Child<QLineEdit>(window, "PortTF")
+      ->setText(QStringLiteral("/dev/no such port ").repeated(6) +
+                QString::number(QCoreApplication::applicationPid()));
   Child<QPushButton>(window, "SendPB")->click();  // fails at once: the port is not there
   QCoreApplication::processEvents();
   ASSERT_TRUE(status->text().contains(QLatin1String("Check that"))) << status->text().toStdString();

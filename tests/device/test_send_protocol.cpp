@@ -226,40 +226,11 @@ TEST_P(Modes, ReceiveFromADeviceThatKeepsPrintingEnds) {
 INSTANTIATE_TEST_SUITE_P(Device, Modes, ::testing::Values(2, 6),
                          [](const auto& p) { return "Mode" + std::to_string(p.param); });
 
-// A device that answers the question at once and then lists without end, a line every
-// 2.9 s: each line gives LIST more time, so only the limit on the whole send ends it.
-class EndlessLister : public mamedot::device::Transport {
- public:
-  void At(std::int64_t now) {
-    if (typed_.find("LIST\n") == std::string::npos) return;
-    if (nextUs_ < 0) nextUs_ = now;
-    for (; now >= nextUs_; nextUs_ += 2'900'000) out_ += std::to_string(number_++) + " A\n";
-  }
-  std::size_t BytesAvailable() override { return out_.size(); }
-  std::size_t Read(char* into, std::size_t most) override {
-    const std::size_t n = out_.copy(into, most);
-    out_.erase(0, n);
-    return n;
-  }
-  bool Write(std::string_view bytes) override {
-    typed_ += bytes;
-    if (bytes.find('\n') != std::string_view::npos && typed_.ends_with("?12345+54321\n"))
-      out_ += "1130\nOK\n";
-    return true;
-  }
-  std::string Failure() const override { return {}; }
-
- private:
-  std::string typed_, out_;
-  std::int64_t nextUs_ = -1;
-  int number_ = 1;
-};
-
 // A device in a script: once what was typed ends with a trigger, the reply comes, each once.
+using Script = std::vector<std::pair<std::string, std::string>>;
 class ScriptedDevice : public mamedot::device::Transport {
  public:
-  explicit ScriptedDevice(std::vector<std::pair<std::string, std::string>> script)
-      : script_(std::move(script)) {}
+  explicit ScriptedDevice(Script script) : script_(std::move(script)) {}
   std::size_t BytesAvailable() override { return out_.size(); }
   std::size_t Read(char* into, std::size_t most) override {
     const std::size_t n = out_.copy(into, most);
@@ -276,10 +247,28 @@ class ScriptedDevice : public mamedot::device::Transport {
   }
   std::string Failure() const override { return {}; }
 
- private:
-  std::vector<std::pair<std::string, std::string>> script_;
-  std::size_t next_ = 0;
+ protected:
   std::string typed_, out_;
+
+ private:
+  Script script_;
+  std::size_t next_ = 0;
+};
+
+// A device that answers the question at once and then lists without end, a line every
+// 2.9 s: each line gives LIST more time, so only the limit on the whole send ends it.
+class EndlessLister : public ScriptedDevice {
+ public:
+  EndlessLister() : ScriptedDevice(Script{{"?12345+54321\n", "1130\nOK\n"}}) {}
+  void At(std::int64_t now) {
+    if (typed_.find("LIST\n") == std::string::npos) return;
+    if (nextUs_ < 0) nextUs_ = now;
+    for (; now >= nextUs_; nextUs_ += 2'900'000) out_ += std::to_string(number_++) + " A\n";
+  }
+
+ private:
+  std::int64_t nextUs_ = -1;
+  int number_ = 1;
 };
 
 // A slow program answers ESC after the question went: the question is asked again, and
