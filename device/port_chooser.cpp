@@ -71,9 +71,11 @@ PortChooser::PortChooser(QWidget* parent) : QWidget(parent) {
   PortsTW->header()->setStretchLastSection(true);
   // A few rows in view and a height that stays whatever the rows hold, so that the form
   // never moves under the user; a classroom's forty scroll.
-  PortsTW->setFixedHeight(PortsTW->fontMetrics().lineSpacing() * 9);
+  PortsTW->setFixedHeight(PortsTW->fontMetrics().lineSpacing() * 7);
   NoPortLV = Named(new QLabel(this), "NoPortLV");
   NoPortLV->setWordWrap(true);
+  // The room its wrapped lines take, which a form's row does not ask a wrapped label for.
+  NoPortLV->setMinimumHeight(NoPortLV->fontMetrics().lineSpacing() * 3);
   NoPortLV->setText(
       tr("No USB serial adapter was found. Connect the device to this computer with its USB "
          "serial cable (or a USB serial adapter on its TX, RX and GND pins), switch it on, then "
