@@ -203,8 +203,11 @@ void DeviceSendWindow::DeviceSendShow(const QString& text) {
   activateWindow();
 }
 
-void DeviceSendWindow::DeviceReceiveShow() {
-  if (!group_.IsBusy()) ShowMode(true);
+void DeviceSendWindow::DeviceReceiveShow(bool intoFolder) {
+  if (!group_.IsBusy()) {
+    ShowMode(true);
+    folderAlways_ = intoFolder;
+  }
   show();
   raise();
   activateWindow();
@@ -333,7 +336,7 @@ void DeviceSendWindow::ReceivePB_Action() {
   QStringList ports;
   if (!ChosenPorts(ports)) return;
   // One device's program goes into the working field; several go into a folder.
-  intoFolder_ = ports.size() > 1;
+  intoFolder_ = folderAlways_ || ports.size() > 1;
   if (intoFolder_ && !ChooseFolder(ports)) return;
   EchoTA->clear();
   StatusLV->setText(ports.size() == 1 ? tr("Receiving from %1...").arg(ports.front())

@@ -55,6 +55,10 @@
         <source>&amp;Console…</source>
         <translation>コンソール(&amp;C)…</translation>
     </message>
+    <message>
+        <source>Receive from &amp;devices…</source>
+        <translation>何台もの IchigoJam から受け取る(&amp;D)…</translation>
+    </message>
 </context>
 <context>
     <name>QAbstractFileIconProvider</name>
