@@ -49,6 +49,9 @@ detail::KanaTables KanaTablesOf(const detail::EncodeIndex& index) {
       k.first[t][i] = static_cast<std::uint8_t>(units & 0xFF);
       k.second[t][i] = static_cast<std::uint8_t>((units >> 16) & 0xFF);
       k.count[t][i] = static_cast<std::uint8_t>(length / 2);
+      k.entries[128 * t + i] = length == 0 ? 0
+                                           : (units & 0xFF) | (((units >> 16) & 0xFF) << 8) |
+                                                 (((1u << (length / 2)) - 1) << 16);
     }
   }
   k.usable = true;

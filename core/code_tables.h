@@ -56,6 +56,9 @@ struct KanaTables {
   alignas(64) Table first{};
   alignas(64) Table second{};
   alignas(64) Table count{};
+  // The same, one word an entry, for the paths that look kana up one at a time: the codes
+  // (first low, second above it) and, at bit 16, a bit for each code there is.
+  alignas(64) std::array<std::uint32_t, 4 * 128> entries{};
   bool usable = false;
   friend bool operator==(const KanaTables&, const KanaTables&) = default;
 };

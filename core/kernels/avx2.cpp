@@ -35,8 +35,10 @@ struct Path : Avx2Steps {
 
   // Pack for the byte form with CR LF: each packed step gets a CR before each of its LF
   // at once, by a second shuffle (the kana's codes are no LF, so every LF there is a line
-  // end). Writes up to 16 bytes past the end it returns.
-  static Byte* PackCrLf(const Byte* q, std::uint64_t keep, Byte* o) {
+  // end). Where the LF are is found in the input at p, packed alike (the codes of q stand
+  // only where p has continuation bytes): the output's end then never waits for the
+  // single stores of the codes into q. Writes up to 16 bytes past the end it returns.
+  static Byte* PackCrLf(const Byte* p, const Byte* q, std::uint64_t keep, Byte* o) {
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i cr = _mm_set_epi64x(0x0D0D0D0D0D0D0D0D, 0);
     for (unsigned c = 0; c < 8; ++c) {
@@ -44,9 +46,11 @@ struct Path : Avx2Steps {
       const __m128i in = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q + 8 * c));
       const __m128i order = _mm_cvtsi64_si128(static_cast<long long>(kPackSteps[bits]));
       const __m128i packed = _mm_move_epi64(_mm_shuffle_epi8(in, order));
+      const __m128i source = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 8 * c));
       const auto n = static_cast<unsigned>(std::popcount(bits));
-      const unsigned lineEnds =
-          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(packed, lf))) & ((1u << n) - 1);
+      const unsigned lineEnds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+                                    _mm_move_epi64(_mm_shuffle_epi8(source, order)), lf))) &
+                                ((1u << n) - 1);
       const CrLfStep& step = kCrLfSteps[lineEnds];
       const __m128i with =
           _mm_shuffle_epi8(_mm_or_si128(packed, cr),
@@ -124,18 +128,16 @@ struct Path : Avx2Steps {
       std::memcpy(&w, p + i, 4);
       // The table (lead E3 or EF, second byte's bit 1) and the entry in it, at once.
       const std::uint32_t at = ((w & 0x08) << 5) | ((w >> 2) & 0xC0) | ((w >> 16) & 0x3F);
-      const Byte first = k.first[at >> 7][at & 0x7F];
-      const Byte second = k.second[at >> 7][at & 0x7F];
-      bytes[i + 1] = first;
-      bytes[i + 2] = second;
-      codes |= (std::uint64_t{first != 0} << (i + 1)) | (std::uint64_t{second != 0} << (i + 2));
-      none += first == 0 ? 1u : 0u;
+      const std::uint32_t e = k.entries[at];
+      std::memcpy(bytes + i + 1, &e, 2);
+      codes |= std::uint64_t{e >> 16} << (i + 1);
+      none += e == 0 ? 1u : 0u;
     }
     const std::uint64_t keep = (~m.high | codes) & inside;
     dropped.characters += none;
     std::uint64_t lineEnds = m.lineEnds & lineEndMask & inside;
     if (lineEnds == 0) return Pack(bytes, keep, o);
-    if (expand.t.crLf) return PackCrLf(bytes, keep, o);
+    if (expand.t.crLf) return PackCrLf(p, bytes, keep, o);
     // The LF where they are once packed: after as many kept bytes as come before them.
     std::uint64_t packedLineEnds = 0;
     for (; lineEnds != 0; lineEnds &= lineEnds - 1) {
