@@ -71,9 +71,10 @@ struct Path : Avx2Steps {
   // character that is neither ASCII (without CR) nor a three-byte character of the kana
   // tables' blocks, nor reaches past the window; nullptr where that is the first. Sets
   // taken to the bytes it encoded. Which bytes are leads and whether their second bytes
-  // are in the blocks is found by shuffles; the codes are looked up one kana at a time
-  // (the tables have 128 entries, too many for shuffles) and put in place of the second
-  // and third bytes, and the bytes kept are packed by shuffles from a table. lineEndMask
+  // are in the blocks is found by shuffles; a half-width katakana's code is a sum of its
+  // last byte, put in its place by the same shuffles; the other codes are looked up one
+  // kana at a time and put in place of the second and third bytes, and the bytes kept
+  // are packed by shuffles from a table. lineEndMask
   // says whether an LF becomes the form's own line end, which expand writes.
   template <class ExpandRun>
   [[gnu::always_inline]] static Byte* KanaWindow(const Byte* p, const Masks& m,
@@ -83,17 +84,38 @@ struct Path : Avx2Steps {
     const __m256i e3 = _mm256_set1_epi8(static_cast<char>(0xE3));
     const __m256i ef = _mm256_set1_epi8(static_cast<char>(0xEF));
     const __m256i top6 = _mm256_set1_epi8(static_cast<char>(0xFC));
-    std::uint64_t leads = 0, inBlocks = 0;
+    // The window's bytes, with each half-width katakana's code (a sum of its last byte)
+    // in place of that last byte, where the tables allow it (halfThirds).
+    alignas(32) Byte bytes[64];
+    const __m256i bySum = _mm256_set1_epi8(k.halfWidthBySum ? -1 : 0);
+    const __m256i bd = _mm256_set1_epi8(static_cast<char>(0xBD));
+    const __m256i be = _mm256_set1_epi8(static_cast<char>(0xBE));
+    std::uint64_t leads = 0, inBlocks = 0, halfThirds = 0;
     __m256i prev = _mm256_setzero_si256();
     for (unsigned h = 0; h < 2; ++h) {
       const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * h));
       leads |= Bits(_mm256_or_si256(_mm256_cmpeq_epi8(x, e3), _mm256_cmpeq_epi8(x, ef)), h);
       // At a third byte: the second is 0x80 to 0x83 after E3, 0xBC to 0xBF after EF.
-      const __m256i block = _mm256_and_si256(Back(x, prev, 1), top6);
+      const __m256i second = Back(x, prev, 1);
+      const __m256i block = _mm256_and_si256(second, top6);
       const __m256i afterEf = _mm256_cmpeq_epi8(Back(x, prev, 2), ef);
       const __m256i want = _mm256_blendv_epi8(_mm256_set1_epi8(static_cast<char>(0x80)),
                                               _mm256_set1_epi8(static_cast<char>(0xBC)), afterEf);
       inBlocks |= Bits(_mm256_cmpeq_epi8(block, want), h);
+      // EF BD A1-BF and EF BE 80-9F (the continuation bytes are checked below, with the
+      // rest of the window).
+      const __m256i upper = _mm256_and_si256(
+          _mm256_cmpeq_epi8(second, bd),
+          _mm256_cmpeq_epi8(_mm256_max_epu8(x, _mm256_set1_epi8(static_cast<char>(0xA1))), x));
+      const __m256i lower = _mm256_and_si256(
+          _mm256_cmpeq_epi8(second, be),
+          _mm256_cmpeq_epi8(_mm256_min_epu8(x, _mm256_set1_epi8(static_cast<char>(0x9F))), x));
+      const __m256i half =
+          _mm256_and_si256(_mm256_and_si256(afterEf, bySum), _mm256_or_si256(upper, lower));
+      halfThirds |= Bits(half, h);
+      const __m256i code = _mm256_add_epi8(x, _mm256_and_si256(lower, _mm256_set1_epi8(0x40)));
+      _mm256_store_si256(reinterpret_cast<__m256i*>(bytes + 32 * h),
+                         _mm256_blendv_epi8(x, code, half));
       prev = x;
     }
     // Where the leads' continuation bytes must be, and what is wrong: a CR (or an LF that
@@ -112,15 +134,16 @@ struct Path : Avx2Steps {
     if (cut == 0) return nullptr;
     taken = cut;
     const std::uint64_t inside = LowBits(cut);
-    const std::uint64_t mine = leads & inside;
-    // The window's bytes with the codes in place of the kana: stores that do not wait on
-    // one another. A character without a code gets 0 (no code of the tables is 0).
-    alignas(32) Byte bytes[64];
-    std::memcpy(bytes, p, 64);
+    // The half-width katakana have their codes at their last bytes already; the others'
+    // codes are looked up one kana at a time (the tables have 128 entries, too many for
+    // shuffles), stores that do not wait on one another. A character without a code gets
+    // 0 (no code of the tables is 0).
+    const std::uint64_t halves = (halfThirds >> 2) & leads & inside;
+    const std::uint64_t mine = leads & inside & ~halves;
     // Which of their places get a code is kept in registers: the output's end must not
     // wait for the stores to the bytes (no load of them can take its value from single
     // byte stores), or every window would wait on the one before.
-    std::uint64_t codes = 0;
+    std::uint64_t codes = halves << 2;
     unsigned none = 0;
     for (std::uint64_t rest = mine; rest != 0; rest &= rest - 1) {
       const auto i = static_cast<unsigned>(std::countr_zero(rest));
