@@ -31,8 +31,8 @@ std::size_t ReadableOfByteFormInto(std::string_view bytes, bool crlfLineEnds, ch
 // the one above takes the path mamedot::cpu chooses for the length.
 std::size_t ReadableOfByteFormInto(std::string_view bytes, bool crlfLineEnds, char* out,
                                    mamedot::cpu::Isa isa);
-// At most three bytes a code, and room for the vector steps' sixteen-byte stores.
-constexpr std::size_t ReadableBound(std::size_t codes) { return 3 * codes + 32; }
+// At most three bytes a code, and room for the vector steps' stores of up to 64 bytes.
+constexpr std::size_t ReadableBound(std::size_t codes) { return 3 * codes + 64; }
 
 // The unit a device code is written as in readable text.
 constexpr char16_t ReadableUnit(unsigned code) {

@@ -23,9 +23,10 @@ using files::FileReasonCode;
 constexpr int Dev(Reason reason) { return static_cast<int>(reason); }
 constexpr int Part(DevicePart part) { return static_cast<int>(part); }
 
-// The errors a user meets with files and ports, in the system's own English (glibc's), so
-// that the command line says what it always said; the window says them in its language.
-// An error not listed here is told by the system alone.
+// Every reason with its English words, grouped as the layers give them. The system's errors
+// a user meets with files and ports are in the system's own English (glibc's), so that the
+// command line says what it always said; the window says every row in its language. An
+// errno not listed here is told by the system alone.
 constexpr Row kRows[] = {
     // What the file layer found.
     {Kind::File, static_cast<int>(FileReasonCode::FolderRefusesNewFile),

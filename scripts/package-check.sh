@@ -179,8 +179,22 @@ man_page_clean() {
   version=$(dpkg-parsechangelog -S Version)
   zcat "$page" | head -1 | grep -q "\"Mamedot ${version%%-*}\"" || { zcat "$page" | head -1; return 1; }
 }
+# At any width a terminal may have, no name is hyphenated across two lines: the programs,
+# the family and its members, the device, every option (groff marks its own breaks with
+# U+2010, where an option's or a member's own hyphens are minus signs).
+names_whole() {
+  local width broken
+  for width in 40 50 60 70 80 90 100 120; do
+    broken=$(LC_ALL=C.UTF-8 MANWIDTH=$width man -E UTF-8 -l "$1" 2>/dev/null |
+      awk '{ if (prev != "") { split($0, a, " "); print prev a[1]; prev = "" }
+             if ($0 ~ /\xe2\x80\x90$/) { n = split($0, b, " "); prev = b[n]; sub(/\xe2\x80\x90$/, "", prev) } }' |
+      grep -Ei -- '^[[(（]*-|mamedot|ichigojam')
+    [ -z "$broken" ] || { echo "at $width columns: $broken"; return 1; }
+  done
+}
 for page in "$root"/usr/share/man/man1/*.1.gz "$root"/usr/share/man/ja/man1/*.1.gz; do
   check "manual page ${page#"$root"/usr/share/man/}" man_page_clean "$page"
+  check "no name hyphenated in ${page#"$root"/usr/share/man/}" names_whole "$page"
 done
 
 # The bash completion offers the subcommands, a form and an edition; zsh and fish read
