@@ -317,6 +317,7 @@ SendOptions DeviceSendWindow::Options() const {
   options.saveSlot = options.verify ? SaveSB->value() : -1;
   options.echo = EchoCB->isChecked() ? EchoMode::Auto : EchoMode::Off;
   options.frameUs = frameUs_;
+  options.answerTimeoutMs = answerTimeoutMs_;
   return options;
 }
 
