@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -27,6 +26,7 @@
 #include "device/port_chooser.h"
 #include "device/port_names.h"
 #include "device/send_source.h"
+#include "files/file_dialogs.h"
 #include "files/file_io.h"
 #include "reasons/reason_text.h"
 
@@ -358,7 +358,7 @@ void DeviceSendWindow::Begin(const QStringList& ports) {
 // replaced only when the user says so.
 bool DeviceSendWindow::ChooseFolder(const QStringList& ports) {
   if (folder_.isEmpty())
-    folder_ = QFileDialog::getExistingDirectory(this, tr("Folder for the devices' programs"));
+    folder_ = files::AskFolderFor(this, tr("Folder for the devices' programs")).value_or(QString());
   if (folder_.isEmpty()) return false;
   QStringList there;
   for (const QString& port : ports) {

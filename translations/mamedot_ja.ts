@@ -57,7 +57,7 @@
     </message>
     <message>
         <source>Receive from &amp;devices…</source>
-        <translation>何台もの IchigoJam から受け取る(&amp;D)…</translation>
+        <translation>複数の IchigoJam から受け取る(&amp;D)…</translation>
     </message>
 </context>
 <context>
@@ -510,11 +510,11 @@
     </message>
     <message>
         <source>Folder for the devices&apos; programs</source>
-        <translation>本体のプログラムを入れるフォルダー</translation>
+        <translation>IchigoJam のプログラムを入れるフォルダー</translation>
     </message>
     <message>
         <source>The folder %1 already holds %2. Replace them with the devices&apos; programs?</source>
-        <translation>フォルダー %1 にはもう %2 があります。本体のプログラムで置き換えますか？</translation>
+        <translation>フォルダー %1 にはもう %2 があります。IchigoJam のプログラムで置き換えますか？</translation>
     </message>
     <message>
         <source>, </source>
@@ -522,11 +522,11 @@
     </message>
     <message>
         <source>%1 Written to %2.</source>
-        <translation>%1 %2 に書きました。</translation>
+        <translation>%1 %2 に保存しました。</translation>
     </message>
     <message>
         <source>%1 could not be written: %2</source>
-        <translation>%1 を書けませんでした：%2</translation>
+        <translation>%1 に書き込めませんでした（%2）</translation>
     </message>
     <message>
         <source>%1 The programs are in %2.</source>
