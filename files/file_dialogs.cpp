@@ -96,6 +96,7 @@ std::optional<QString> RunDialog(QFileDialog::AcceptMode mode, const QString& fi
   dialog.setFileMode(folder                            ? QFileDialog::Directory
                      : mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
                                                        : QFileDialog::ExistingFile);
+  dialog.setOption(QFileDialog::ShowDirsOnly, folder);
   if (!proposedName.isEmpty()) dialog.selectFile(proposedName);
   FitColumns(dialog);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
