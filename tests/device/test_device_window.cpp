@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -301,7 +302,9 @@ TEST(DeviceSendWindow, SendsToSeveralDevicesAndCollectsTheirPrograms) {
   window.DeviceReceiveShow();
   Child<QPushButton>(window, "ReceivePB")->click();
   ASSERT_TRUE(finished.wait(60000));
-  EXPECT_EQ(Child<QLabel>(window, "StatusLV")->text(), "3 of 3 programs received.");
+  EXPECT_EQ(Child<QLabel>(window, "StatusLV")->text(),
+            "3 of 3 programs received. The programs are in " +
+                QDir::toNativeSeparators(folder.path()) + ".");
   for (const auto& d : devices) {
     QFile file(
         folder.filePath(QString::fromStdString(mamedot::device::ProgramFileName(d->SlavePath()))));
