@@ -145,7 +145,9 @@ TEST(DeviceGroup, StopEndsEveryDeviceWithItsLineCleared) {
   for (int i = 0; i < kDevices; ++i) {
     EXPECT_EQ(group.Status(i), SendStatus::Stopped);
     SimDevice& device = *devices[static_cast<std::size_t>(i)];
-    for (int wait = 0; device.KeysHeld() > 0 && wait < 5000; ++wait)
+    // Until the stop's delete key is taken: keys still in the terminal are not yet held,
+    // and a device whose thread waits its turn reads them late.
+    for (int wait = 0; !device.Typed().ends_with('\x18') && wait < 30000; ++wait)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(device.KeysHeld(), 0u);
     EXPECT_EQ(device.CursorLine(), "") << i;
