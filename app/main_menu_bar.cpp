@@ -36,11 +36,14 @@ constexpr MenuItemRow kEditItems[] = {
 };
 
 // After the File and Edit menus: typing the working text into the device, reading the
-// device's program back into it, and the device's screen and keyboard on the PC.
+// device's program back into it (or a classroom's programs into a folder), and the device's screen
+// and keyboard on the PC.
 constexpr MenuItemRow kDeviceItems[] = {
     {"DeviceSend", QT_TRANSLATE_NOOP("MainMenuBar", "&Send to device…"), QKeySequence::UnknownKey,
      ""},
     {"DeviceReceive", QT_TRANSLATE_NOOP("MainMenuBar", "&Receive from device…"),
+     QKeySequence::UnknownKey, ""},
+    {"DeviceReceiveAll", QT_TRANSLATE_NOOP("MainMenuBar", "Receive from &devices…"),
      QKeySequence::UnknownKey, ""},
     {"DeviceConsole", QT_TRANSLATE_NOOP("MainMenuBar", "&Console…"), QKeySequence::UnknownKey, ""},
 };

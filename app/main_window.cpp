@@ -102,6 +102,7 @@ void TestWin::WireHandlers() {
   connect(LangPM, &QComboBox::currentIndexChanged, this, &TestWin::LangPM_Change);
   connect(DeviceSend(), &QAction::triggered, this, &TestWin::DeviceSend_Action);
   connect(DeviceReceive(), &QAction::triggered, this, &TestWin::DeviceReceive_Action);
+  connect(DeviceReceiveAll(), &QAction::triggered, this, &TestWin::DeviceReceiveAll_Action);
   connect(DeviceConsole(), &QAction::triggered, this, &TestWin::DeviceConsole_Action);
 }
 
@@ -173,6 +174,7 @@ QMenu* TestWin::DeviceMenu() const { return Child<QMenu>(menuBar(), "DeviceMenu"
 QAction* TestWin::DeviceSend() const { return Child<QAction>(menuBar(), "DeviceSend"); }
 
 QAction* TestWin::DeviceReceive() const { return Child<QAction>(menuBar(), "DeviceReceive"); }
+QAction* TestWin::DeviceReceiveAll() const { return Child<QAction>(menuBar(), "DeviceReceiveAll"); }
 QAction* TestWin::DeviceConsole() const { return Child<QAction>(menuBar(), "DeviceConsole"); }
 
 mamedot::device::DeviceSendWindow* TestWin::DeviceWindow() {
@@ -187,6 +189,8 @@ mamedot::device::DeviceSendWindow* TestWin::DeviceWindow() {
 void TestWin::DeviceSend_Action() { DeviceWindow()->DeviceSendShow(TextArea1->toPlainText()); }
 
 void TestWin::DeviceReceive_Action() { DeviceWindow()->DeviceReceiveShow(); }
+
+void TestWin::DeviceReceiveAll_Action() { DeviceWindow()->DeviceReceiveShow(true); }
 
 void TestWin::DeviceConsole_Action() {
   if (consoleWin_.isNull()) consoleWin_ = new mamedot::device::ConsoleWindow(this);

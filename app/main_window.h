@@ -72,6 +72,9 @@ class TestWin : public QMainWindow {
   // Device > Receive from device…: the same window, receiving; the program it brings
   // replaces TextArea1's text as a load does.
   void DeviceReceive_Action();
+  // Device > Receive from devices…: the same window, every ticked device's program into a
+  // folder chosen once, a file each.
+  void DeviceReceiveAll_Action();
   // Device > Console…: the device's screen and keyboard, one window, drawn with the
   // edition's glyphs.
   void DeviceConsole_Action();
@@ -92,6 +95,7 @@ class TestWin : public QMainWindow {
   QMenu* DeviceMenu() const;
   QAction* DeviceSend() const;
   QAction* DeviceReceive() const;
+  QAction* DeviceReceiveAll() const;
   QAction* DeviceConsole() const;
 
   // Fills TextArea1 to TextArea5 with their opening texts.

@@ -49,7 +49,15 @@ detail::KanaTables KanaTablesOf(const detail::EncodeIndex& index) {
       k.first[t][i] = static_cast<std::uint8_t>(units & 0xFF);
       k.second[t][i] = static_cast<std::uint8_t>((units >> 16) & 0xFF);
       k.count[t][i] = static_cast<std::uint8_t>(length / 2);
+      k.entries[128 * t + i] = length == 0 ? 0
+                                           : (units & 0xFF) | (((units >> 16) & 0xFF) << 8) |
+                                                 (((1u << (length / 2)) - 1) << 16);
     }
+  }
+  k.halfWidthBySum = true;
+  for (std::uint32_t cp = 0xFF61; cp <= 0xFF9F; ++cp) {
+    const std::uint32_t at = 128 * (cp >= 0xFF80 ? 3 : 2) + (cp & 0x7F);
+    if (k.entries[at] != ((cp - 0xFEC0) | (1u << 16))) k.halfWidthBySum = false;
   }
   k.usable = true;
   return k;

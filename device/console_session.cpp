@@ -137,6 +137,7 @@ void ConsoleSession::LineEntered(const std::string& line, std::int64_t nowUs) {
   phase_ = Phase::AfterLine;
   phaseStartUs_ = nowUs;
   lineEchoPending_ = false;
+  printedSinceLine_ = false;
   answered_ = false;
   errorWithLine_ = false;
   answer_ = OutputLines{};
@@ -185,7 +186,9 @@ bool ConsoleSession::FoundEcho(char byte) {
     EchoSeen(1);
     return true;
   }
-  if (held_.size() < unechoed_.size() && byte == unechoed_[held_.size()]) {
+  // The device echoes a line before it runs it: once the line has printed anything, even
+  // its own text again (an error lists the line it stopped in), that is no echo.
+  if (!printedSinceLine_ && held_.size() < unechoed_.size() && byte == unechoed_[held_.size()]) {
     held_ += byte;
     if (byte == '\n') {
       unechoed_.erase(unechoed_.begin(),
@@ -219,6 +222,7 @@ void ConsoleSession::FlushHeld() {
 
 void ConsoleSession::OutputByte(char byte) {
   screen_.Print(byte);
+  printedSinceLine_ = true;
   Changed();
   if (phase_ == Phase::Prompt) return;
   answer_.Feed(std::string_view(&byte, 1));

@@ -85,10 +85,11 @@ class ConsoleSession {
   int nextUartMode_ = -1;  // a typed UART command, in force once it has answered
   bool echo_ = false;
 
-  std::deque<char> queue_;       // keys still to type
-  std::deque<char> unechoed_;    // drawn when sent, not yet seen coming back
-  std::deque<char> expectEcho_;  // sent, to be drawn as they come back
-  std::string held_;             // what came back after a line end, like the line so far
+  std::deque<char> queue_;         // keys still to type
+  std::deque<char> unechoed_;      // drawn when sent, not yet seen coming back
+  std::deque<char> expectEcho_;    // sent, to be drawn as they come back
+  bool printedSinceLine_ = false;  // output drawn since the last line was entered
+  std::string held_;               // what came back after a line end, like the line so far
   bool escDue_ = false;
   KeyPacer pacer_;  // the sender's: as many keys as the device's buffer takes
   std::size_t echoes_ = 0;

@@ -36,6 +36,8 @@ class DeviceGroup : public QObject {
   // Start or StartReceive, and wait for every device.
   void Send(const QStringList& ports, const QByteArray& bytes, const SendOptions& options);
   void Receive(const QStringList& ports, const SendOptions& options);
+  // Runs the event loop until every device has ended.
+  void Wait();
 
   bool IsBusy() const { return running_ > 0 || starting_; }
   bool Receiving() const { return receiving_; }
@@ -82,7 +84,6 @@ class DeviceGroup : public QObject {
   static std::size_t Index(int device) { return static_cast<std::size_t>(device); }
   void Begin(const QStringList& ports, const SendOptions& options, bool receiving);
   void Sender_Finished(int device, SendStatus status, const QString& message);
-  void Wait();
 
   std::vector<Device> devices_;
   SendOptions options_;

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -27,6 +26,7 @@
 #include "device/port_chooser.h"
 #include "device/port_names.h"
 #include "device/send_source.h"
+#include "files/file_dialogs.h"
 #include "files/file_io.h"
 #include "reasons/reason_text.h"
 
@@ -203,8 +203,11 @@ void DeviceSendWindow::DeviceSendShow(const QString& text) {
   activateWindow();
 }
 
-void DeviceSendWindow::DeviceReceiveShow() {
-  if (!group_.IsBusy()) ShowMode(true);
+void DeviceSendWindow::DeviceReceiveShow(bool intoFolder) {
+  if (!group_.IsBusy()) {
+    ShowMode(true);
+    folderAlways_ = intoFolder;
+  }
   show();
   raise();
   activateWindow();
@@ -223,6 +226,7 @@ void DeviceSendWindow::ShowMode(bool receiving) {
   for (const char* name : {"AreaLV", "PaceLV", "SaveLV", "SourceCaptionLV"})
     findChild<QLabel*>(QString::fromLatin1(name))->setVisible(!receiving);
   ReceivePB->setVisible(receiving);
+  PortsCC->ClearResults();
   StatusLV->clear();
   EchoTA->clear();
 }
@@ -332,7 +336,7 @@ void DeviceSendWindow::ReceivePB_Action() {
   QStringList ports;
   if (!ChosenPorts(ports)) return;
   // One device's program goes into the working field; several go into a folder.
-  intoFolder_ = ports.size() > 1;
+  intoFolder_ = folderAlways_ || ports.size() > 1;
   if (intoFolder_ && !ChooseFolder(ports)) return;
   EchoTA->clear();
   StatusLV->setText(ports.size() == 1 ? tr("Receiving from %1...").arg(ports.front())
@@ -354,7 +358,7 @@ void DeviceSendWindow::Begin(const QStringList& ports) {
 // replaced only when the user says so.
 bool DeviceSendWindow::ChooseFolder(const QStringList& ports) {
   if (folder_.isEmpty())
-    folder_ = QFileDialog::getExistingDirectory(this, tr("Folder for the devices' programs"));
+    folder_ = files::AskFolderFor(this, tr("Folder for the devices' programs")).value_or(QString());
   if (folder_.isEmpty()) return false;
   QStringList there;
   for (const QString& port : ports) {

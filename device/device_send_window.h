@@ -40,8 +40,10 @@ class DeviceSendWindow : public QWidget {
   void SetText(const QString& text);
   // SetText, then show the window in front, ready to send.
   void DeviceSendShow(const QString& text);
-  // Show the window in front, ready to receive.
-  void DeviceReceiveShow();
+  // Show the window in front, ready to receive: one device's program into the working
+  // field, or with intoFolder (and whenever several ports are ticked) every ticked device's
+  // into a folder chosen once.
+  void DeviceReceiveShow(bool intoFolder = false);
   bool Receiving() const { return receiving_; }
   // Stops a send or a receive under way without asking, and closes the window once it has
   // ended (the main window, closing, takes the program with it).
@@ -103,6 +105,7 @@ class DeviceSendWindow : public QWidget {
   std::vector<int> linesSent_;   // each device's, for the bar of them all
   QString folder_;               // where several devices' programs go
   bool intoFolder_ = false;      // this receive writes into folder_
+  bool folderAlways_ = false;    // receives go into a folder even from one device
   int frameUs_ = kDeviceFrameUs;
   bool receiving_ = false;
   QByteArray bytes_;

@@ -71,13 +71,15 @@ PortChooser::PortChooser(QWidget* parent) : QWidget(parent) {
   PortsTW->header()->setStretchLastSection(true);
   // A few rows in view and a height that stays whatever the rows hold, so that the form
   // never moves under the user; a classroom's forty scroll.
-  PortsTW->setFixedHeight(PortsTW->fontMetrics().lineSpacing() * 9);
+  PortsTW->setFixedHeight(PortsTW->fontMetrics().lineSpacing() * 7);
   NoPortLV = Named(new QLabel(this), "NoPortLV");
   NoPortLV->setWordWrap(true);
+  // The room its wrapped lines take, which a form's row does not ask a wrapped label for.
+  NoPortLV->setMinimumHeight(NoPortLV->fontMetrics().lineSpacing() * 3);
   NoPortLV->setText(
-      tr("No serial port was found. Connect the device to this computer with its USB serial "
-         "cable (or a USB serial adapter on its TX, RX and GND pins), switch it on, then press "
-         "Refresh."));
+      tr("No USB serial adapter was found. Connect the device to this computer with its USB "
+         "serial cable (or a USB serial adapter on its TX, RX and GND pins), switch it on, then "
+         "press Refresh."));
   PortTF = Named(new QLineEdit(this), "PortTF");
   PortTF->setPlaceholderText(tr("Another port by its path, such as /dev/pts/3"));
   AddPortPB = Named(new QPushButton(tr("Add"), this), "AddPortPB");
@@ -126,7 +128,9 @@ void PortChooser::Show(std::vector<FoundPort> ports) {
   }
   for (const QString& path : added_)
     if (!Row(path)) AddRow(path, tr("added by its path"), ticked.contains(path));
-  NoPortLV->setVisible(ports.empty());
+  // A computer's own serial ports alone are no device: the way to connect one is told.
+  NoPortLV->setVisible(
+      std::none_of(ports.begin(), ports.end(), [](const FoundPort& port) { return port.usb; }));
   PortsTW->resizeColumnToContents(kPort);
   PortsTW->resizeColumnToContents(kAdapter);
 }
@@ -182,6 +186,7 @@ void PortChooser::ClearResults() {
 }
 
 void PortChooser::ShowProgress(const QString& port, int linesSent, int lineCount) {
+  if (lineCount == 0) return;  // a receive: nothing to count before LIST
   if (QTreeWidgetItem* item = Row(port))
     item->setText(kProgress, tr("%1 of %2 lines").arg(linesSent).arg(lineCount));
 }

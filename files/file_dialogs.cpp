@@ -88,13 +88,15 @@ void FitColumns(QFileDialog& dialog) {
 // An absolute start folder keeps QFileDialog from reusing the folder of its last use.
 std::optional<QString> RunDialog(QFileDialog::AcceptMode mode, const QString& filter,
                                  const QString& proposedName, QWidget* parent = nullptr,
-                                 const QString& caption = QString()) {
+                                 const QString& caption = QString(), bool folder = false) {
   ForgetDialogState();
   QFileDialog dialog(parent != nullptr ? parent : QApplication::activeWindow(), caption,
                      QDir::currentPath(), filter);
   dialog.setAcceptMode(mode);
-  dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
-                                                     : QFileDialog::ExistingFile);
+  dialog.setFileMode(folder                            ? QFileDialog::Directory
+                     : mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
+                                                       : QFileDialog::ExistingFile);
+  dialog.setOption(QFileDialog::ShowDirsOnly, folder);
   if (!proposedName.isEmpty()) dialog.selectFile(proposedName);
   FitColumns(dialog);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
@@ -131,6 +133,11 @@ std::optional<QString> AskOpenPath(const QString& fileTypeName) {
 std::optional<QString> AskSavePathFor(QWidget* parent, const QString& caption,
                                       const QString& filter, const QString& proposedName) {
   return RunDialog(QFileDialog::AcceptSave, filter, proposedName, parent, caption);
+}
+
+std::optional<QString> AskFolderFor(QWidget* parent, const QString& caption) {
+  return RunDialog(QFileDialog::AcceptOpen, QString(), QString(), parent, caption,
+                   /*folder=*/true);
 }
 
 }  // namespace mamedot::files

@@ -33,6 +33,9 @@ std::optional<QString> AskOpenPath(const QString& fileTypeName);
 std::optional<QString> AskSavePathFor(QWidget* parent, const QString& caption,
                                       const QString& filter, const QString& proposedName);
 
+// A folder, chosen in the same dialog.
+std::optional<QString> AskFolderFor(QWidget* parent, const QString& caption);
+
 // "TXT (*.TXT *.txt)" for the record named "TXT".
 QString DialogFilterOf(const QString& fileTypeName);
 

@@ -55,6 +55,10 @@
         <source>&amp;Console…</source>
         <translation>コンソール(&amp;C)…</translation>
     </message>
+    <message>
+        <source>Receive from &amp;devices…</source>
+        <translation>複数の IchigoJam から受け取る(&amp;D)…</translation>
+    </message>
 </context>
 <context>
     <name>QAbstractFileIconProvider</name>
@@ -506,11 +510,11 @@
     </message>
     <message>
         <source>Folder for the devices&apos; programs</source>
-        <translation>本体のプログラムを入れるフォルダー</translation>
+        <translation>IchigoJam のプログラムを入れるフォルダー</translation>
     </message>
     <message>
         <source>The folder %1 already holds %2. Replace them with the devices&apos; programs?</source>
-        <translation>フォルダー %1 にはもう %2 があります。本体のプログラムで置き換えますか？</translation>
+        <translation>フォルダー %1 にはもう %2 があります。IchigoJam のプログラムで置き換えますか？</translation>
     </message>
     <message>
         <source>, </source>
@@ -518,11 +522,11 @@
     </message>
     <message>
         <source>%1 Written to %2.</source>
-        <translation>%1 %2 に書きました。</translation>
+        <translation>%1 %2 に保存しました。</translation>
     </message>
     <message>
         <source>%1 could not be written: %2</source>
-        <translation>%1 を書けませんでした：%2</translation>
+        <translation>%1 に書き込めませんでした（%2）</translation>
     </message>
 </context>
 <context>
@@ -564,10 +568,6 @@
         <translation>結果</translation>
     </message>
     <message>
-        <source>No serial port was found. Connect the device to this computer with its USB serial cable (or a USB serial adapter on its TX, RX and GND pins), switch it on, then press Refresh.</source>
-        <translation>シリアルポートが見つかりません。IchigoJam をこのコンピューターに USB シリアルケーブルでつなぎ（または IchigoJam の TX・RX・GND のピンに USB シリアルアダプターをつなぎ）、電源を入れてから「更新」を押してください。</translation>
-    </message>
-    <message>
         <source>Another port by its path, such as /dev/pts/3</source>
         <translation>ほかのポートをパスで（例：/dev/pts/3）</translation>
     </message>
@@ -586,6 +586,10 @@
     <message>
         <source>%1 of %2 lines</source>
         <translation>%2 行中 %1 行</translation>
+    </message>
+    <message>
+        <source>No USB serial adapter was found. Connect the device to this computer with its USB serial cable (or a USB serial adapter on its TX, RX and GND pins), switch it on, then press Refresh.</source>
+        <translation>USB シリアルアダプターが見つかりません。IchigoJam をこのコンピューターに USB シリアルケーブルでつなぎ（または IchigoJam の TX・RX・GND のピンに USB シリアルアダプターをつなぎ）、電源を入れてから「更新」を押してください。</translation>
     </message>
 </context>
 <context>

@@ -46,7 +46,8 @@ class MenuTest : public QObject {
                                          "EditCopy",       "EditPaste",      "EditClear",
                                          "EditSeparator2", "EditSelectAll"};
     QTest::newRow("Device") << "DeviceMenu"
-                            << QStringList{"DeviceSend", "DeviceReceive", "DeviceConsole"};
+                            << QStringList{"DeviceSend", "DeviceReceive", "DeviceReceiveAll",
+                                           "DeviceConsole"};
   }
 
   void items() {

@@ -143,7 +143,7 @@ TEST_F(FormEncoding, RandomTextAndBasicLikeText) {
 // byte-order mark, malformed and stray bytes), with characters across every window end.
 TEST_F(FormEncoding, KanaWindows) {
   const std::string pieces[] = {Str(u8"ｺﾝﾆﾁﾊ"),
-                                Str(u8"ｶﾞﾊﾟｰ｡｢｣､･ｦﾝﾟ"),
+                                Str(u8"ｶﾞﾊﾟｰ｡｢｣､･ｦﾝﾟｿﾀ\uFFA0"),
                                 Str(u8"こんにちは"),
                                 Str(u8"ゲーム オーバー"),
                                 Str(u8"ヴァぱゐゑヶヿ゛゜"),

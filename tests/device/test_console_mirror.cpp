@@ -46,6 +46,7 @@ const Session kSessions[] = {
      }()},
     {"LIST of a long program", "LIST\n", LongProgram()},
     {"an error message", "10 PRINT \"A\"\n20 FOO\nRUN\n?1+\n"},
+    {"an error listing the line just typed", "10 FOO\nRUN\n"},
     {"a program that locates", "10 LOCATE 3,3\n20 PRINT \"AT\"\nRUN\nCLS\nRUN\n"},
     {"typing over old text", "LOCATE 0,5\n?\"OLD LINE\"\n\x13\x1F\x1F\x1F\x1F\x1FNEW \x11ZZ\x11\n"},
 };
@@ -225,6 +226,17 @@ TEST(ConsoleSession, TypedUartCommandsSetTheMode) {
 
 namespace mamedot::device {
 namespace {
+
+TEST(ConsoleSession, AnErrorListingTheLineIsNoEcho) {
+  Clocked c;
+  c.session.Type("10 FOO\nRUN\n", 0);
+  c.Run(500'000);
+  c.session.Received("Syntax error in 10\n10 FOO\n", c.now);
+  c.Run(c.now + 100'000);
+  EXPECT_FALSE(c.session.Echo());
+  EXPECT_EQ(c.Row(2), "Syntax error in 10");
+  EXPECT_EQ(c.Row(3), "10 FOO");
+}
 
 TEST(ConsoleSession, ABannerAtThePromptIsNoEcho) {
   Clocked c;

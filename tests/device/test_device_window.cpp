@@ -236,13 +236,16 @@ TEST(DeviceSendWindow, SendsAFileByTheReadingChosen) {
 }
 
 // The system's ports, USB adapters first with what the system knows of them and ticked; a
-// board's own serial port listed but not ticked; none at all said so, nothing ticked.
+// computer's own serial port listed but not ticked; no adapter at all said so, with how to
+// connect one, and nothing ticked.
 TEST(PortChooser, ListsUsbAdaptersFirstAndTicksOnlyThem) {
   using mamedot::device::FoundPort;
   mamedot::device::PortChooser chooser;
-  chooser.Show({});
-  EXPECT_FALSE(Child<QLabel>(chooser, "NoPortLV")->isHidden());
-  EXPECT_TRUE(chooser.Ticked().isEmpty());
+  for (const std::vector<FoundPort>& none : {std::vector<FoundPort>{}, {{.path = "/dev/ttyS0"}}}) {
+    chooser.Show(none);
+    EXPECT_FALSE(Child<QLabel>(chooser, "NoPortLV")->isHidden());
+    EXPECT_TRUE(chooser.Ticked().isEmpty());
+  }
 
   chooser.Show({{.path = "/dev/ttyS0"},
                 {.path = "/dev/ttyUSB10",
