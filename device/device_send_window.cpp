@@ -317,6 +317,7 @@ SendOptions DeviceSendWindow::Options() const {
   options.saveSlot = options.verify ? SaveSB->value() : -1;
   options.echo = EchoCB->isChecked() ? EchoMode::Auto : EchoMode::Off;
   options.frameUs = frameUs_;
+  options.answerTimeoutMs = answerTimeoutMs_;
   return options;
 }
 
@@ -433,7 +434,11 @@ void DeviceSendWindow::WriteProgram(int device) {
 }
 
 void DeviceSendWindow::Group_Finished() {
-  StatusLV->setText(group_.Count() == 1 ? group_.Message(0) : group_.Summary());
+  if (receiving_ && intoFolder_)
+    StatusLV->setText(
+        tr("%1 The programs are in %2.").arg(group_.Summary(), QDir::toNativeSeparators(folder_)));
+  else
+    StatusLV->setText(group_.Count() == 1 ? group_.Message(0) : group_.Summary());
   ShowBusy(false);
   if (receiving_ && !intoFolder_ && group_.Count() == 1 && group_.Status(0) == SendStatus::Done)
     emit programReceived(group_.Sender(0).Program());

@@ -55,6 +55,9 @@ class DeviceSendWindow : public QWidget {
   void SetReceiveFolder(const QString& folder) { folder_ = folder; }
   // The device's frame; shorter only for a simulated device.
   void SetFrameUs(int frameUs) { frameUs_ = frameUs; }
+  // How late an answer may be; longer only for a simulated device, whose thread waits its
+  // turn on a busy machine.
+  void SetAnswerTimeoutMs(int ms) { answerTimeoutMs_ = ms; }
   const std::vector<Finding>& Findings() const { return findings_; }
 
  signals:
@@ -107,6 +110,7 @@ class DeviceSendWindow : public QWidget {
   bool intoFolder_ = false;      // this receive writes into folder_
   bool folderAlways_ = false;    // receives go into a folder even from one device
   int frameUs_ = kDeviceFrameUs;
+  int answerTimeoutMs_ = SendOptions{}.answerTimeoutMs;
   bool receiving_ = false;
   QByteArray bytes_;
   std::vector<Finding> findings_;

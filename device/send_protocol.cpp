@@ -554,28 +554,39 @@ void SendProtocol::Take(const char* bytes, std::size_t size) {
   heardAny_ = true;
   lastOutputUs_ = nowUs_;
   phaseOutput_.append(bytes, size);
+  // Each line the device printed is taken with the echo that came before it and none that
+  // came after: keys it took after an error are echoed behind the message, and counting
+  // them would lay the error at a later line.
   std::string out;
-  for (std::size_t i = 0; i < size; ++i) {
+  bool echoHere = false;
+  auto takeLines = [&] {
+    if (PacedByEcho()) {
+      LinesTaken(LinesEchoed());
+      // The echo goes on: the device is taking keys, and the wait for it starts again when
+      // the keys next stall.
+      if (echoHere && phase_ == Phase::Lines && !allWritten_) deadlineUs_ = -1;
+    }
+    echoHere = false;
+    output_.Feed(out);
+    out.clear();
+    while (Running()) {
+      std::optional<std::string> line = output_.Take();
+      if (!line) break;
+      Apply(Transition(Event::Line, *line));
+    }
+  };
+  for (std::size_t i = 0; i < size && Running(); ++i) {
     const char c = bytes[i];
     if (echoWatched_ && echoed_ < typed_.size() && typed_[echoed_] == c) {
       ++echoed_;
       pacer_.Echoed(1);
+      echoHere = true;
       continue;
     }
     out += c;
+    if (c == '\n') takeLines();
   }
-  if (PacedByEcho()) {
-    LinesTaken(LinesEchoed());
-    // The echo goes on: the device is taking keys, and the wait for it starts again when
-    // the keys next stall.
-    if (out.size() < size && phase_ == Phase::Lines && !allWritten_) deadlineUs_ = -1;
-  }
-  output_.Feed(out);
-  while (Running()) {
-    std::optional<std::string> line = output_.Take();
-    if (!line) break;
-    Apply(Transition(Event::Line, *line));
-  }
+  if (Running()) takeLines();
 }
 
 // The lines of the text whole within its first `keys` keys.

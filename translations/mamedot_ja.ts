@@ -528,6 +528,10 @@
         <source>%1 could not be written: %2</source>
         <translation>%1 に書き込めませんでした（%2）</translation>
     </message>
+    <message>
+        <source>%1 The programs are in %2.</source>
+        <translation>%1 プログラムは %2 にあります。</translation>
+    </message>
 </context>
 <context>
     <name>mamedot::device::PortChooser</name>

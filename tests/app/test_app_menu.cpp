@@ -92,11 +92,12 @@ class MenuTest : public QObject {
     auto* window = win_->findChild<mamedot::device::DeviceSendWindow*>();
     QVERIFY(window && window->isVisible() && window->Receiving());
     window->SetFrameUs(1000);
+    window->SetAnswerTimeoutMs(10000);
     window->findChild<QLineEdit*>(QStringLiteral("PortTF"))
         ->setText(QString::fromStdString(device.SlavePath()));
     QSignalSpy received(window, &mamedot::device::DeviceSendWindow::programReceived);
     window->findChild<QPushButton*>(QStringLiteral("ReceivePB"))->click();
-    QVERIFY(received.wait(5000));
+    QVERIFY(received.wait(60000));
     const std::string shown = win_->TextArea1->toPlainText().toStdString();
     QCOMPARE(mamedot::device::DeviceBytesOf(mamedot::Utf8Text(shown)).bytes(), program);
     QCOMPARE(device.Listing(), program);

@@ -139,7 +139,7 @@ TEST(DeviceGroup, StopEndsEveryDeviceWithItsLineCleared) {
       if (group.Sender(i).LinesSent() < 2) return false;
     return true;
   };
-  while (!allStarted()) ASSERT_TRUE(progress.wait(3000));
+  while (!allStarted()) ASSERT_TRUE(progress.wait(30000));
   group.Stop();
   EXPECT_FALSE(group.IsBusy());
   for (int i = 0; i < kDevices; ++i) {

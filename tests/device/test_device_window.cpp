@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,6 +112,7 @@ TEST(DeviceSendWindow, SendsToTheDeviceAndShowsItsEcho) {
   mamedot::devicetest::SimDevice device({.uartMode = 6});
   DeviceSendWindow window;
   window.SetFrameUs(1000);
+  window.SetAnswerTimeoutMs(10000);
   window.SetText(QStringLiteral("10 PRINT \"ガ\"\n20 END\n"));
   Child<QLineEdit>(window, "PortTF")->setText(QString::fromStdString(device.SlavePath()));
   QSignalSpy finished(window.Group(), &DeviceGroup::deviceFinished);
@@ -165,6 +167,7 @@ TEST(DeviceSendWindow, ShowsTheDevicesRefusal) {
   mamedot::devicetest::SimDevice device({.programArea = 16});
   DeviceSendWindow window;
   window.SetFrameUs(1000);
+  window.SetAnswerTimeoutMs(10000);
   window.SetText(QStringLiteral("10 PRINT \"ABC\"\n20 PRINT \"DEF\"\n"));
   Child<QLineEdit>(window, "PortTF")->setText(QString::fromStdString(device.SlavePath()));
   QSignalSpy finished(window.Group(), &DeviceGroup::deviceFinished);
@@ -202,6 +205,7 @@ TEST(DeviceSendWindow, SendsAFileByTheReadingChosen) {
       {{}, [&answer](const QString&) { return std::optional<QString>(answer); }});
   DeviceSendWindow window;
   window.SetFrameUs(1000);
+  window.SetAnswerTimeoutMs(10000);
   window.SetText(QStringLiteral("10 ?1\n"));
   auto* source = Child<QLabel>(window, "SourceLV");
   auto* reading = Child<QComboBox>(window, "ReadingPM");
@@ -224,7 +228,7 @@ TEST(DeviceSendWindow, SendsAFileByTheReadingChosen) {
   Child<QLineEdit>(window, "PortTF")->setText(QString::fromStdString(device.SlavePath()));
   QSignalSpy finished(window.Group(), &DeviceGroup::deviceFinished);
   Child<QPushButton>(window, "SendPB")->click();
-  ASSERT_TRUE(finished.wait(5000));
+  ASSERT_TRUE(finished.wait(60000));
   EXPECT_EQ(device.Listing(), program.toStdString());
 
   // What cannot be read leaves what was chosen before.
@@ -276,11 +280,12 @@ TEST(DeviceSendWindow, SendsToSeveralDevicesAndCollectsTheirPrograms) {
         mamedot::devicetest::SimOptions{.uartMode = mode}));
   DeviceSendWindow window;
   window.SetFrameUs(1000);
+  window.SetAnswerTimeoutMs(10000);
   window.SetText(QStringLiteral("10 PRINT \"ガ\"\n20 END\n"));
   for (const auto& d : devices) window.Ports()->AddPort(QString::fromStdString(d->SlavePath()));
   QSignalSpy finished(window.Group(), &DeviceGroup::finished);
   Child<QPushButton>(window, "SendPB")->click();
-  ASSERT_TRUE(finished.wait(10000));
+  ASSERT_TRUE(finished.wait(60000));
   EXPECT_EQ(Child<QLabel>(window, "StatusLV")->text(), "3 of 3 devices hold the program.");
   auto* rows = Child<QTreeWidget>(window, "PortsTW");
   for (const auto& d : devices) {
@@ -296,8 +301,10 @@ TEST(DeviceSendWindow, SendsToSeveralDevicesAndCollectsTheirPrograms) {
   window.SetReceiveFolder(folder.path());
   window.DeviceReceiveShow();
   Child<QPushButton>(window, "ReceivePB")->click();
-  ASSERT_TRUE(finished.wait(10000));
-  EXPECT_EQ(Child<QLabel>(window, "StatusLV")->text(), "3 of 3 programs received.");
+  ASSERT_TRUE(finished.wait(60000));
+  EXPECT_EQ(Child<QLabel>(window, "StatusLV")->text(),
+            "3 of 3 programs received. The programs are in " +
+                QDir::toNativeSeparators(folder.path()) + ".");
   for (const auto& d : devices) {
     QFile file(
         folder.filePath(QString::fromStdString(mamedot::device::ProgramFileName(d->SlavePath()))));

@@ -287,6 +287,21 @@ TEST(SendProtocol, AnAnswerToAQuestionAskedAgainIsNotTakenForTheLast) {
   EXPECT_EQ(protocol.Program(), "10 WAIT 600\n20000 ?2\n");
 }
 
+// An echoing device takes the keys that came after its error: their echo follows the
+// message in the same read, and the error is still laid at the line it answered.
+TEST(SendProtocol, EchoAfterAnErrorInTheSameReadIsNotCountedForIt) {
+  ScriptedDevice device({{"?12345+54321\n", "?12345+54321\n1130\nOK\n"},
+                         {"10 ?1\n0 ?2\n20 ?3\n", "10 ?1\n0 ?2\nSyntax error\n20 ?3\n"}});
+  SendProtocol protocol(device, {});
+  protocol.StartSend("10 ?1\n0 ?2\n20 ?3\n30 ?4\n", 0);
+  for (std::int64_t now = 0; protocol.Running() && now < 60 * kSecondUs; now += 10'000)
+    protocol.Advance(now);
+  ASSERT_FALSE(protocol.Running());
+  EXPECT_EQ(protocol.outcome()->reason, Reason::LineRefused);
+  EXPECT_EQ(protocol.outcome()->line, 2);
+  EXPECT_EQ(protocol.outcome()->sent, "0 ?2");
+}
+
 TEST(SendProtocol, AWholeSendHasALimitFromTheProgramsSize) {
   EndlessLister device;
   SendProtocol protocol(device, {});
