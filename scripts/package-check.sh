@@ -172,19 +172,23 @@ check "desktop entry" desktop-file-validate "$root"/usr/share/applications/mamed
 # break at, lintian's own leniency), and names this version in its title line.
 man_page_clean() {
   local page=$1 warnings version
-  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 timeout 30 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
   [[ $page != */man/ja/* ]] ||
     warnings=$(printf '%s\n' "$warnings" | grep -Ev "warning \[.*\]: (cannot adjust|can't break) line")
   [ -z "$warnings" ] || { printf '%s\n' "$warnings"; return 1; }
   version=$(dpkg-parsechangelog -S Version)
   zcat "$page" | head -1 | grep -q "\"Mamedot ${version%%-*}\"" || { zcat "$page" | head -1; return 1; }
 }
-# At any width a terminal may have, no name is hyphenated across two lines: the programs,
-# the family and its members, the device, every option (groff marks its own breaks with
-# U+2010, where an option's or a member's own hyphens are minus signs).
+# At any width a terminal may have, the page renders (groff's Japanese line breaking, which
+# man uses for pages under man/ja/, can loop for ever on a line it cannot break: each width
+# has half a minute), and no name is hyphenated across two lines: the programs, the family
+# and its members, the device, every option (groff marks its own breaks with U+2010, where
+# an option's or a member's own hyphens are minus signs).
 names_whole() {
   local width broken
   for width in 40 50 60 70 80 90 100 120; do
+    LC_ALL=C.UTF-8 MANWIDTH=$width timeout 30 man -E UTF-8 -l "$1" >/dev/null 2>&1 ||
+      { echo "man does not finish at $width columns"; return 1; }
     broken=$(LC_ALL=C.UTF-8 MANWIDTH=$width man -E UTF-8 -l "$1" 2>/dev/null |
       awk '{ if (prev != "") { split($0, a, " "); print prev a[1]; prev = "" }
              if ($0 ~ /\xe2\x80\x90$/) { n = split($0, b, " "); prev = b[n]; sub(/\xe2\x80\x90$/, "", prev) } }' |
