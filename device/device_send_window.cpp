@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSpinBox>
@@ -80,9 +81,14 @@ DeviceSendWindow::DeviceSendWindow(QWidget* parent) : QWidget(parent, Qt::Window
   ShowBusy(false);
   // Wide enough that a finding or an advice takes two or three lines, not six; never
   // taller than the screen, which would hide the buttons at the bottom.
-  const int width =
-      std::max(sizeHint().width(), fontMetrics().horizontalAdvance(QLatin1Char('M')) * kWidthEms);
-  int height = sizeHint().height();
+  // The scroll area's own size hint is capped at a few dozen lines; the window asks for its
+  // whole content instead, and the screen caps that below.
+  const int scrollBar = BodySA->verticalScrollBar()->sizeHint().width();
+  const int body = BodySA->widget()->sizeHint().height();
+  BodySA->setMinimumWidth(BodySA->widget()->minimumSizeHint().width() + scrollBar);
+  const int width = std::max(sizeHint().width() + scrollBar,
+                             fontMetrics().horizontalAdvance(QLatin1Char('M')) * kWidthEms);
+  int height = sizeHint().height() - BodySA->sizeHint().height() + body;
   if (const QScreen* shown = screen())
     height = std::min(height, shown->availableGeometry().height() * 9 / 10);
   resize(width, height);
@@ -161,7 +167,11 @@ void DeviceSendWindow::BuildControls() {
   buttons->addWidget(ReceivePB);
   buttons->addWidget(SendPB);
   buttons->addWidget(ClosePB);
-  auto* column = new QVBoxLayout(this);
+  // Everything above the buttons scrolls, so that on a low screen the window fits and the
+  // buttons stay in sight; on a tall one nothing scrolls.
+  auto* body = Named(new QWidget, "SendBodyCC");
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
   column->addLayout(form);
   FindingsLV = Caption(tr("Check"), "FindingsLV", this);
   column->addWidget(FindingsLV);
@@ -170,7 +180,14 @@ void DeviceSendWindow::BuildControls() {
   column->addWidget(StatusLV);
   column->addWidget(Caption(tr("What the device answers"), "EchoLV", this));
   column->addWidget(EchoTA, 1);
-  column->addLayout(buttons);
+  BodySA = Named(new QScrollArea(this), "BodySA");
+  BodySA->setWidgetResizable(true);
+  BodySA->setFrameShape(QFrame::NoFrame);
+  BodySA->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  BodySA->setWidget(body);
+  auto* outer = new QVBoxLayout(this);
+  outer->addWidget(BodySA, 1);
+  outer->addLayout(buttons);
 
   connect(PortsCC, &PortChooser::currentPortChanged, this, &DeviceSendWindow::PortsCC_Current);
   connect(SourceCC, &SendSource::changed, this, &DeviceSendWindow::SourceCC_Change);

@@ -21,6 +21,7 @@ class QMessageBox;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 
 namespace mamedot::device {
@@ -128,6 +129,7 @@ class DeviceSendWindow : public QWidget {
   QProgressBar* SendPrB = nullptr;
   QLabel* StatusLV = nullptr;
   QPlainTextEdit* EchoTA = nullptr;
+  QScrollArea* BodySA = nullptr;  // everything above the buttons
   QPushButton* SendPB = nullptr;
   QPushButton* ReceivePB = nullptr;
   QPushButton* StopPB = nullptr;

@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -41,7 +43,8 @@ TEST(DeviceSendWindow, EveryChildWidgetHasAName) {
   for (QWidget* w : window.findChildren<QWidget*>()) {
     // The toolkit's own parts of compound widgets (viewports, scroll bars) are not ours.
     if (w->objectName().startsWith(QLatin1String("qt_"))) continue;
-    if (w->parentWidget() != &window) continue;
+    const QWidget* parent = w->parentWidget();
+    if (parent != &window && parent->objectName() != QLatin1String("SendBodyCC")) continue;
     EXPECT_FALSE(w->objectName().isEmpty()) << w->metaObject()->className();
   }
   for (const char* name :
@@ -66,6 +69,25 @@ TEST(DeviceSendWindow, ShowsTheFindingsOfItsText) {
   EXPECT_EQ(window.Findings()[0].kind, mamedot::device::FindingKind::ProgramTooLarge);
   Child<QComboBox>(window, "AreaPM")->setCurrentIndex(1);
   EXPECT_TRUE(window.Findings().empty());
+}
+
+// On a screen too low for the whole form the window opens no taller than the screen; the
+// form scrolls and the buttons stay in sight, however low the user makes it.
+TEST(DeviceSendWindow, FitsALowScreenWithItsButtonsInSight) {
+  DeviceSendWindow window;
+  ASSERT_NE(window.screen(), nullptr);
+  EXPECT_LE(window.height(), window.screen()->availableGeometry().height());
+  window.resize(window.width(), 300);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_EQ(window.height(), 300);
+  for (const char* name : {"SendPB", "StopPB", "ClosePB"}) {
+    auto* button = Child<QPushButton>(window, name);
+    const QRect shown(button->mapTo(&window, QPoint(0, 0)), button->size());
+    EXPECT_TRUE(window.rect().contains(shown)) << name;
+  }
+  QCoreApplication::processEvents();
+  EXPECT_GT(Child<QScrollArea>(window, "BodySA")->verticalScrollBar()->maximum(), 0);
 }
 
 // The check's list is as tall as its findings, each wrapped whole at the list's width; a
