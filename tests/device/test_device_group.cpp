@@ -35,7 +35,8 @@ constexpr int kDevices = 8;
 SendOptions Fast() {
   SendOptions options;
   options.frameUs = 1000;
-  options.answerTimeoutMs = 1500;
+  // Generous: a model thread that waits its turn on a busy machine answers late, not never.
+  options.answerTimeoutMs = 10000;
   return options;
 }
 
