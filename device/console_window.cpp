@@ -20,6 +20,7 @@
 
 #include "data/editions.h"
 #include "data/glyph_data.h"
+#include "device/widget_names.h"
 #include "files/file_dialogs.h"
 #include "reasons/reason_text.h"
 
@@ -44,12 +45,6 @@ constexpr int kStatusLines = 3;
 // The device's video: white glyphs on black.
 constexpr QRgb kInk = 0xFFFFFFFF;
 constexpr QRgb kPaper = 0xFF000000;
-
-template <class W>
-W* Named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 std::int64_t SteadyUs() {
   static QElapsedTimer clock;

@@ -27,6 +27,7 @@
 #include "device/port_chooser.h"
 #include "device/port_names.h"
 #include "device/send_source.h"
+#include "device/widget_names.h"
 #include "files/file_dialogs.h"
 #include "files/file_io.h"
 #include "reasons/reason_text.h"
@@ -34,12 +35,6 @@
 namespace mamedot::device {
 
 namespace {
-
-template <class W>
-W* Named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 QLabel* Caption(const QString& text, const char* name, QWidget* parent) {
   return Named(new QLabel(text, parent), name);

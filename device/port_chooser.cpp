@@ -1,4 +1,5 @@
 #include "port_chooser.h"
+#include "device/widget_names.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,16 +12,6 @@
 #include <algorithm>
 
 namespace mamedot::device {
-
-namespace {
-
-template <class W>
-W* Named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
-}  // namespace
 
 // Names compared with the numbers in them as numbers: ttyUSB2 before ttyUSB10.
 static bool NameBefore(const QString& a, const QString& b) {

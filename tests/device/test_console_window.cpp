@@ -13,17 +13,13 @@
 
 #include "device/console_window.h"
 #include "sim_device.h"
+#include "window_children.h"
 
 namespace {
 
 using mamedot::device::ConsoleWindow;
 
-template <class W>
-W* Child(QWidget& window, const char* name) {
-  W* w = window.findChild<W*>(QString::fromLatin1(name));
-  EXPECT_NE(w, nullptr) << name;
-  return w;
-}
+using mamedot::devicetest::Child;
 
 TEST(ConsoleWindow, EveryChildWidgetHasAName) {
   ConsoleWindow window;

@@ -25,18 +25,14 @@
 #include "files/file_dialogs.h"
 #include "files/scoped_override.h"
 #include "sim_device.h"
+#include "window_children.h"
 
 namespace {
 
 using mamedot::device::DeviceGroup;
 using mamedot::device::DeviceSendWindow;
 
-template <class W>
-W* Child(QWidget& window, const char* name) {
-  W* w = window.findChild<W*>(QString::fromLatin1(name));
-  EXPECT_NE(w, nullptr) << name;
-  return w;
-}
+using mamedot::devicetest::Child;
 
 TEST(DeviceSendWindow, EveryChildWidgetHasAName) {
   DeviceSendWindow window;
