@@ -24,17 +24,7 @@ if ! command -v nkf >/dev/null; then
   if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
   "${sudo[@]}" apt-get install -y -qq --no-install-recommends nkf
 fi
-if [ ! -x "$build/cli/mamedot-conv" ]; then
-  cmake --preset ci >/dev/null
-  cmake --build "$build" -j4 --target mamedot-conv
-fi
-conv=$build/cli/mamedot-conv
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# The same generators as the benchmarks (bench/gen_text.cpp).
-c++ -O2 -std=c++20 -I. bench/gen_text.cpp -o "$work/gen"
-c++ -O2 -std=c++20 bench/interleave.cpp -o "$work/interleave"
+. bench/bench_tools.sh
 echo 'int main() { return 0; }' > "$work/nothing.cpp"
 c++ -O2 "$work/nothing.cpp" -o "$work/nothing" -Wl,--no-as-needed -lstdc++ -Wl,-z,relro,-z,now
 "$work/gen" mixed $((64 << 20)) > "$work/mixed.txt"

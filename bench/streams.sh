@@ -14,17 +14,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build/ci}
 size_mib=${SIZE_MIB:-256}
 rounds=${ROUNDS:-11}
-if [ ! -x "$build/cli/mamedot-conv" ]; then
-  cmake --preset ci >/dev/null
-  cmake --build "$build" -j4 --target mamedot-conv
-fi
-conv=$build/cli/mamedot-conv
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# The same generators as the benchmarks (bench/gen_text.cpp).
-c++ -O2 -std=c++20 -I. bench/gen_text.cpp -o "$work/gen"
-c++ -O2 -std=c++20 bench/interleave.cpp -o "$work/interleave"
+. bench/bench_tools.sh
 "$work/gen" basic $((size_mib << 20)) > "$work/basic.txt"
 "$work/gen" mixed $((size_mib << 20)) > "$work/mixed.txt"
 "$conv" encode -q -o "$work/basic.bin" "$work/basic.txt"
