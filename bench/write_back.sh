@@ -20,16 +20,9 @@ conv=$build/cli/mamedot-conv
 
 work=$(mktemp -d "${WORKDIR:-/tmp}/mamedot-write-back.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-cat > "$work/gen.cpp" <<'CPP'
-#include <cstdio>
-#include "bench/mixed_text.h"
-int main() {
-  const std::string s = benchdata::MixedText(benchdata::kBenchBytes);
-  return std::fwrite(s.data(), 1, s.size(), stdout) == s.size() ? 0 : 1;
-}
-CPP
-c++ -O2 -std=c++20 -I. "$work/gen.cpp" -o "$work/gen"
-"$work/gen" > "$work/in.txt"
+# The same generator as the benchmarks (bench/gen_text.cpp), at their size.
+c++ -O2 -std=c++20 -I. bench/gen_text.cpp -o "$work/gen"
+"$work/gen" mixed $((64 << 20)) > "$work/in.txt"
 
 now() { date +%s.%N; }
 stdout_times=() file_times=()
