@@ -33,38 +33,57 @@ struct Path : Avx2Steps {
   static constexpr bool kKanaCuts = true;
   using KanaTables = MDOTModule::detail::KanaTables;
 
-  // Pack for the byte form with CR LF: each packed step gets a CR before each of its LF
-  // at once, by a second shuffle (the kana's codes are no LF, so every LF there is a line
-  // end). Where the LF are is found in the input at p, packed alike (the codes of q stand
-  // only where p has continuation bytes): the output's end then never waits for the
-  // single stores of the codes into q. Writes up to 16 bytes past the end it returns.
-  static Byte* PackCrLf(const Byte* p, const Byte* q, std::uint64_t keep, Byte* o) {
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set_epi64x(0x0D0D0D0D0D0D0D0D, 0);
-    for (unsigned c = 0; c < 8; ++c) {
-      const unsigned bits = (keep >> (8 * c)) & 0xFF;
-      const __m128i in = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q + 8 * c));
-      const __m128i order = _mm_cvtsi64_si128(static_cast<long long>(kPackSteps[bits]));
-      const __m128i packed = _mm_move_epi64(_mm_shuffle_epi8(in, order));
-      const __m128i source = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 8 * c));
-      const auto n = static_cast<unsigned>(std::popcount(bits));
-      const unsigned lineEnds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
-                                    _mm_move_epi64(_mm_shuffle_epi8(source, order)), lf))) &
-                                ((1u << n) - 1);
-      const CrLfStep& step = kCrLfSteps[lineEnds];
-      const __m128i with =
-          _mm_shuffle_epi8(_mm_or_si128(packed, cr),
-                           _mm_load_si128(reinterpret_cast<const __m128i*>(step.shuffle.data())));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), with);
-      o += n + static_cast<unsigned>(std::popcount(lineEnds));
-    }
-    return o;
-  }
-
   // The 32 bytes before each byte of x, one and two back, prev holding the 32 before x.
   static __m256i Back(__m256i x, __m256i prev, int n) {
     const __m256i across = _mm256_permute2x128_si256(prev, x, 0x21);
     return n == 1 ? _mm256_alignr_epi8(x, across, 15) : _mm256_alignr_epi8(x, across, 14);
+  }
+
+  // The bytes of y (64, in two halves) where keep has a bit, packed to o, with a CR before
+  // each LF where kCrLf is set; returns the end. Two eight-byte steps a shuffle, from
+  // registers: a window's bytes are loaded once after its lookups have stored their codes,
+  // as two vectors, where a load for each step would wait on those stores once more.
+  // Writes up to 16 bytes past the end.
+  template <bool kCrLf>
+  static Byte* PackWindow(const __m256i (&y)[2], std::uint64_t keep, Byte* o) {
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    const __m128i second = _mm_set1_epi64x(0x0808080808080808);
+    for (unsigned q = 0; q < 4; ++q) {
+      const __m128i v =
+          q % 2 == 0 ? _mm256_castsi256_si128(y[q / 2]) : _mm256_extracti128_si256(y[q / 2], 1);
+      const unsigned low = (keep >> (16 * q)) & 0xFF, high = (keep >> (16 * q + 8)) & 0xFF;
+      // Both eight-byte steps by one shuffle: the first packed into the low half, the
+      // second into the high one (its zero places stay 0x80 and up, zeros).
+      const __m128i order = _mm_add_epi64(_mm_set_epi64x(static_cast<long long>(kPackSteps[high]),
+                                                         static_cast<long long>(kPackSteps[low])),
+                                          _mm_unpackhi_epi64(_mm_setzero_si128(), second));
+      const __m128i packed = _mm_shuffle_epi8(v, order);
+      const auto n0 = static_cast<unsigned>(std::popcount(low));
+      const auto n1 = static_cast<unsigned>(std::popcount(high));
+      if constexpr (kCrLf) {
+        // The kana's codes are no LF, and the places past each step's bytes are zeros,
+        // so every LF in the packed bytes is a line end.
+        const auto lineEnds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(packed, lf)));
+        const CrLfStep& s0 = kCrLfSteps[lineEnds & 0xFF];
+        const CrLfStep& s1 = kCrLfSteps[lineEnds >> 8];
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(o),
+            _mm_shuffle_epi8(_mm_unpacklo_epi64(packed, cr),
+                             _mm_load_si128(reinterpret_cast<const __m128i*>(s0.shuffle.data()))));
+        o += n0 + static_cast<unsigned>(std::popcount(lineEnds & 0xFF));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(o),
+            _mm_shuffle_epi8(_mm_unpackhi_epi64(packed, cr),
+                             _mm_load_si128(reinterpret_cast<const __m128i*>(s1.shuffle.data()))));
+        o += n1 + static_cast<unsigned>(std::popcount(lineEnds >> 8));
+      } else {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(o), packed);
+        o += n0;
+        _mm_storeh_pd(reinterpret_cast<double*>(o), _mm_castsi128_pd(packed));
+        o += n1;
+      }
+    }
+    return o;
   }
 
   // The window at p (classified in m) in the byte form, from its start up to the first
@@ -73,9 +92,10 @@ struct Path : Avx2Steps {
   // taken to the bytes it encoded. Which bytes are leads and whether their second bytes
   // are in the blocks is found by shuffles; a half-width katakana's code is a sum of its
   // last byte, put in its place by the same shuffles; the other codes are looked up one
-  // kana at a time and put in place of the second and third bytes, and the bytes kept
-  // are packed by shuffles from a table. lineEndMask
-  // says whether an LF becomes the form's own line end, which expand writes.
+  // kana at a time (the tables have 512 entries, too many for shuffles, and gathers are
+  // slow on many processors) and put in place of the second and third bytes; the bytes
+  // kept are packed by shuffles from a table. lineEndMask says whether an LF becomes the
+  // form's own line end, which expand writes.
   template <class ExpandRun>
   [[gnu::always_inline]] static Byte* KanaWindow(const Byte* p, const Masks& m,
                                                  std::uint64_t lineEndMask, Byte* o,
@@ -84,14 +104,19 @@ struct Path : Avx2Steps {
     const __m256i e3 = _mm256_set1_epi8(static_cast<char>(0xE3));
     const __m256i ef = _mm256_set1_epi8(static_cast<char>(0xEF));
     const __m256i top6 = _mm256_set1_epi8(static_cast<char>(0xFC));
-    // The window's bytes, with each half-width katakana's code (a sum of its last byte)
-    // in place of that last byte, where the tables allow it (halfThirds).
+    const __m256i zero = _mm256_setzero_si256();
+    // The window's bytes with every byte of 0x80 and up cleared, but each half-width
+    // katakana's code (a sum of its last byte) in place of that last byte, where the
+    // tables allow it.
     alignas(32) Byte bytes[64];
+    // For each third byte, its character's entry in the tables: the lead's bit 3 (E3 or
+    // EF), the second byte's last two bits and the third's last six.
+    alignas(32) std::uint16_t entryAt[64];
     const __m256i bySum = _mm256_set1_epi8(k.halfWidthBySum ? -1 : 0);
     const __m256i bd = _mm256_set1_epi8(static_cast<char>(0xBD));
     const __m256i be = _mm256_set1_epi8(static_cast<char>(0xBE));
     std::uint64_t leads = 0, inBlocks = 0, halfThirds = 0;
-    __m256i prev = _mm256_setzero_si256();
+    __m256i prev = zero;
     for (unsigned h = 0; h < 2; ++h) {
       const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * h));
       leads |= Bits(_mm256_or_si256(_mm256_cmpeq_epi8(x, e3), _mm256_cmpeq_epi8(x, ef)), h);
@@ -115,7 +140,18 @@ struct Path : Avx2Steps {
       halfThirds |= Bits(half, h);
       const __m256i code = _mm256_add_epi8(x, _mm256_and_si256(lower, _mm256_set1_epi8(0x40)));
       _mm256_store_si256(reinterpret_cast<__m256i*>(bytes + 32 * h),
-                         _mm256_blendv_epi8(x, code, half));
+                         _mm256_blendv_epi8(_mm256_blendv_epi8(x, zero, x), code, half));
+      const __m256i low = _mm256_or_si256(
+          _mm256_and_si256(_mm256_slli_epi16(second, 6), _mm256_set1_epi8(static_cast<char>(0xC0))),
+          _mm256_and_si256(x, _mm256_set1_epi8(0x3F)));
+      const __m256i table = _mm256_and_si256(afterEf, _mm256_set1_epi8(1));
+      // Unpacking works within each 16-byte lane: the quarters in the order 0 2 1 3 first.
+      const __m256i lowOrdered = _mm256_permute4x64_epi64(low, 0xD8);
+      const __m256i tableOrdered = _mm256_permute4x64_epi64(table, 0xD8);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(entryAt + 32 * h),
+                         _mm256_unpacklo_epi8(lowOrdered, tableOrdered));
+      _mm256_store_si256(reinterpret_cast<__m256i*>(entryAt + 32 * h + 16),
+                         _mm256_unpackhi_epi8(lowOrdered, tableOrdered));
       prev = x;
     }
     // Where the leads' continuation bytes must be, and what is wrong: a CR (or an LF that
@@ -135,40 +171,33 @@ struct Path : Avx2Steps {
     taken = cut;
     const std::uint64_t inside = LowBits(cut);
     // The half-width katakana have their codes at their last bytes already; the others'
-    // codes are looked up one kana at a time (the tables have 128 entries, too many for
-    // shuffles), stores that do not wait on one another. A character without a code gets
-    // 0 (no code of the tables is 0).
-    const std::uint64_t halves = (halfThirds >> 2) & leads & inside;
-    const std::uint64_t mine = leads & inside & ~halves;
-    // Which of their places get a code is kept in registers: the output's end must not
-    // wait for the stores to the bytes (no load of them can take its value from single
-    // byte stores), or every window would wait on the one before.
-    std::uint64_t codes = halves << 2;
-    unsigned none = 0;
+    // codes are looked up one kana at a time and stored in place of their second and
+    // third bytes, stores that do not wait on one another. A character without a code
+    // gets 0 at both (no code of the tables is 0).
+    const std::uint64_t mine = leads & inside & ~((halfThirds >> 2) & leads);
     for (std::uint64_t rest = mine; rest != 0; rest &= rest - 1) {
       const auto i = static_cast<unsigned>(std::countr_zero(rest));
-      std::uint32_t w;
-      std::memcpy(&w, p + i, 4);
-      // The table (lead E3 or EF, second byte's bit 1) and the entry in it, at once.
-      const std::uint32_t at = ((w & 0x08) << 5) | ((w >> 2) & 0xC0) | ((w >> 16) & 0x3F);
-      const std::uint32_t e = k.entries[at];
+      const std::uint32_t e = k.entries[entryAt[i + 2]];
       std::memcpy(bytes + i + 1, &e, 2);
-      codes |= std::uint64_t{e >> 16} << (i + 1);
-      none += e == 0 ? 1u : 0u;
     }
-    const std::uint64_t keep = (~m.high | codes) & inside;
-    dropped.characters += none;
+    const __m256i y[2] = {_mm256_load_si256(reinterpret_cast<const __m256i*>(bytes)),
+                          _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes + 32))};
+    const std::uint64_t zeros =
+        Bits(_mm256_cmpeq_epi8(y[0], zero), 0) | Bits(_mm256_cmpeq_epi8(y[1], zero), 1);
+    dropped.characters += static_cast<unsigned>(std::popcount(mine << 2 & zeros & (zeros << 1)));
+    // Every byte below 0x80, and every byte of 0x80 and up that now holds a code.
+    const std::uint64_t keep = ~(m.high & zeros) & inside;
     std::uint64_t lineEnds = m.lineEnds & lineEndMask & inside;
-    if (lineEnds == 0) return Pack(bytes, keep, o);
-    if (expand.t.crLf) return PackCrLf(p, bytes, keep, o);
+    if (lineEnds == 0) return PackWindow<false>(y, keep, o);
+    if (expand.t.crLf) return PackWindow<true>(y, keep, o);
     // The LF where they are once packed: after as many kept bytes as come before them.
     std::uint64_t packedLineEnds = 0;
     for (; lineEnds != 0; lineEnds &= lineEnds - 1) {
       const auto j = static_cast<unsigned>(std::countr_zero(lineEnds));
       packedLineEnds |= 1ull << std::popcount(keep & LowBits(j));
     }
-    alignas(32) Byte packed[64 + 8];
-    const auto n = static_cast<unsigned>(Pack(bytes, keep, packed) - packed);
+    alignas(32) Byte packed[64 + 16];
+    const auto n = static_cast<unsigned>(PackWindow<false>(y, keep, packed) - packed);
     return expand(packed, n, packedLineEnds, o);
   }
 };

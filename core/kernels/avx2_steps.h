@@ -121,19 +121,6 @@ struct Avx2Steps {
     }
     return o - (mamedot::utf8::kWindow - count);
   }
-  // The bytes of the 64 at q where keep has a bit, packed to o; returns the end. Writes up
-  // to 8 bytes past it.
-  static Byte* Pack(const Byte* q, std::uint64_t keep, Byte* o) {
-    for (unsigned c = 0; c < 8; ++c) {
-      const unsigned bits = (keep >> (8 * c)) & 0xFF;
-      const __m128i in = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q + 8 * c));
-      const __m128i order = _mm_cvtsi64_si128(static_cast<long long>(kPackSteps[bits]));
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi8(in, order));
-      o += std::popcount(bits);
-    }
-    return o;
-  }
-
   // The 64 codes at p as UTF-8, each the two bytes of U+0100 + code, except where `ones`
   // has a bit (a space, a line end's LF: the byte itself) and where `none` has one (the CR
   // of a CR LF pair: nothing). Sixteen codes a step become 32 bytes, packed by shuffles
