@@ -50,6 +50,12 @@ constexpr Option kFrameUs{.name = "frame-us",
                               "the device's frame in microseconds (default 16667, a 60th of a "
                               "second); "
                               "only a simulator wants another"};
+constexpr Option kAnswerMs{.name = "answer-ms",
+                           .value = "N",
+                           .help =
+                               "the longest wait for the device's answer, in ms (default "
+                               "3000, 100 to 600000); more for a slow adapter or a busy "
+                               "device"};
 
 constexpr Option kInput{.name = "input",
                         .value = "HOW",
@@ -108,6 +114,7 @@ constexpr Option kSend[] = {
      .value = "N",
      .help = "a fixed pace of one key every N ms (17 or more) instead of the device's frame"},
     kEcho,
+    kAnswerMs,
     kFrameUs,
     {.name = "no-reset", .help = "types into the program the device holds, without Break and NEW"},
     {.name = "no-verify", .help = "does not compare LIST with what was sent"},
@@ -124,6 +131,7 @@ constexpr Option kReceive[] = {
     kPorts,
     kBaud,
     kEcho,
+    kAnswerMs,
     kFrameUs,
     {.name = "readable", .help = "ASCII and half-width katakana, as decode --readable writes"},
     {.name = "output",

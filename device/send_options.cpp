@@ -52,6 +52,13 @@ bool TakeSendOption(std::string_view name, std::string_view value, SendOptions& 
                 std::to_string(kShortestPaceMs) + " ms or more)";
     else
       options.paceMs = static_cast<int>(*pace);
+  } else if (name == "answer-ms") {
+    const auto answer = WholeNumber(value, kShortestAnswerMs, kLongestAnswerMs);
+    if (!answer)
+      problem = "answer limit must be " + std::to_string(kShortestAnswerMs) + " to " +
+                std::to_string(kLongestAnswerMs) + " milliseconds, not " + Quoted(value);
+    else
+      options.answerTimeoutMs = static_cast<int>(*answer);
   } else if (name == "echo") {
     if (value == "auto")
       options.echo = EchoMode::Auto;
@@ -86,6 +93,7 @@ std::vector<std::string> SendOptionArgs(const SendOptions& options) {
       "--baud=" + std::to_string(options.baud),
       "--frame-us=" + std::to_string(options.frameUs),
       std::string("--echo=") + kEcho[static_cast<int>(options.echo)],
+      "--answer-ms=" + std::to_string(options.answerTimeoutMs),
   };
   if (options.paceMs > 0) args.push_back("--pace-ms=" + std::to_string(options.paceMs));
   if (options.saveSlot >= 0) args.push_back("--save=" + std::to_string(options.saveSlot));

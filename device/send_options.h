@@ -32,6 +32,11 @@ inline constexpr std::size_t kSmallestProgramArea = 16;
 inline constexpr std::size_t kLargestProgramArea = 1 << 20;
 // SAVE takes a slot of the device's flash.
 inline constexpr int kLargestSaveSlot = 99;
+// How late an answer may be: below a tenth of a second a sound device behind a slow adapter
+// seems not to answer; past ten minutes nobody is still waiting for it.
+inline constexpr int kDefaultAnswerMs = 3000;
+inline constexpr int kShortestAnswerMs = 100;
+inline constexpr int kLongestAnswerMs = 600'000;
 
 enum class EchoMode {
   Auto,  // look at the question's echo: pace by the echo where the device echoes
@@ -46,13 +51,16 @@ struct SendOptions {
   EchoMode echo = EchoMode::Auto;
   bool reset = true;  // Break, clear the screen, NEW before the lines
   bool verify = true;
-  int saveSlot = -1;           // SAVE into this slot after a verified send; -1: no SAVE
-  int answerTimeoutMs = 3000;  // how long an answer may be late once the device has the keys
+  int saveSlot = -1;                       // SAVE into this slot after a verified send; -1: no SAVE
+  int answerTimeoutMs = kDefaultAnswerMs;  // how late an answer may be once the device has the keys
+
+  friend bool operator==(const SendOptions&, const SendOptions&) = default;
 };
 
 // The options of a send or a receive as both programs read them: mamedot-conv from its
 // command line, mamedot-send from the arguments mamedot-conv gives it. Names without "--":
-// baud, frame-us, pace-ms, echo, save (with a value), no-reset, no-verify, verify (without).
+// baud, frame-us, pace-ms, answer-ms, echo, save (with a value), no-reset, no-verify, verify
+// (without).
 // True when name is one of them; a value the device cannot follow sets problem, in words,
 // the value in it as `quote` writes it (between plain quotes without one).
 using QuoteValue = std::string (*)(std::string_view value);

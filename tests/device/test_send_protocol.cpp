@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "device/device_rules.h"
+#include "device/send_options.h"
 #include "device/send_protocol.h"
 #include "device_test_util.h"
 #include "sim_link.h"
@@ -314,6 +315,33 @@ TEST(SendProtocol, AWholeSendHasALimitFromTheProgramsSize) {
   ASSERT_FALSE(protocol.Running());
   EXPECT_EQ(protocol.outcome()->reason, Reason::TookTooLong);
   EXPECT_LT(now, 60 * kSecondUs);
+}
+
+// What mamedot-conv read from its command line is what mamedot-send reads from the
+// arguments it is given: every option away from its default, there and back.
+TEST(SendOptions, EveryOptionReachesTheSenderAsItWasRead) {
+  SendOptions given;
+  given.baud = 9600;
+  given.frameUs = 1000;
+  given.paceMs = 40;
+  given.echo = EchoMode::On;
+  given.reset = false;
+  given.verify = false;
+  given.saveSlot = 3;
+  given.answerTimeoutMs = 20000;
+  SendOptions taken;
+  for (const std::string& arg : mamedot::device::SendOptionArgs(given)) {
+    SCOPED_TRACE(arg);
+    ASSERT_TRUE(arg.starts_with("--"));
+    const std::size_t equals = arg.find('=');
+    const std::string name = arg.substr(2, equals == arg.npos ? arg.npos : equals - 2);
+    const std::string value = equals == arg.npos ? "" : arg.substr(equals + 1);
+    std::string problem;
+    EXPECT_TRUE(mamedot::device::TakeSendOption(name, value, taken, problem));
+    EXPECT_EQ(problem, "");
+  }
+  EXPECT_TRUE(taken == given);
+  EXPECT_EQ(taken.answerTimeoutMs, 20000);
 }
 
 }  // namespace

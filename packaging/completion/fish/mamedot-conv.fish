@@ -34,6 +34,7 @@ complete -c mamedot-conv -n "__fish_seen_subcommand_from receive" -l force -d 'R
 complete -c mamedot-conv -n "__fish_seen_subcommand_from send receive console" -l baud -x -a '115200 57600 38400 19200 9600' -d 'The serial speed, 8N1'
 complete -c mamedot-conv -n "__fish_seen_subcommand_from send receive" -l echo -x -a 'auto on off' -d 'Whether the device echoes typed keys'
 complete -c mamedot-conv -n "__fish_seen_subcommand_from send" -l pace-ms -x -d 'A fixed pace of one key every N ms'
+complete -c mamedot-conv -n "__fish_seen_subcommand_from send receive" -l answer-ms -x -d "How long the device's answer may be late, in ms"
 complete -c mamedot-conv -n "__fish_seen_subcommand_from send" -l no-reset -d 'Type into the program the device holds'
 complete -c mamedot-conv -n "__fish_seen_subcommand_from send receive console" -l frame-us -x -d "The device's frame in microseconds, for a simulator"
 complete -c mamedot-conv -n "__fish_seen_subcommand_from send" -l no-verify -d 'Do not compare LIST with what was sent'
