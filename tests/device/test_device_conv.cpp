@@ -72,6 +72,10 @@ class ConvDevice : public ::testing::Test {
   fs::path dir_;
 };
 
+// A model thread that waits its turn on a busy machine answers late, not never; none of
+// these devices is meant to stay silent.
+constexpr const char* kGenerous = "--answer-ms=20000";
+
 // Waits for what can only come true, however long a busy machine makes it take; false
 // only when it never does.
 bool Eventually(const std::function<bool()>& done) {
@@ -112,7 +116,7 @@ struct HeldSend {
   SimDevice device{{.uartMode = 6, .holdAfter = 300}};
   std::string program = KanaProgram(1000);
   std::vector<std::string> Args(const fs::path& file) const {
-    return {"send", "--port", device.SlavePath(), "--frame-us=1000", file.string()};
+    return {"send", "--port", device.SlavePath(), "--frame-us=1000", kGenerous, file.string()};
   }
   // Once let go, the device types what it still holds, the line delete last.
   bool Finished() {
@@ -176,7 +180,7 @@ TEST_F(ConvDevice, SendsAKanaProgramVerifiedAndReceivesItBackReadable) {
   SimDevice device;
   const std::string program = "10 PRINT \"コンニチハ、イチゴジャム\"\n20 ?\"ﾊﾞｲﾊﾞｲ\":GOTO 10\n";
   std::ofstream(dir_ / "kana.bas") << program;
-  const std::string port = " --port " + device.SlavePath() + " --frame-us 1000 ";
+  const std::string port = " --port " + device.SlavePath() + " --frame-us 1000 " + kGenerous + " ";
   ASSERT_EQ(Run("send" + port + (dir_ / "kana.bas").string()), 0) << Err();
   EXPECT_EQ(Err(), "mamedot-conv: '" + (dir_ / "kana.bas").string() +
                        "' has no byte-order mark and is well-formed UTF-8, so it was read as "
@@ -205,7 +209,7 @@ TEST_F(ConvDevice, SendsAKanaProgramVerifiedAndReceivesItBackReadable) {
 // well-formed UTF-8 goes as bytes when asked, and as text, saying so, when not.
 TEST_F(ConvDevice, EveryKindOfFileStoresItsKanaExactly) {
   SimDevice device;
-  const std::string port = " --port " + device.SlavePath() + " --frame-us 1000 ";
+  const std::string port = " --port " + device.SlavePath() + " --frame-us 1000 " + kGenerous + " ";
   const std::string program = "10 PRINT \"ｲﾁｺﾞ\"\n20 ?\"ｶﾞｲﾄﾞ\":GOTO 10\n";
   const std::string bytes = Str(DeviceBytes(program));
   const auto path = [&](const char* name) { return (dir_ / name).string(); };

@@ -39,6 +39,8 @@ SendOptions Fast() {
   options.answerTimeoutMs = 10000;
   return options;
 }
+// The same for mamedot-conv.
+constexpr const char* kGenerous = "--answer-ms=10000";
 
 // A class's program, short enough that it goes whole into the device's key buffer with the
 // LIST after it: a model that does not echo is paced by the clock alone, and a busy
@@ -197,7 +199,7 @@ class ConvGroup : public ::testing::Test {
   int Run(const std::vector<std::string>& args) { return Wait(Spawn(args)); }
   std::string Err() const { return ReadAll(dir_ / "err"); }
   std::vector<std::string> PortArgs(const std::vector<std::unique_ptr<SimDevice>>& devices) {
-    std::vector<std::string> args{"--frame-us", "1000"};
+    std::vector<std::string> args{"--frame-us", "1000", kGenerous};
     for (const auto& d : devices) args.insert(args.end(), {"--port", d->SlavePath()});
     return args;
   }
@@ -267,7 +269,7 @@ TEST_F(ConvGroup, SendNamesTheLostDeviceAndFailsTheRun) {
 TEST_F(ConvGroup, InterruptStopsEveryDeviceAndSaysHowFarEachGot) {
   auto devices = Models(kEchoing);
   std::ofstream(dir_ / "prog.bas") << KanaProgram(900);
-  std::vector<std::string> args{"send", "--frame-us", "1000"};
+  std::vector<std::string> args{"send", "--frame-us", "1000", kGenerous};
   for (const auto& d : devices) args.insert(args.end(), {"--port", d->SlavePath()});
   args.push_back((dir_ / "prog.bas").string());
   const pid_t pid = Spawn(args);
