@@ -187,9 +187,9 @@ struct Path : Avx2Steps {
     dropped.characters += static_cast<unsigned>(std::popcount(mine << 2 & zeros & (zeros << 1)));
     // Every byte below 0x80, and every byte of 0x80 and up that now holds a code.
     const std::uint64_t keep = ~(m.high & zeros) & inside;
+    if constexpr (ExpandRun::kCrLf) return PackWindow<true>(y, keep, o);
     std::uint64_t lineEnds = m.lineEnds & lineEndMask & inside;
     if (lineEnds == 0) return PackWindow<false>(y, keep, o);
-    if (expand.t.crLf) return PackWindow<true>(y, keep, o);
     // The LF where they are once packed: after as many kept bytes as come before them.
     std::uint64_t packedLineEnds = 0;
     for (; lineEnds != 0; lineEnds &= lineEnds - 1) {

@@ -109,12 +109,13 @@ inline Byte* EncodeStarts(const Byte* p, std::uint64_t starts, const Byte* begin
 // from LF and the space, which some forms write otherwise: count bytes at p widened into
 // the form, with the form's own bytes where `special` has a bit. Stores whole vectors, so
 // it may write up to 72 bytes past what it reports.
-// (P is the path, as a parameter so that the steps a path lacks are never looked for.)
-template <CodeWidth K, class P = Path>
+// (kCrLf is t.crLf, known at compile time; P is the path, as a parameter so that the
+// steps a path lacks are never looked for.)
+template <CodeWidth K, bool kCrLf, class P = Path>
 inline Byte* Expand(const Byte* p, unsigned count, std::uint64_t special, Byte* o,
                     const Tokens& t) {
-  if constexpr (K == CodeWidth::kByte && P::kCrLfRuns) {
-    if (special != 0 && t.crLf) return P::ExpandCrLf(p, count, special, o);
+  if constexpr (K == CodeWidth::kByte && P::kCrLfRuns && kCrLf) {
+    if (special != 0) return P::ExpandCrLf(p, count, special, o);
   }
   unsigned at = 0;
   for (; special != 0; special &= special - 1) {
@@ -128,10 +129,12 @@ inline Byte* Expand(const Byte* p, unsigned count, std::uint64_t special, Byte* 
 
 // Expand for the byte form, for a path's step that has packed a window into codes and
 // leaves their line ends to it.
+template <bool kCrLfForm>
 struct ExpandBytes {
+  static constexpr bool kCrLf = kCrLfForm;
   const Tokens& t;
   Byte* operator()(const Byte* p, unsigned count, std::uint64_t lineEnds, Byte* o) const {
-    return Expand<CodeWidth::kByte>(p, count, lineEnds, o, t);
+    return Expand<CodeWidth::kByte, kCrLf>(p, count, lineEnds, o, t);
   }
 };
 
@@ -141,9 +144,10 @@ struct ExpandBytes {
 // last one that is not plain ASCII encoded one by one from the index, and the next
 // window starts after that character, so that a kana string in a program line costs the
 // line no more than its own characters.
-template <CodeWidth K, class P = Path>
-const Byte* Encode(const Byte* p, const Byte* stop, const Byte* begin, const Byte* end, Byte*& out,
-                   const Tokens& t, Dropped& droppedAll) {
+// (kCrLf is t.crLf, known at compile time: the byte form with CR LF takes other steps.)
+template <CodeWidth K, bool kCrLf, class P = Path>
+const Byte* EncodeWindows(const Byte* p, const Byte* stop, const Byte* begin, const Byte* end,
+                          Byte*& out, const Tokens& t, Dropped& droppedAll) {
   const EncodeIndex& index = MDOTModule::detail::gEncodeIndex;
   Byte* o = out;
   Dropped dropped;
@@ -170,7 +174,7 @@ const Byte* Encode(const Byte* p, const Byte* stop, const Byte* begin, const Byt
       if (p[0] == '\n' && p != begin && p[-1] == '\r') m.other |= 1;
       const std::uint64_t special = (m.lineEnds & lineEndMask) | (m.spaces & spaceMask);
       if (m.other == 0) {
-        o = Expand<K>(p, kWindow, special, o, t);
+        o = Expand<K, kCrLf>(p, kWindow, special, o, t);
         p += kWindow;
         carried = 0;
         continue;
@@ -178,8 +182,8 @@ const Byte* Encode(const Byte* p, const Byte* stop, const Byte* begin, const Byt
       if constexpr (K == CodeWidth::kByte && P::kKanaWindows) {
         if (index.kana.usable) {
           unsigned taken = 0;
-          if (Byte* next =
-                  P::KanaWindow(p, m, lineEndMask, o, index.kana, dropped, taken, ExpandBytes{t})) {
+          if (Byte* next = P::KanaWindow(p, m, lineEndMask, o, index.kana, dropped, taken,
+                                         ExpandBytes<kCrLf>{t})) {
             o = next;
             p += taken;
             carried = 0;
@@ -199,7 +203,7 @@ const Byte* Encode(const Byte* p, const Byte* stop, const Byte* begin, const Byt
         afterKana = false;
       }
       const auto ascii = static_cast<unsigned>(std::countr_zero(m.other));
-      if (ascii > 0) o = Expand<K>(p, ascii, special & LowBits(ascii), o, t);
+      if (ascii > 0) o = Expand<K, kCrLf>(p, ascii, special & LowBits(ascii), o, t);
       const auto last = static_cast<unsigned>(63 - std::countl_zero(m.other));
       const std::uint64_t starts = ~m.continuations & ~LowBits(ascii);
       const std::uint64_t mine = starts & LowBits(last + 1);
@@ -225,6 +229,15 @@ const Byte* Encode(const Byte* p, const Byte* stop, const Byte* begin, const Byt
   out = o;
   droppedAll.Add(dropped);
   return p;
+}
+
+template <CodeWidth K, class P = Path>
+const Byte* Encode(const Byte* p, const Byte* stop, const Byte* begin, const Byte* end, Byte*& out,
+                   const Tokens& t, Dropped& dropped) {
+  if (K == CodeWidth::kByte && t.crLf) {
+    return EncodeWindows<K, true, P>(p, stop, begin, end, out, t, dropped);
+  }
+  return EncodeWindows<K, false, P>(p, stop, begin, end, out, t, dropped);
 }
 
 // The search for what the device cannot show: windows of text go at once, their
