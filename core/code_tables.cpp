@@ -54,11 +54,6 @@ detail::KanaTables KanaTablesOf(const detail::EncodeIndex& index) {
                                                  (((1u << (length / 2)) - 1) << 16);
     }
   }
-  k.halfWidthBySum = true;
-  for (std::uint32_t cp = 0xFF61; cp <= 0xFF9F; ++cp) {
-    const std::uint32_t at = 128 * (cp >= 0xFF80 ? 3 : 2) + (cp & 0x7F);
-    if (k.entries[at] != ((cp - 0xFEC0) | (1u << 16))) k.halfWidthBySum = false;
-  }
   k.usable = true;
   return k;
 }

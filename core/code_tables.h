@@ -59,9 +59,6 @@ struct KanaTables {
   // The same, one word an entry, for the paths that look kana up one at a time: the codes
   // (first low, second above it) and, at bit 16, a bit for each code there is.
   alignas(64) std::array<std::uint32_t, 4 * 128> entries{};
-  // Every half-width katakana U+FF61 to U+FF9F is the one code U+FEC0 below it, which
-  // their UTF-8 gives by a sum: EF BD A1-BF are A1-BF, EF BE 80-9F are C0-DF.
-  bool halfWidthBySum = false;
   bool usable = false;
   friend bool operator==(const KanaTables&, const KanaTables&) = default;
 };

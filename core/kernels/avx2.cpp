@@ -89,13 +89,12 @@ struct Path : Avx2Steps {
   // The window at p (classified in m) in the byte form, from its start up to the first
   // character that is neither ASCII (without CR) nor a three-byte character of the kana
   // tables' blocks, nor reaches past the window; nullptr where that is the first. Sets
-  // taken to the bytes it encoded. Which bytes are leads and whether their second bytes
-  // are in the blocks is found by shuffles; a half-width katakana's code is a sum of its
-  // last byte, put in its place by the same shuffles; the other codes are looked up one
-  // kana at a time (the tables have 512 entries, too many for shuffles, and gathers are
-  // slow on many processors) and put in place of the second and third bytes; the bytes
-  // kept are packed by shuffles from a table. lineEndMask says whether an LF becomes the
-  // form's own line end, which expand writes.
+  // taken to the bytes it encoded. Which bytes are leads, whether their second bytes are
+  // in the blocks and where each character's entry is in the tables is found by
+  // shuffles; the codes are looked up one kana at a time (the tables have 512 entries,
+  // too many for shuffles, and gathers are slow on many processors) and put in place of
+  // the second and third bytes; the bytes kept are packed by shuffles from a table. lineEndMask
+  // says whether an LF becomes the form's own line end, which expand writes.
   template <class ExpandRun>
   [[gnu::always_inline]] static Byte* KanaWindow(const Byte* p, const Masks& m,
                                                  std::uint64_t lineEndMask, Byte* o,
@@ -105,42 +104,24 @@ struct Path : Avx2Steps {
     const __m256i ef = _mm256_set1_epi8(static_cast<char>(0xEF));
     const __m256i top6 = _mm256_set1_epi8(static_cast<char>(0xFC));
     const __m256i zero = _mm256_setzero_si256();
-    // The window's bytes with every byte of 0x80 and up cleared, but each half-width
-    // katakana's code (a sum of its last byte) in place of that last byte, where the
-    // tables allow it.
+    // The window's bytes with every byte of 0x80 and up cleared, for the codes to go in.
     alignas(32) Byte bytes[64];
     // For each third byte, its character's entry in the tables: the lead's bit 3 (E3 or
     // EF), the second byte's last two bits and the third's last six.
     alignas(32) std::uint16_t entryAt[64];
-    const __m256i bySum = _mm256_set1_epi8(k.halfWidthBySum ? -1 : 0);
-    const __m256i bd = _mm256_set1_epi8(static_cast<char>(0xBD));
-    const __m256i be = _mm256_set1_epi8(static_cast<char>(0xBE));
-    std::uint64_t leads = 0, inBlocks = 0, halfThirds = 0;
+    std::uint64_t leads = 0, inBlocks = 0;
     __m256i prev = zero;
     for (unsigned h = 0; h < 2; ++h) {
       const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * h));
       leads |= Bits(_mm256_or_si256(_mm256_cmpeq_epi8(x, e3), _mm256_cmpeq_epi8(x, ef)), h);
       // At a third byte: the second is 0x80 to 0x83 after E3, 0xBC to 0xBF after EF.
       const __m256i second = Back(x, prev, 1);
-      const __m256i block = _mm256_and_si256(second, top6);
       const __m256i afterEf = _mm256_cmpeq_epi8(Back(x, prev, 2), ef);
-      const __m256i want = _mm256_blendv_epi8(_mm256_set1_epi8(static_cast<char>(0x80)),
-                                              _mm256_set1_epi8(static_cast<char>(0xBC)), afterEf);
-      inBlocks |= Bits(_mm256_cmpeq_epi8(block, want), h);
-      // EF BD A1-BF and EF BE 80-9F (the continuation bytes are checked below, with the
-      // rest of the window).
-      const __m256i upper = _mm256_and_si256(
-          _mm256_cmpeq_epi8(second, bd),
-          _mm256_cmpeq_epi8(_mm256_max_epu8(x, _mm256_set1_epi8(static_cast<char>(0xA1))), x));
-      const __m256i lower = _mm256_and_si256(
-          _mm256_cmpeq_epi8(second, be),
-          _mm256_cmpeq_epi8(_mm256_min_epu8(x, _mm256_set1_epi8(static_cast<char>(0x9F))), x));
-      const __m256i half =
-          _mm256_and_si256(_mm256_and_si256(afterEf, bySum), _mm256_or_si256(upper, lower));
-      halfThirds |= Bits(half, h);
-      const __m256i code = _mm256_add_epi8(x, _mm256_and_si256(lower, _mm256_set1_epi8(0x40)));
+      const __m256i want = _mm256_or_si256(_mm256_set1_epi8(static_cast<char>(0x80)),
+                                           _mm256_and_si256(afterEf, _mm256_set1_epi8(0x3C)));
+      inBlocks |= Bits(_mm256_cmpeq_epi8(_mm256_and_si256(second, top6), want), h);
       _mm256_store_si256(reinterpret_cast<__m256i*>(bytes + 32 * h),
-                         _mm256_blendv_epi8(_mm256_blendv_epi8(x, zero, x), code, half));
+                         _mm256_blendv_epi8(x, zero, x));
       const __m256i low = _mm256_or_si256(
           _mm256_and_si256(_mm256_slli_epi16(second, 6), _mm256_set1_epi8(static_cast<char>(0xC0))),
           _mm256_and_si256(x, _mm256_set1_epi8(0x3F)));
@@ -170,11 +151,10 @@ struct Path : Avx2Steps {
     if (cut == 0) return nullptr;
     taken = cut;
     const std::uint64_t inside = LowBits(cut);
-    // The half-width katakana have their codes at their last bytes already; the others'
-    // codes are looked up one kana at a time and stored in place of their second and
+    // The codes are looked up one kana at a time and stored in place of their second and
     // third bytes, stores that do not wait on one another. A character without a code
     // gets 0 at both (no code of the tables is 0).
-    const std::uint64_t mine = leads & inside & ~((halfThirds >> 2) & leads);
+    const std::uint64_t mine = leads & inside;
     for (std::uint64_t rest = mine; rest != 0; rest &= rest - 1) {
       const auto i = static_cast<unsigned>(std::countr_zero(rest));
       const std::uint32_t e = k.entries[entryAt[i + 2]];
