@@ -39,48 +39,67 @@ struct Path : Avx2Steps {
     return n == 1 ? _mm256_alignr_epi8(x, across, 15) : _mm256_alignr_epi8(x, across, 14);
   }
 
+  // The shuffles that put a CR before each LF of two packed steps, one in each lane, with
+  // their LF at the bits of first and second.
+  static __m256i CrLfOrder(unsigned first, unsigned second) {
+    return _mm256_inserti128_si256(
+        _mm256_castsi128_si256(
+            _mm_load_si128(reinterpret_cast<const __m128i*>(kCrLfSteps[first].shuffle.data()))),
+        _mm_load_si128(reinterpret_cast<const __m128i*>(kCrLfSteps[second].shuffle.data())), 1);
+  }
+
   // The bytes of y (64, in two halves) where keep has a bit, packed to o, with a CR before
-  // each LF where kCrLf is set; returns the end. Two eight-byte steps a shuffle, from
+  // each LF where kCrLf is set; returns the end. Four eight-byte steps a shuffle, from
   // registers: a window's bytes are loaded once after its lookups have stored their codes,
   // as two vectors, where a load for each step would wait on those stores once more.
   // Writes up to 16 bytes past the end.
   template <bool kCrLf>
   static Byte* PackWindow(const __m256i (&y)[2], std::uint64_t keep, Byte* o) {
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-    const __m128i second = _mm_set1_epi64x(0x0808080808080808);
-    for (unsigned q = 0; q < 4; ++q) {
-      const __m128i v =
-          q % 2 == 0 ? _mm256_castsi256_si128(y[q / 2]) : _mm256_extracti128_si256(y[q / 2], 1);
-      const unsigned low = (keep >> (16 * q)) & 0xFF, high = (keep >> (16 * q + 8)) & 0xFF;
-      // Both eight-byte steps by one shuffle: the first packed into the low half, the
-      // second into the high one (its zero places stay 0x80 and up, zeros).
-      const __m128i order = _mm_add_epi64(_mm_set_epi64x(static_cast<long long>(kPackSteps[high]),
-                                                         static_cast<long long>(kPackSteps[low])),
-                                          _mm_unpackhi_epi64(_mm_setzero_si128(), second));
-      const __m128i packed = _mm_shuffle_epi8(v, order);
-      const auto n0 = static_cast<unsigned>(std::popcount(low));
-      const auto n1 = static_cast<unsigned>(std::popcount(high));
+    // The second step of each 16-byte lane packs into the lane's high half.
+    const __m256i second = _mm256_set_epi64x(0x0808080808080808, 0, 0x0808080808080808, 0);
+    for (unsigned h = 0; h < 2; ++h) {
+      const auto bits = static_cast<std::uint32_t>(keep >> (32 * h));
+      const unsigned b[4] = {bits & 0xFF, (bits >> 8) & 0xFF, (bits >> 16) & 0xFF, bits >> 24};
+      // Its zero places stay 0x80 and up, zeros.
+      const __m256i order = _mm256_add_epi64(
+          _mm256_set_epi64x(
+              static_cast<long long>(kPackSteps[b[3]]), static_cast<long long>(kPackSteps[b[2]]),
+              static_cast<long long>(kPackSteps[b[1]]), static_cast<long long>(kPackSteps[b[0]])),
+          second);
+      // Steps 0 and 1 in the low lane, 2 and 3 in the high one.
+      const __m256i packed = _mm256_shuffle_epi8(y[h], order);
       if constexpr (kCrLf) {
         // The kana's codes are no LF, and the places past each step's bytes are zeros,
-        // so every LF in the packed bytes is a line end.
-        const auto lineEnds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(packed, lf)));
-        const CrLfStep& s0 = kCrLfSteps[lineEnds & 0xFF];
-        const CrLfStep& s1 = kCrLfSteps[lineEnds >> 8];
-        _mm_storeu_si128(
-            reinterpret_cast<__m128i*>(o),
-            _mm_shuffle_epi8(_mm_unpacklo_epi64(packed, cr),
-                             _mm_load_si128(reinterpret_cast<const __m128i*>(s0.shuffle.data()))));
-        o += n0 + static_cast<unsigned>(std::popcount(lineEnds & 0xFF));
-        _mm_storeu_si128(
-            reinterpret_cast<__m128i*>(o),
-            _mm_shuffle_epi8(_mm_unpackhi_epi64(packed, cr),
-                             _mm_load_si128(reinterpret_cast<const __m128i*>(s1.shuffle.data()))));
-        o += n1 + static_cast<unsigned>(std::popcount(lineEnds >> 8));
+        // so every LF in the packed bytes is a line end. Each step with a CR beside it
+        // (byte 8) is shuffled once more, a CR before each LF: steps 0 and 2 at once,
+        // then 1 and 3.
+        const __m256i cr = _mm256_set1_epi8('\r');
+        const auto lineEnds = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(packed, _mm256_set1_epi8('\n'))));
+        const unsigned l[4] = {lineEnds & 0xFF, (lineEnds >> 8) & 0xFF, (lineEnds >> 16) & 0xFF,
+                               lineEnds >> 24};
+        const __m256i even =
+            _mm256_shuffle_epi8(_mm256_unpacklo_epi64(packed, cr), CrLfOrder(l[0], l[2]));
+        const __m256i odd =
+            _mm256_shuffle_epi8(_mm256_unpackhi_epi64(packed, cr), CrLfOrder(l[1], l[3]));
+        const __m128i out[4] = {_mm256_castsi256_si128(even), _mm256_castsi256_si128(odd),
+                                _mm256_extracti128_si256(even, 1),
+                                _mm256_extracti128_si256(odd, 1)};
+        for (unsigned c = 0; c < 4; ++c) {
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(o), out[c]);
+          o += static_cast<unsigned>(std::popcount(b[c]) + std::popcount(l[c]));
+        }
       } else {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(o), packed);
-        o += n0;
-        _mm_storeh_pd(reinterpret_cast<double*>(o), _mm_castsi128_pd(packed));
-        o += n1;
+        const __m128i low = _mm256_castsi256_si128(packed);
+        const __m128i high = _mm256_extracti128_si256(packed, 1);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(o), low);
+        o += std::popcount(b[0]);
+        _mm_storeh_pd(reinterpret_cast<double*>(o), _mm_castsi128_pd(low));
+        o += std::popcount(b[1]);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(o), high);
+        o += std::popcount(b[2]);
+        _mm_storeh_pd(reinterpret_cast<double*>(o), _mm_castsi128_pd(high));
+        o += std::popcount(b[3]);
       }
     }
     return o;
