@@ -160,18 +160,24 @@ const Byte* EncodeWindows(const Byte* p, const Byte* stop, const Byte* begin, co
   // LF is a byte of its own in the byte form with LF line ends; the space changes only
   // in the Unicode widths.
   const bool plainLineEnds = K == CodeWidth::kByte && t.lineEndLength == 1 && t.lineEnd == '\n';
-  const std::uint64_t lineEndMask = plainLineEnds ? 0 : ~0ull;
+  const std::uint64_t lineEndMask = kCrLf || !plainLineEnds ? ~0ull : 0;
   const std::uint64_t spaceMask = K != CodeWidth::kByte && t.asciiSpace ? ~0ull : 0;
   // The window before was one of kana (for the paths whose kana windows may stop short).
   bool afterKana = false;
-  if (kFast && index.built) {
-    while (stop - p >= static_cast<std::ptrdiff_t>(kWindow) && end - p >= kReach) {
+  if (kFast && index.built && stop - p >= static_cast<std::ptrdiff_t>(kWindow) &&
+      end - p >= kReach) {
+    // The last place a window may start, as a number: one test a window.
+    const std::uintptr_t lastStart =
+        reinterpret_cast<std::uintptr_t>(p) +
+        static_cast<std::uintptr_t>(
+            std::min(stop - p - static_cast<std::ptrdiff_t>(kWindow), end - p - kReach));
+    while (reinterpret_cast<std::uintptr_t>(p) <= lastStart) {
       // The processor's own prefetch stops at each page's end, and a page's first window
       // would wait for memory; a window with kana is quick enough now to feel it.
       __builtin_prefetch(p + 1024);
       Masks m = P::Classify(p);
       // An LF that ends a CR LF pair begun before the window is no line end of its own.
-      if (p[0] == '\n' && p != begin && p[-1] == '\r') m.other |= 1;
+      if ((m.lineEnds & 1) != 0 && p != begin && p[-1] == '\r') m.other |= 1;
       const std::uint64_t special = (m.lineEnds & lineEndMask) | (m.spaces & spaceMask);
       if (m.other == 0) {
         o = Expand<K, kCrLf>(p, kWindow, special, o, t);
