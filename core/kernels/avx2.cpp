@@ -15,6 +15,7 @@
 #include "core/code_tables.h"
 #include "core/kernels/target.h"
 #include "core/kernels/window.h"
+#include "core/swar.h"
 #include "core/utf8.h"
 #include "core/utf8_windows.h"
 
@@ -200,6 +201,10 @@ struct Path : Avx2Steps {
     return expand(packed, n, packedLineEnds, o);
   }
 };
+
+// The byte form's readable text, eight codes a step.
+#include "core/kernels/avx2_readable.h"
+constexpr ReadableSteps kReadableSteps = ReadableEights;
 
 #include "core/kernels/generic.h"
 

@@ -1,6 +1,6 @@
 // Where the processor has AVX-512 with byte compression (VBMI2), a window of ASCII and
-// kana in the byte form goes whole, and the byte form's CR LF runs by compression; the
-// rest are the AVX2 path's steps.
+// kana in the byte form goes whole, the byte form's CR LF runs by compression, and its
+// readable text sixteen codes a step; the rest are the AVX2 path's steps.
 #include "core/kernels/kernels.h"
 
 #if defined(__x86_64__)
@@ -10,10 +10,12 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "core/code_tables.h"
 #include "core/kernels/target.h"
 #include "core/kernels/window.h"
+#include "core/swar.h"
 #include "core/utf8.h"
 #include "core/utf8_windows.h"
 
@@ -137,6 +139,67 @@ struct Path : Avx2Steps {
     return expand(packed, n, lineEnds, o);
   }
 };
+
+// The AVX2 path's readable steps, for the codes the sixteens leave.
+#include "core/kernels/avx2_readable.h"
+
+// Sixteen codes from q, one a 32-bit lane.
+inline __m512i CodeLanes16(const Byte* q) {
+  return _mm512_maskz_cvtepu8_epi32(0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)));
+}
+
+// The byte form's readable text sixteen codes a step, as long as the sixteen after p and
+// the one before it can be read: the characters computed as the AVX2 steps do, then the
+// bytes each keeps compressed together in one instruction; the AVX2 steps take what is
+// left. Stores 64 bytes a step, of which it keeps up to 48.
+// (The masked forms throughout: GCC's plain ones start from an undefined vector, and its
+// warnings would stop the build.)
+ReadableEnd ReadableSixteens(const Byte* p, const Byte* end, bool crlfLineEnds, Byte* o) {
+  const __m512i one = _mm512_set1_epi32(1), two = _mm512_set1_epi32(2);
+  const __m512i lf = _mm512_set1_epi32(0x0A), cr = _mm512_set1_epi32(0x0D);
+  // Each byte's place in its lane, to compare with the lane's length.
+  const __m512i place = _mm512_set1_epi32(0x03020100);
+  for (; end - p >= 17; p += 16) {
+    const __m512i c = CodeLanes16(p);
+    const __m512i trail =
+        _mm512_or_si512(_mm512_and_si512(c, _mm512_set1_epi32(0x3F)), _mm512_set1_epi32(0x80));
+    const __m512i top = _mm512_maskz_srli_epi32(0xFFFF, c, 6);
+    const __m512i display = _mm512_or_si512(_mm512_add_epi32(top, _mm512_set1_epi32(0xC4)),
+                                            _mm512_maskz_slli_epi32(0xFFFF, trail, 8));
+    const __m512i kanaMiddle =
+        _mm512_add_epi32(_mm512_and_si512(top, one), _mm512_set1_epi32(0xBD));
+    const __m512i kana3 = _mm512_or_si512(
+        _mm512_or_si512(_mm512_set1_epi32(0xEF), _mm512_maskz_slli_epi32(0xFFFF, kanaMiddle, 8)),
+        _mm512_maskz_slli_epi32(0xFFFF, trail, 16));
+    const __mmask16 ascii = _mm512_cmpgt_epi32_mask(c, _mm512_set1_epi32(0x1F)) &
+                            _mm512_cmpgt_epi32_mask(_mm512_set1_epi32(0x7F), c);
+    const __mmask16 kana = _mm512_cmpgt_epi32_mask(c, _mm512_set1_epi32(0xA0)) &
+                           _mm512_cmpgt_epi32_mask(_mm512_set1_epi32(0xE0), c);
+    __m512i character =
+        _mm512_mask_mov_epi32(_mm512_mask_mov_epi32(display, kana, kana3), ascii, c);
+    __m512i length =
+        _mm512_mask_mov_epi32(_mm512_mask_mov_epi32(two, kana, _mm512_set1_epi32(3)), ascii, one);
+    const __mmask16 isLf = _mm512_cmpeq_epi32_mask(c, lf);
+    if (crlfLineEnds) {
+      const __mmask16 crBeforeLf =
+          _mm512_cmpeq_epi32_mask(c, cr) & _mm512_cmpeq_epi32_mask(CodeLanes16(p + 1), lf);
+      const __mmask16 lfAfterCr = isLf & _mm512_cmpeq_epi32_mask(CodeLanes16(p - 1), cr);
+      character = _mm512_mask_mov_epi32(character, lfAfterCr, lf);
+      length = _mm512_mask_mov_epi32(length, lfAfterCr, one);
+      length = _mm512_mask_mov_epi32(length, crBeforeLf, _mm512_setzero_si512());
+    } else {
+      character = _mm512_mask_mov_epi32(character, isLf, lf);
+      length = _mm512_mask_mov_epi32(length, isLf, one);
+    }
+    // The length in every byte of its lane; a byte is kept where its place is below it.
+    const __m512i lengths = _mm512_maskz_mullo_epi32(0xFFFF, length, _mm512_set1_epi32(0x01010101));
+    const __mmask64 keep = _mm512_cmplt_epu8_mask(place, lengths);
+    _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(keep, character));
+    o += std::popcount(static_cast<std::uint64_t>(keep));
+  }
+  return ReadableEights(p, end, crlfLineEnds, o);
+}
+constexpr ReadableSteps kReadableSteps = ReadableSixteens;
 
 #include "core/kernels/generic.h"
 

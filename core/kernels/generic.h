@@ -15,6 +15,8 @@
 //   Byte* KanaWindow(p, m, lineEndMask, o, kana, dropped, taken, expand)
 //                                                    a window of ASCII and kana in the
 //                                                    byte form, whole, or nullptr
+// and, before this file, outside its Path:
+//   ReadableSteps kReadableSteps  its steps of the byte form's readable text, or nullptr
 
 using mamedot::utf8::kWindow;
 using MDOTModule::CodeWidth;
@@ -343,8 +345,9 @@ Byte* Decode(const Byte* p, const Byte* end, const Byte* begin, bool crLf, Byte*
 }
 
 constexpr Kernels kPathKernels = {
-    Path::kIsa,
-    {Encode<CodeWidth::kByte>, Encode<CodeWidth::kUtf16>, Encode<CodeWidth::kUtf8>},
-    SkipShowable,
-    Decode,
+    .isa = Path::kIsa,
+    .encode = {Encode<CodeWidth::kByte>, Encode<CodeWidth::kUtf16>, Encode<CodeWidth::kUtf8>},
+    .skipShowable = SkipShowable,
+    .decodeBytes = Decode,
+    .readable = kReadableSteps,
 };

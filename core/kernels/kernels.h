@@ -1,8 +1,8 @@
-// The encoder's kernels, one set per instruction set: the same generic loops
-// (generic.h) instantiated in one file per path (scalar.cpp, sse2.cpp, avx2.cpp,
-// avx512.cpp), each holding only the steps that path does its own way. The encoder, the
-// display-form encoder and the search for losses take the set of the path chosen by
-// mamedot::cpu.
+// The core's kernels, one set per instruction set: the same generic loops (generic.h)
+// instantiated in one file per path (scalar.cpp, sse2.cpp, avx2.cpp, avx512.cpp), each
+// holding only the steps that path does its own way. The encoder, the display-form
+// encoder, the search for losses, the byte form's decoding and its readable text take the
+// set of the path chosen by mamedot::cpu.
 #pragma once
 
 #include <array>
@@ -48,11 +48,24 @@ using DecodeBytes = Byte* (*)(const Byte* p, const Byte* end, const Byte* begin,
                               Byte* o);
 inline constexpr std::size_t kDecodeSlack = 64;
 
+// The byte form's readable text (MDOTModule::ReadableOfByteFormInto, which does the rest
+// word by word) from p, as far as the path's vector steps go while a step's codes, the
+// byte after them and the byte before p can be read. Returns the code it stopped at and
+// the end of the text it wrote to o (by value: the caller's pointers, were their addresses
+// taken, would go to memory and back for each byte its own steps store). Writes up to 64
+// bytes past that end (MDOTModule::ReadableBound leaves room for them).
+struct ReadableEnd {
+  const Byte* p;
+  Byte* o;
+};
+using ReadableSteps = ReadableEnd (*)(const Byte* p, const Byte* end, bool crlfLineEnds, Byte* o);
+
 struct Kernels {
   cpu::Isa isa;
   std::array<EncodeRange, 3> encode;  // by MDOTModule::CodeWidth
   SkipShowable skipShowable;
   DecodeBytes decodeBytes;
+  ReadableSteps readable;  // nullptr where the path has no steps of its own for it
 };
 
 // The set of a path this build has (on a processor without it, it must not be run).

@@ -88,6 +88,9 @@ struct Path {
   }
 };
 
+// Readable text goes word by word, as readable.cpp does it without a path's help.
+constexpr ReadableSteps kReadableSteps = nullptr;
+
 #include "core/kernels/generic.h"
 
 }  // namespace
