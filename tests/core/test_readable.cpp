@@ -1,6 +1,7 @@
 #include <random>
 
 #include "core/readable.h"
+#include "form_reference.h"
 #include "tests/test_util.h"
 
 using namespace mamedot::testutil;
@@ -72,12 +73,12 @@ TEST_F(Readable, EveryPathOfTheByteFormAgrees) {
     std::string reference(MDOTModule::ReadableBound(bytes.size()), '\0');
     reference.resize(MDOTModule::ReadableOfByteFormInto(bytes, crlf, reference.data(),
                                                         mamedot::cpu::Isa::kScalar));
-    for (const mamedot::cpu::Isa isa : mamedot::cpu::kAllIsas) {
-      if (!mamedot::cpu::Has(isa)) continue;
+    for (const mamedot::cpu::Isa path : mamedot::formref::AvailablePaths()) {
       std::string text(MDOTModule::ReadableBound(bytes.size()), '\0');
-      text.resize(MDOTModule::ReadableOfByteFormInto(bytes, crlf, text.data(), isa));
+      text.resize(MDOTModule::ReadableOfByteFormInto(bytes, crlf, text.data(), path));
       ASSERT_EQ(Hex(text), Hex(reference))
-          << mamedot::cpu::NameOf(isa) << " round " << round << ": " << Hex(bytes);
+          << "path " << mamedot::cpu::NameOf(path) << (crlf ? ", CR LF file" : "") << ", round "
+          << round << ", bytes " << Hex(bytes);
     }
   }
 }
