@@ -7,6 +7,7 @@
 #include "command.h"
 #include "core/mdot_module.h"
 #include "core/readable.h"
+#include "core/transforms.h"
 #include "files/load_forms.h"
 #include "losses.h"
 #include "options.h"
@@ -54,6 +55,18 @@ int RunDecode(const Parsed& args) {
       return text;
     }
     if (readable) return pieces.ReadablePiece(begin, end);
+    if (byteForm) {
+      // The same, with the mark at the start as the app's text carries it.
+      constexpr std::string_view kMark = "\xEF\xBB\xBF";
+      const std::string_view mark = begin == 0 ? kMark : std::string_view();
+      PieceBytes text =
+          PieceBytes::Uninitialised(mark.size() + MDOTModule::ByteFormToU8Bound(end - begin));
+      mark.copy(text.data(), mark.size());
+      text.SetSize(mark.size() + MDOTModule::ByteFormToU8Into(bytes.substr(begin, end - begin),
+                                                              pieces.crlfLineEnds(),
+                                                              text.data() + mark.size()));
+      return text;
+    }
     return pieces.Utf8Piece(begin, end);
   };
   const auto write = [&](std::string_view text) { return output.Write(text); };

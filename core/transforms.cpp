@@ -80,16 +80,30 @@ void AppendByteFormToU8(std::string_view bytes, bool crLfFile, std::string& out)
   AppendByteFormToU8(bytes, crLfFile, out, mamedot::cpu::ForBytes(bytes.size()));
 }
 
+namespace {
+
+std::size_t ByteFormToU8Into(std::string_view bytes, bool crLfFile, char* out,
+                             mamedot::cpu::Isa isa) {
+  using mamedot::kernels::Byte;
+  static_assert(ByteFormToU8Bound(0) >= mamedot::kernels::kDecodeSlack);
+  const auto* const p = reinterpret_cast<const Byte*>(bytes.data());
+  auto* const first = reinterpret_cast<Byte*>(out);
+  const Byte* const o =
+      mamedot::kernels::KernelsOf(isa).decodeBytes(p, p + bytes.size(), p, crLfFile, first);
+  return static_cast<std::size_t>(o - first);
+}
+
+}  // namespace
+
 void AppendByteFormToU8(std::string_view bytes, bool crLfFile, std::string& out,
                         mamedot::cpu::Isa isa) {
-  using mamedot::kernels::Byte;
   const std::size_t base = out.size();
-  out.resize(base + 2 * bytes.size() + mamedot::kernels::kDecodeSlack);
-  const auto* const p = reinterpret_cast<const Byte*>(bytes.data());
-  auto* const first = reinterpret_cast<Byte*>(out.data());
-  const Byte* const o =
-      mamedot::kernels::KernelsOf(isa).decodeBytes(p, p + bytes.size(), p, crLfFile, first + base);
-  out.resize(static_cast<std::size_t>(o - first));
+  out.resize(base + ByteFormToU8Bound(bytes.size()));
+  out.resize(base + ByteFormToU8Into(bytes, crLfFile, out.data() + base, isa));
+}
+
+std::size_t ByteFormToU8Into(std::string_view bytes, bool crLfFile, char* out) {
+  return ByteFormToU8Into(bytes, crLfFile, out, mamedot::cpu::ForBytes(bytes.size()));
 }
 
 mamedot::Utf16Text toASCspace(const mamedot::Utf16Text& text) {

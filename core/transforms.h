@@ -29,6 +29,11 @@ void AppendByteFormToU8(std::string_view bytes, bool crLfFile, std::string& out)
 // The same along one path (which the processor must have), for the tests.
 void AppendByteFormToU8(std::string_view bytes, bool crLfFile, std::string& out,
                         mamedot::cpu::Isa isa);
+// The same into out, which holds at least ByteFormToU8Bound(bytes.size()) bytes (nothing
+// clears it first: a large piece's buffer would be written twice); returns how many bytes
+// it wrote.
+std::size_t ByteFormToU8Into(std::string_view bytes, bool crLfFile, char* out);
+constexpr std::size_t ByteFormToU8Bound(std::size_t codes) { return 2 * codes + 64; }
 
 // The same display form with every whole unit 0x0120 replaced by 0x0020.
 mamedot::Utf16Text toASCspace(const mamedot::Utf16Text& text);
