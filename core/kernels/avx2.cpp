@@ -95,11 +95,11 @@ struct Path : Avx2Steps {
         const __m128i high = _mm256_extracti128_si256(packed, 1);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(o), low);
         o += std::popcount(b[0]);
-        _mm_storeh_pd(reinterpret_cast<double*>(o), _mm_castsi128_pd(low));
+        _mm_storeh_pi(reinterpret_cast<__m64*>(o), _mm_castsi128_ps(low));
         o += std::popcount(b[1]);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(o), high);
         o += std::popcount(b[2]);
-        _mm_storeh_pd(reinterpret_cast<double*>(o), _mm_castsi128_pd(high));
+        _mm_storeh_pi(reinterpret_cast<__m64*>(o), _mm_castsi128_ps(high));
         o += std::popcount(b[3]);
       }
     }
