@@ -242,8 +242,9 @@ const Byte* EncodeWindows(const Byte* p, const Byte* stop, const Byte* begin, co
 template <CodeWidth K, class P = Path>
 const Byte* Encode(const Byte* p, const Byte* stop, const Byte* begin, const Byte* end, Byte*& out,
                    const Tokens& t, Dropped& dropped) {
-  if (K == CodeWidth::kByte && t.crLf) {
-    return EncodeWindows<K, true, P>(p, stop, begin, end, out, t, dropped);
+  // (Only the byte form writes its CR LF by steps of its own.)
+  if constexpr (K == CodeWidth::kByte) {
+    if (t.crLf) return EncodeWindows<K, true, P>(p, stop, begin, end, out, t, dropped);
   }
   return EncodeWindows<K, false, P>(p, stop, begin, end, out, t, dropped);
 }
