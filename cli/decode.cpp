@@ -7,7 +7,6 @@
 #include "command.h"
 #include "core/mdot_module.h"
 #include "core/readable.h"
-#include "core/transforms.h"
 #include "files/load_forms.h"
 #include "losses.h"
 #include "options.h"
@@ -56,15 +55,8 @@ int RunDecode(const Parsed& args) {
     }
     if (readable) return pieces.ReadablePiece(begin, end);
     if (byteForm) {
-      // The same, with the mark at the start as the app's text carries it.
-      constexpr std::string_view kMark = "\xEF\xBB\xBF";
-      const std::string_view mark = begin == 0 ? kMark : std::string_view();
-      PieceBytes text =
-          PieceBytes::Uninitialised(mark.size() + MDOTModule::ByteFormToU8Bound(end - begin));
-      mark.copy(text.data(), mark.size());
-      text.SetSize(mark.size() + MDOTModule::ByteFormToU8Into(bytes.substr(begin, end - begin),
-                                                              pieces.crlfLineEnds(),
-                                                              text.data() + mark.size()));
+      PieceBytes text = PieceBytes::Uninitialised(pieces.Utf8PieceBound(end - begin));
+      text.SetSize(pieces.Utf8PieceInto(begin, end, text.data()));
       return text;
     }
     return pieces.Utf8Piece(begin, end);

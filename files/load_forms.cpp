@@ -121,9 +121,17 @@ mamedot::Utf16Text DisplayPieces::Piece(std::size_t begin, std::size_t end) cons
 
 std::string DisplayPieces::Utf8Piece(std::size_t begin, std::size_t end) const {
   if (kind_ != FileKind::ByteForm) return MDOTModule::U16toU8(Piece(begin, end), true).bytes();
-  std::string text = begin == 0 ? "\xEF\xBB\xBF" : "";  // the mark, as U16toU8 carries it
-  MDOTModule::AppendByteFormToU8(bytes_.substr(begin, end - begin), crlfFile_, text);
+  std::string text(Utf8PieceBound(end - begin), '\0');
+  text.resize(Utf8PieceInto(begin, end, text.data()));
   return text;
+}
+
+std::size_t DisplayPieces::Utf8PieceInto(std::size_t begin, std::size_t end, char* out) const {
+  // The mark, as U16toU8 carries it.
+  const std::string_view mark = begin == 0 ? "\xEF\xBB\xBF" : "";
+  mark.copy(out, mark.size());
+  return mark.size() + MDOTModule::ByteFormToU8Into(bytes_.substr(begin, end - begin), crlfFile_,
+                                                    out + mark.size());
 }
 
 std::string DisplayPieces::ReadablePiece(std::size_t begin, std::size_t end) const {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/labelled_text.h"
+#include "core/transforms.h"
 #include "save_forms.h"
 
 namespace mamedot::files {
@@ -54,6 +55,13 @@ class DisplayPieces {
   // U16toU8(Piece(begin, end), true), as the working field shows it; the byte form
   // straight into it, without the display form between.
   std::string Utf8Piece(std::size_t begin, std::size_t end) const;
+  // Byte form only: the same into out, which holds at least Utf8PieceBound(end - begin)
+  // bytes and is not cleared first (a large piece's buffer would be written twice);
+  // returns how many bytes it wrote.
+  std::size_t Utf8PieceInto(std::size_t begin, std::size_t end, char* out) const;
+  static constexpr std::size_t Utf8PieceBound(std::size_t codes) {
+    return 3 + MDOTModule::ByteFormToU8Bound(codes);
+  }
   // The piece as readable text (U16toReadable of Piece); the byte form in one pass.
   std::string ReadablePiece(std::size_t begin, std::size_t end) const;
   // Byte form only: whether its line ends are CR LF (a lone CR or LF is then a code).
