@@ -113,8 +113,8 @@ struct Path : Avx2Steps {
   // in the blocks and where each character's entry is in the tables is found by
   // shuffles; the codes are looked up one kana at a time (the tables have 512 entries,
   // too many for shuffles, and gathers are slow on many processors) and put in place of
-  // the second and third bytes; the bytes kept are packed by shuffles from a table. lineEndMask
-  // says whether an LF becomes the form's own line end, which expand writes.
+  // the second and third bytes; the bytes kept are packed by shuffles from a table.
+  // lineEndMask says whether an LF becomes the form's own line end, which expand writes.
   template <class ExpandRun>
   [[gnu::always_inline]] static Byte* KanaWindow(const Byte* p, const Masks& m,
                                                  std::uint64_t lineEndMask, Byte* o,
