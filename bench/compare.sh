@@ -3,7 +3,9 @@
 # (bench/interleave.cpp), each with its output into a file:
 #   - for every instruction set the processor has, forced in turn (MAMEDOT_ISA), one core:
 #     BASIC-like text to /dev/null and into a file against cat, mixed text, and decode of
-#     the byte form, against the goals, side by side in one run;
+#     the byte form, against the goals, side by side in one run, beside the floor that one
+#     copy of the bytes sets (bench/copy_floor.cpp: the file mapped, each piece copied once
+#     and written);
 #   - one core (taskset -c 0), 64 MiB of BASIC-like text: encode against cat, and MB/s;
 #   - one core, 64 MiB of the mixed text: MB/s per core;
 #   - a 4 KiB program: a whole encode process against a cat process, beside a C++ program
@@ -27,6 +29,7 @@ fi
 . bench/bench_tools.sh
 echo 'int main() { return 0; }' > "$work/nothing.cpp"
 c++ -O2 "$work/nothing.cpp" -o "$work/nothing" -Wl,--no-as-needed -lstdc++ -Wl,-z,relro,-z,now
+c++ -O2 -std=c++20 bench/copy_floor.cpp -o "$work/copy_floor"
 "$work/gen" mixed $((64 << 20)) > "$work/mixed.txt"
 "$work/gen" basic $((64 << 20)) > "$work/basic.txt"
 "$work/gen" basic 4096 > "$work/small.txt"
@@ -49,7 +52,8 @@ paths=()
 for isa in scalar sse2 avx2 avx512; do
   if MAMEDOT_ISA=$isa "$conv" encode "$work/small.txt" > /dev/null 2>&1; then paths+=("$isa"); fi
 done
-null_cmds=() file_cmds=(-- taskset -c 0 cat "$work/basic.txt")
+null_cmds=(-- taskset -c 0 "$work/copy_floor" "$work/basic.txt")
+file_cmds=(-- taskset -c 0 cat "$work/basic.txt" -- taskset -c 0 "$work/copy_floor" "$work/basic.txt")
 for isa in "${paths[@]}"; do
   null_cmds+=(-- taskset -c 0 env "MAMEDOT_ISA=$isa" "$conv" "${enc[@]}" "$work/basic.txt"
               -- taskset -c 0 env "MAMEDOT_ISA=$isa" "$conv" "${enc[@]}" "$work/mixed.txt"
@@ -67,10 +71,12 @@ printf '  %-7s %21s %21s %17s %17s %19s\n' goal ">= 3000 MB/s" "<= 1.3x cat" ">=
   ">= 1500 MB/s"
 for i in "${!paths[@]}"; do
   printf '  %-7s %16s MB/s %12s (%5sx cat) %12s MB/s %12s MB/s %14s MB/s\n' "${paths[$i]}" \
-    "$(mbps $bytes "${tn[$((3 * i))]}")" "${tf[$((2 * i + 1))]} s" \
-    "$(ratio "${tf[$((2 * i + 1))]}" "${tf[0]}")" "$(mbps $bytes "${tn[$((3 * i + 1))]}")" \
-    "$(mbps $bytes "${tf[$((2 * i + 2))]}")" "$(mbps "$decoded" "${tn[$((3 * i + 2))]}")"
+    "$(mbps $bytes "${tn[$((3 * i + 1))]}")" "${tf[$((2 * i + 2))]} s" \
+    "$(ratio "${tf[$((2 * i + 2))]}" "${tf[0]}")" "$(mbps $bytes "${tn[$((3 * i + 2))]}")" \
+    "$(mbps $bytes "${tf[$((2 * i + 3))]}")" "$(mbps "$decoded" "${tn[$((3 * i + 3))]}")"
 done
+printf '  %-7s %16s MB/s %12s (%5sx cat)   (one copy of the bytes, no other work)\n' floor \
+  "$(mbps $bytes "${tn[0]}")" "${tf[1]} s" "$(ratio "${tf[1]}" "${tf[0]}")"
 echo "  cat into a file: ${tf[0]} s ($(mbps $bytes "${tf[0]}") MB/s)"
 mapfile -t t < <(medians "$rounds" -- taskset -c 0 "$conv" "${enc[@]}" "$work/basic.txt" \
   -- taskset -c 0 cat "$work/basic.txt" \
