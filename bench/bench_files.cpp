@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -101,13 +103,29 @@ void BM_LoadMDOT(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadMDOT)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
+// The byte form of a readable benchmark's text (0 the mixed text, 1 the BASIC-like text,
+// 2 random codes, every code alike, so that few words are plain ASCII) with LF or CR LF
+// line ends.
+std::string ReadableInput(std::int64_t text, bool crLf) {
+  if (text == 2) {
+    std::mt19937_64 rng(7);
+    std::string codes(mamedot::benchdata::kBenchBytes, '\0');
+    for (std::size_t i = 0; i < codes.size(); i += 8) {
+      const std::uint64_t word = rng();
+      std::memcpy(codes.data() + i, &word, std::min<std::size_t>(8, codes.size() - i));
+    }
+    return codes;
+  }
+  return mamedot::files::FormBytes(
+      TextOf(text),
+      {crLf ? mamedot::files::kFormBytesCrLf : mamedot::files::kFormBytesLf, false, 0});
+}
+
 // The byte form as readable text (0 LF, 1 CR LF line ends), in pieces of mamedot-conv's
 // size into one buffer kept from piece to piece, as mamedot-conv decode --readable does.
 void BM_ReadableOfByteForm(benchmark::State& state) {
   const bool crLf = state.range(0) != 0;
-  const std::string file = mamedot::files::FormBytes(
-      TextOf(state.range(1)),
-      {crLf ? mamedot::files::kFormBytesCrLf : mamedot::files::kFormBytesLf, false, 0});
+  const std::string file = ReadableInput(state.range(1), crLf);
   constexpr std::size_t kPiece = 1u << 20;
   const auto buffer = std::make_unique_for_overwrite<char[]>(MDOTModule::ReadableBound(kPiece));
   const std::string_view whole = file;
@@ -125,8 +143,8 @@ void BM_ReadableOfByteForm(benchmark::State& state) {
                           static_cast<int64_t>(file.size()));
 }
 BENCHMARK(BM_ReadableOfByteForm)
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->ArgNames({"crlf", "basic"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->ArgNames({"crlf", "text"})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
