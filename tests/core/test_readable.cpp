@@ -54,10 +54,14 @@ TEST_F(Readable, LineEndsMarkAndOtherUnits) {
 
 // Every path this processor has writes the byte form's readable text as the scalar path
 // does (which the files' tests hold to the display form's), for runs of every kind of
-// code, line ends of both files, and lengths that end anywhere in a step.
+// code, every code in every place of a step, line ends of both files, and lengths that end
+// anywhere in a step.
 TEST_F(Readable, EveryPathOfTheByteFormAgrees) {
   std::mt19937 rng(17);
-  const std::string pool[] = {"10 PRINT ",
+  std::string everyCode;
+  for (unsigned code = 0; code < 256; ++code) everyCode += static_cast<char>(code);
+  const std::string pool[] = {everyCode,
+                              "10 PRINT ",
                               "\r\n",
                               "\n",
                               "\r",
