@@ -39,15 +39,59 @@ constexpr std::array<std::uint64_t, 256> kPackSteps = [] {
   return steps;
 }();
 
-// Bits 0 to 31 of x at the even bits of the result.
-inline std::uint64_t SpreadBits(std::uint64_t x) {
-  x &= 0xFFFFFFFFull;
-  x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
-  x = (x | (x << 8)) & 0x00FF00FF00FF00FFull;
-  x = (x | (x << 4)) & 0x0F0F0F0F0F0F0F0Full;
-  x = (x | (x << 2)) & 0x3333333333333333ull;
-  return (x | (x << 1)) & 0x5555555555555555ull;
-}
+// Decoding takes eight codes a step from a vector of their first bytes (eight) and their
+// second bytes (eight): a code is two bytes, or one where it stands for itself (a space,
+// a line end's LF: its second byte is then the byte itself), or none (the CR of a CR LF
+// pair). Eight codes without a CR to drop, by the bits of those that are one byte: the
+// shuffle that gives their bytes in order, and how many they are.
+struct DecodeSteps {
+  alignas(16) std::array<std::array<std::uint8_t, 16>, 256> shuffle{};
+  std::array<std::uint8_t, 256> length{};
+};
+constexpr DecodeSteps kOneByteSteps = [] {
+  DecodeSteps steps{};
+  for (unsigned ones = 0; ones < 256; ++ones) {
+    auto& order = steps.shuffle[ones];
+    unsigned n = 0;
+    for (std::uint8_t i = 0; i < 8; ++i) {
+      if (!((ones >> i) & 1)) order[n++] = i;
+      order[n++] = static_cast<std::uint8_t>(8 + i);
+    }
+    steps.length[ones] = static_cast<std::uint8_t>(n);
+    while (n < 16) order[n++] = 0x80;
+  }
+  return steps;
+}();
+
+// Four codes, by the bits of those that are one byte (low four) and of those that are
+// none (high four): the shuffle for the first four of the eight (low) and for the last
+// four (high), and how many bytes they give. Four codes, not eight, keep the table small.
+struct PairSteps {
+  std::array<std::uint64_t, 256> low{}, high{};
+  std::array<std::uint8_t, 256> length{};
+};
+constexpr PairSteps kPairSteps = [] {
+  PairSteps steps{};
+  for (unsigned index = 0; index < 256; ++index) {
+    const unsigned ones = index & 15, none = index >> 4;
+    std::uint64_t low = 0x8080808080808080ull, high = low;  // 0x80: a zero byte
+    unsigned n = 0;
+    const auto put = [&](unsigned at) {
+      low = (low & ~(0xFFull << (8 * n))) | (std::uint64_t{at} << (8 * n));
+      high = (high & ~(0xFFull << (8 * n))) | (std::uint64_t{at + 4} << (8 * n));
+      ++n;
+    };
+    for (unsigned i = 0; i < 4; ++i) {
+      if ((none >> i) & 1) continue;
+      if (!((ones >> i) & 1)) put(i);
+      put(8 + i);
+    }
+    steps.low[index] = low;
+    steps.high[index] = high;
+    steps.length[index] = static_cast<std::uint8_t>(n);
+  }
+  return steps;
+}();
 
 struct Avx2Steps {
   static constexpr bool kDecodeWindows = true;
@@ -123,37 +167,61 @@ struct Avx2Steps {
   }
   // The 64 codes at p as UTF-8, each the two bytes of U+0100 + code, except where `ones`
   // has a bit (a space, a line end's LF: the byte itself) and where `none` has one (the CR
-  // of a CR LF pair: nothing). Sixteen codes a step become 32 bytes, packed by shuffles
-  // from a table. Writes up to 8 bytes past the end it returns.
+  // of a CR LF pair: nothing). Eight codes a step, by shuffles from a table; a byte for
+  // each code's step index and a load, where spreading the masks' bits to the bytes' would
+  // cost more than the shuffles. Writes up to 8 bytes past the end it returns.
   static Byte* DecodeWindow(const Byte* p, std::uint64_t ones, std::uint64_t none, Byte* o) {
-    const std::uint64_t leads = ~none, trails = ~(ones | none);
-    const std::uint64_t keep[2] = {SpreadBits(leads) | (SpreadBits(trails) << 1),
-                                   SpreadBits(leads >> 32) | (SpreadBits(trails >> 32) << 1)};
-    const __m128i select = _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1);
-    const __m128i bit = _mm_set1_epi64x(static_cast<long long>(0x8040201008040201ull));
-    for (unsigned q = 0; q < 4; ++q) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * q));
-      const __m128i lead = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(x, 6), _mm_set1_epi8(0x03)),
-                                        _mm_set1_epi8(static_cast<char>(0xC4)));
-      const __m128i trail = _mm_or_si128(_mm_and_si128(x, _mm_set1_epi8(0x3F)),
-                                         _mm_set1_epi8(static_cast<char>(0x80)));
-      // The bits of `ones` for these sixteen codes as bytes of 0xFF.
-      const __m128i bits = _mm_shuffle_epi8(
-          _mm_cvtsi32_si128(static_cast<int>((ones >> (16 * q)) & 0xFFFF)), select);
-      const __m128i one = _mm_cmpeq_epi8(_mm_and_si128(bits, bit), bit);
-      const __m128i first = _mm_blendv_epi8(lead, x, one);
-      const __m128i halves[2] = {_mm_unpacklo_epi8(first, trail), _mm_unpackhi_epi8(first, trail)};
-      const std::uint64_t kept = keep[q / 2] >> (32 * (q % 2));
-      for (unsigned h = 0; h < 2; ++h) {
-        for (unsigned c = 0; c < 2; ++c) {
-          const unsigned b = (kept >> (16 * h + 8 * c)) & 0xFF;
-          const __m128i order =
-              _mm_add_epi8(_mm_cvtsi64_si128(static_cast<long long>(kPackSteps[b])),
-                           _mm_set1_epi8(static_cast<char>(8 * c)));
-          _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi8(halves[h], order));
-          o += std::popcount(b);
-        }
+    // The bits of `ones` for 32 codes as bytes of 0xFF: byte i takes bit i % 8 of the
+    // mask's byte i / 8.
+    const __m256i select = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2,
+                                            2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+    const __m256i bit = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ull));
+    // The first and second bytes of eight codes a vector, j for the codes 8j to 8j + 7.
+    __m128i halves[8];
+    for (unsigned k = 0; k < 2; ++k) {
+      const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
+      const __m256i bits =
+          _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(ones >> (32 * k))), select);
+      const __m256i one = _mm256_cmpeq_epi8(_mm256_and_si256(bits, bit), bit);
+      const __m256i lead =
+          _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(x, 6), _mm256_set1_epi8(0x03)),
+                          _mm256_set1_epi8(static_cast<char>(0xC4)));
+      // The byte itself, where the code is one byte: those codes are below 64.
+      const __m256i trail =
+          _mm256_or_si256(_mm256_and_si256(x, _mm256_set1_epi8(0x3F)),
+                          _mm256_andnot_si256(one, _mm256_set1_epi8(static_cast<char>(0x80))));
+      const __m256i even = _mm256_unpacklo_epi64(lead, trail);
+      const __m256i odd = _mm256_unpackhi_epi64(lead, trail);
+      halves[4 * k] = _mm256_castsi256_si128(even);
+      halves[4 * k + 1] = _mm256_castsi256_si128(odd);
+      halves[4 * k + 2] = _mm256_extracti128_si256(even, 1);
+      halves[4 * k + 3] = _mm256_extracti128_si256(odd, 1);
+    }
+    if (none == 0) {
+      for (unsigned j = 0; j < 8; ++j) {
+        const unsigned b = (ones >> (8 * j)) & 0xFF;
+        const __m128i order =
+            _mm_load_si128(reinterpret_cast<const __m128i*>(kOneByteSteps.shuffle[b].data()));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi8(halves[j], order));
+        o += kOneByteSteps.length[b];
       }
+      return o;
+    }
+    // Byte j of `first` indexes the steps of the codes 8j to 8j + 3, of `second` those of
+    // 8j + 4 to 8j + 7.
+    constexpr std::uint64_t kLow = 0x0F0F0F0F0F0F0F0Full;
+    const std::uint64_t first = (ones & kLow) | ((none & kLow) << 4);
+    const std::uint64_t second = ((ones >> 4) & kLow) | (none & ~kLow);
+    for (unsigned j = 0; j < 8; ++j) {
+      const unsigned a = (first >> (8 * j)) & 0xFF, b = (second >> (8 * j)) & 0xFF;
+      const __m128i order = _mm_castps_si128(_mm_loadh_pi(
+          _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPairSteps.low[a]))),
+          reinterpret_cast<const __m64*>(&kPairSteps.high[b])));
+      const __m128i bytes = _mm_shuffle_epi8(halves[j], order);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(o), bytes);
+      o += kPairSteps.length[a];
+      _mm_storeh_pi(reinterpret_cast<__m64*>(o), _mm_castsi128_ps(bytes));
+      o += kPairSteps.length[b];
     }
     return o;
   }
