@@ -167,19 +167,31 @@ struct Avx2Steps {
   }
   // The 64 codes at p as UTF-8, each the two bytes of U+0100 + code, except where `ones`
   // has a bit (a space, a line end's LF: the byte itself) and where `none` has one (the CR
-  // of a CR LF pair: nothing). Eight codes a step, by shuffles from a table; a byte for
-  // each code's step index and a load, where spreading the masks' bits to the bytes' would
+  // of a CR LF pair: nothing). Eight codes a step, shuffled by a table entry that the
+  // masks' bits index as they are: spreading them to a bit for each output byte would
   // cost more than the shuffles. Writes up to 8 bytes past the end it returns.
   static Byte* DecodeWindow(const Byte* p, std::uint64_t ones, std::uint64_t none, Byte* o) {
-    // The bits of `ones` for 32 codes as bytes of 0xFF: byte i takes bit i % 8 of the
-    // mask's byte i / 8.
-    const __m256i select = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2,
-                                            2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
-    const __m256i bit = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ull));
-    // The first and second bytes of eight codes a vector, j for the codes 8j to 8j + 7.
-    __m128i halves[8];
+    return none == 0 ? DecodeCodes<false>(p, ones, none, o) : DecodeCodes<true>(p, ones, none, o);
+  }
+  template <bool kNone>
+  static Byte* DecodeCodes(const Byte* p, std::uint64_t ones, std::uint64_t none, Byte* o) {
+    // Byte j of these indexes the steps of the codes 8j to 8j + 3 (first) and 8j + 4 to
+    // 8j + 7 (second); read back from memory, each is one load.
+    constexpr std::uint64_t kLow = 0x0F0F0F0F0F0F0F0Full;
+    // (Stored as a vector: the compiler sees through a scalar store and shifts instead.)
+    alignas(16) Byte index[2][8];
+    const std::uint64_t first = (ones & kLow) | ((none & kLow) << 4);
+    const std::uint64_t second = ((ones >> 4) & kLow) | (none & ~kLow);
+    _mm_store_si128(reinterpret_cast<__m128i*>(index),
+                    _mm_set_epi64x(static_cast<long long>(second),
+                                   static_cast<long long>(kNone ? first : ones)));
     for (unsigned k = 0; k < 2; ++k) {
       const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
+      // The bits of `ones` for these 32 codes as bytes of 0xFF: byte i takes bit i % 8 of
+      // the mask's byte i / 8.
+      const __m256i select = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2,
+                                              2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+      const __m256i bit = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ull));
       const __m256i bits =
           _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(ones >> (32 * k))), select);
       const __m256i one = _mm256_cmpeq_epi8(_mm256_and_si256(bits, bit), bit);
@@ -190,38 +202,32 @@ struct Avx2Steps {
       const __m256i trail =
           _mm256_or_si256(_mm256_and_si256(x, _mm256_set1_epi8(0x3F)),
                           _mm256_andnot_si256(one, _mm256_set1_epi8(static_cast<char>(0x80))));
+      // The first and second bytes of the codes 8j to 8j + 7, for j from 4k to 4k + 3.
       const __m256i even = _mm256_unpacklo_epi64(lead, trail);
       const __m256i odd = _mm256_unpackhi_epi64(lead, trail);
-      halves[4 * k] = _mm256_castsi256_si128(even);
-      halves[4 * k + 1] = _mm256_castsi256_si128(odd);
-      halves[4 * k + 2] = _mm256_extracti128_si256(even, 1);
-      halves[4 * k + 3] = _mm256_extracti128_si256(odd, 1);
-    }
-    if (none == 0) {
-      for (unsigned j = 0; j < 8; ++j) {
-        const unsigned b = (ones >> (8 * j)) & 0xFF;
-        const __m128i order =
-            _mm_load_si128(reinterpret_cast<const __m128i*>(kOneByteSteps.shuffle[b].data()));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi8(halves[j], order));
-        o += kOneByteSteps.length[b];
+      const __m128i codes[4] = {_mm256_castsi256_si128(even), _mm256_castsi256_si128(odd),
+                                _mm256_extracti128_si256(even, 1),
+                                _mm256_extracti128_si256(odd, 1)};
+      for (unsigned j = 0; j < 4; ++j) {
+        const unsigned a = index[0][4 * k + j];
+        if constexpr (!kNone) {
+          const __m128i order =
+              _mm_load_si128(reinterpret_cast<const __m128i*>(kOneByteSteps.shuffle[a].data()));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi8(codes[j], order));
+          o += kOneByteSteps.length[a];
+        } else {
+          const unsigned b = index[1][4 * k + j];
+          const __m128i order = _mm_castps_si128(_mm_loadh_pi(
+              _mm_castsi128_ps(
+                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPairSteps.low[a]))),
+              reinterpret_cast<const __m64*>(&kPairSteps.high[b])));
+          const __m128i bytes = _mm_shuffle_epi8(codes[j], order);
+          _mm_storel_epi64(reinterpret_cast<__m128i*>(o), bytes);
+          o += kPairSteps.length[a];
+          _mm_storeh_pi(reinterpret_cast<__m64*>(o), _mm_castsi128_ps(bytes));
+          o += kPairSteps.length[b];
+        }
       }
-      return o;
-    }
-    // Byte j of `first` indexes the steps of the codes 8j to 8j + 3, of `second` those of
-    // 8j + 4 to 8j + 7.
-    constexpr std::uint64_t kLow = 0x0F0F0F0F0F0F0F0Full;
-    const std::uint64_t first = (ones & kLow) | ((none & kLow) << 4);
-    const std::uint64_t second = ((ones >> 4) & kLow) | (none & ~kLow);
-    for (unsigned j = 0; j < 8; ++j) {
-      const unsigned a = (first >> (8 * j)) & 0xFF, b = (second >> (8 * j)) & 0xFF;
-      const __m128i order = _mm_castps_si128(_mm_loadh_pi(
-          _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPairSteps.low[a]))),
-          reinterpret_cast<const __m64*>(&kPairSteps.high[b])));
-      const __m128i bytes = _mm_shuffle_epi8(halves[j], order);
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(o), bytes);
-      o += kPairSteps.length[a];
-      _mm_storeh_pi(reinterpret_cast<__m64*>(o), _mm_castsi128_ps(bytes));
-      o += kPairSteps.length[b];
     }
     return o;
   }
