@@ -165,43 +165,82 @@ struct Avx2Steps {
     }
     return o - (mamedot::utf8::kWindow - count);
   }
-  // The 64 codes at p as UTF-8, each the two bytes of U+0100 + code, except where `ones`
-  // has a bit (a space, a line end's LF: the byte itself) and where `none` has one (the CR
-  // of a CR LF pair: nothing). Eight codes a step, shuffled by a table entry that the
-  // masks' bits index as they are: spreading them to a bit for each output byte would
-  // cost more than the shuffles. Writes up to 8 bytes past the end it returns.
-  static Byte* DecodeWindow(const Byte* p, std::uint64_t ones, std::uint64_t none, Byte* o) {
-    return none == 0 ? DecodeCodes<false>(p, ones, none, o) : DecodeCodes<true>(p, ones, none, o);
+  // The byte form's windows of 64 codes as UTF-8 (kernels.h, DecodeBytes), while a window
+  // and the byte after it can be read, and in a file with CR LF the byte before it too.
+  // Returns where it stopped and the end of what it wrote, up to 8 bytes short of what it
+  // wrote past.
+  struct DecodeEnd {
+    const Byte* p;
+    Byte* o;
+  };
+  static DecodeEnd DecodeWindows(const Byte* p, const Byte* end, bool crLf, Byte* o) {
+    return crLf ? DecodeWindowsOf<true>(p, end, o) : DecodeWindowsOf<false>(p, end, o);
   }
+  template <bool kCrLf>
+  static DecodeEnd DecodeWindowsOf(const Byte* p, const Byte* end, Byte* o) {
+    constexpr std::ptrdiff_t kWindow = mamedot::utf8::kWindow;
+    const __m256i sp = _mm256_set1_epi8(' '), lf = _mm256_set1_epi8('\n');
+    const __m256i cr = _mm256_set1_epi8('\r');
+    while (end - p > kWindow) {
+      // The codes that are one byte (a space, a line end's LF) as bytes of 0xFF, and as
+      // bits; in a file with CR LF, an LF is a line end after a CR, whose CR is none.
+      __m256i x[2], one[2];
+      std::uint64_t ones = 0, lineEnds = 0;
+      for (unsigned k = 0; k < 2; ++k) {
+        x[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
+        __m256i lineEnd = _mm256_cmpeq_epi8(x[k], lf);
+        if constexpr (kCrLf) {
+          const __m256i before =
+              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k - 1));
+          lineEnd = _mm256_and_si256(lineEnd, _mm256_cmpeq_epi8(before, cr));
+          lineEnds |= Bits(lineEnd, k);
+        }
+        one[k] = _mm256_or_si256(_mm256_cmpeq_epi8(x[k], sp), lineEnd);
+        ones |= Bits(one[k], k);
+      }
+      std::uint64_t none = 0;
+      if constexpr (kCrLf) {
+        none =
+            (lineEnds >> 1) | (std::uint64_t{p[kWindow - 1] == '\r' && p[kWindow] == '\n'} << 63);
+      }
+      if ((ones | none) == 0) {
+        o = Copy<MDOTModule::CodeWidth::kUtf8>(p, kWindow, o);
+      } else if (none == 0) {
+        o = DecodeCodes<false>(x, one, ones, none, o);
+      } else {
+        o = DecodeCodes<true>(x, one, ones, none, o);
+      }
+      p += kWindow;
+    }
+    return {p, o};
+  }
+  // The 64 codes x as UTF-8, each the two bytes of U+0100 + code, except where `ones` has
+  // a bit (`one` a byte of 0xFF: a space, a line end's LF, the byte itself) and where
+  // `none` has one (the CR of a CR LF pair: nothing). Eight codes a step, shuffled by a
+  // table entry that the masks' bits index as they are: spreading them to a bit for each
+  // output byte would cost more than the shuffles. Writes up to 8 bytes past the end it
+  // returns.
   template <bool kNone>
-  static Byte* DecodeCodes(const Byte* p, std::uint64_t ones, std::uint64_t none, Byte* o) {
+  static Byte* DecodeCodes(const __m256i (&x)[2], const __m256i (&one)[2], std::uint64_t ones,
+                           std::uint64_t none, Byte* o) {
     // Byte j of these indexes the steps of the codes 8j to 8j + 3 (first) and 8j + 4 to
     // 8j + 7 (second); read back from memory, each is one load.
-    constexpr std::uint64_t kLow = 0x0F0F0F0F0F0F0F0Full;
     // (Stored as a vector: the compiler sees through a scalar store and shifts instead.)
+    constexpr std::uint64_t kLow = 0x0F0F0F0F0F0F0F0Full;
     alignas(16) Byte index[2][8];
     const std::uint64_t first = (ones & kLow) | ((none & kLow) << 4);
     const std::uint64_t second = ((ones >> 4) & kLow) | (none & ~kLow);
     _mm_store_si128(reinterpret_cast<__m128i*>(index),
                     _mm_set_epi64x(static_cast<long long>(second),
                                    static_cast<long long>(kNone ? first : ones)));
+    const __m256i low6 = _mm256_set1_epi8(0x3F);
     for (unsigned k = 0; k < 2; ++k) {
-      const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
-      // The bits of `ones` for these 32 codes as bytes of 0xFF: byte i takes bit i % 8 of
-      // the mask's byte i / 8.
-      const __m256i select = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2,
-                                              2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
-      const __m256i bit = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ull));
-      const __m256i bits =
-          _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(ones >> (32 * k))), select);
-      const __m256i one = _mm256_cmpeq_epi8(_mm256_and_si256(bits, bit), bit);
-      const __m256i lead =
-          _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(x, 6), _mm256_set1_epi8(0x03)),
-                          _mm256_set1_epi8(static_cast<char>(0xC4)));
+      const __m256i lead = _mm256_or_si256(_mm256_srli_epi16(_mm256_andnot_si256(low6, x[k]), 6),
+                                           _mm256_set1_epi8(static_cast<char>(0xC4)));
       // The byte itself, where the code is one byte: those codes are below 64.
       const __m256i trail =
-          _mm256_or_si256(_mm256_and_si256(x, _mm256_set1_epi8(0x3F)),
-                          _mm256_andnot_si256(one, _mm256_set1_epi8(static_cast<char>(0x80))));
+          _mm256_or_si256(_mm256_and_si256(x[k], low6),
+                          _mm256_andnot_si256(one[k], _mm256_set1_epi8(static_cast<char>(0x80))));
       // The first and second bytes of the codes 8j to 8j + 7, for j from 4k to 4k + 3.
       const __m256i even = _mm256_unpacklo_epi64(lead, trail);
       const __m256i odd = _mm256_unpackhi_epi64(lead, trail);

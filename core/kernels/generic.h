@@ -308,40 +308,50 @@ constexpr std::array<std::uint32_t, 256> kDecodeEntries = [] {
   return entries;
 }();
 
+// One byte of the byte form as the text a field shows, anywhere in [begin, end).
+inline Byte* DecodeOne(const Byte* p, const Byte* end, const Byte* begin, bool crLf, Byte* o) {
+  std::uint32_t e = kDecodeEntries[*p];
+  if (*p == '\n' && (!crLf || (p != begin && p[-1] == '\r'))) e = '\n' | (1u << 16);
+  if (*p == '\r' && crLf && p + 1 < end && p[1] == '\n') e = 0;
+  return Put(o, e, e >> 16);
+}
+
 // The byte form as the text a field shows (kernels.h, DecodeBytes). (P as in Expand.)
 template <class P = Path>
 Byte* Decode(const Byte* p, const Byte* end, const Byte* begin, bool crLf, Byte* o) {
-  constexpr std::uint32_t kLf = '\n' | (1u << 16);
-  // A window, and the byte after it, which says whether its last CR is a pair's.
-  while (end - p > static_cast<std::ptrdiff_t>(kWindow)) {
-    const Masks m = P::Classify(p);
-    std::uint64_t lineEnds = m.lineEnds, pairCrs = 0;
-    if (crLf) {
-      const std::uint64_t crs = m.other & ~m.high;
-      lineEnds &= (crs << 1) | std::uint64_t{p != begin && p[-1] == '\r'};
-      pairCrs = crs & ((m.lineEnds >> 1) | (std::uint64_t{p[kWindow] == '\n'} << 63));
-    }
-    const std::uint64_t ones = lineEnds | m.spaces;
-    if ((ones | pairCrs) == 0) {
-      o = P::template Copy<CodeWidth::kUtf8>(p, kWindow, o);
-    } else if constexpr (P::kDecodeWindows) {
-      o = P::DecodeWindow(p, ones, pairCrs, o);
-    } else {
-      for (unsigned i = 0; i < kWindow; ++i) {
-        std::uint32_t e = kDecodeEntries[p[i]];
-        e = (lineEnds >> i) & 1 ? kLf : e;
-        e = (pairCrs >> i) & 1 ? 0 : e;
-        o = Put(o, e, e >> 16);
+  if constexpr (P::kDecodeWindows) {
+    // The windows read the byte before each in a file with CR LF; the file's first byte
+    // has none, and goes alone.
+    if (crLf && p == begin && p < end) o = DecodeOne(p++, end, begin, crLf, o);
+    const auto stopped = P::DecodeWindows(p, end, crLf, o);
+    p = stopped.p;
+    o = stopped.o;
+  } else {
+    constexpr std::uint32_t kLf = '\n' | (1u << 16);
+    // A window, and the byte after it, which says whether its last CR is a pair's.
+    while (end - p > static_cast<std::ptrdiff_t>(kWindow)) {
+      const Masks m = P::Classify(p);
+      std::uint64_t lineEnds = m.lineEnds, pairCrs = 0;
+      if (crLf) {
+        const std::uint64_t crs = m.other & ~m.high;
+        lineEnds &= (crs << 1) | std::uint64_t{p != begin && p[-1] == '\r'};
+        pairCrs = crs & ((m.lineEnds >> 1) | (std::uint64_t{p[kWindow] == '\n'} << 63));
       }
+      const std::uint64_t ones = lineEnds | m.spaces;
+      if ((ones | pairCrs) == 0) {
+        o = P::template Copy<CodeWidth::kUtf8>(p, kWindow, o);
+      } else {
+        for (unsigned i = 0; i < kWindow; ++i) {
+          std::uint32_t e = kDecodeEntries[p[i]];
+          e = (lineEnds >> i) & 1 ? kLf : e;
+          e = (pairCrs >> i) & 1 ? 0 : e;
+          o = Put(o, e, e >> 16);
+        }
+      }
+      p += kWindow;
     }
-    p += kWindow;
   }
-  for (; p < end; ++p) {
-    std::uint32_t e = kDecodeEntries[*p];
-    if (*p == '\n' && (!crLf || (p != begin && p[-1] == '\r'))) e = kLf;
-    if (*p == '\r' && crLf && p + 1 < end && p[1] == '\n') e = 0;
-    o = Put(o, e, e >> 16);
-  }
+  for (; p < end; ++p) o = DecodeOne(p, end, begin, crLf, o);
   return o;
 }
 
