@@ -181,7 +181,8 @@ struct Avx2Steps {
     constexpr std::ptrdiff_t kWindow = mamedot::utf8::kWindow;
     const __m256i sp = _mm256_set1_epi8(' '), lf = _mm256_set1_epi8('\n');
     const __m256i cr = _mm256_set1_epi8('\r');
-    while (end - p > kWindow) {
+    // (Counted down: end - p again each window would take two more instructions.)
+    for (std::ptrdiff_t windows = (end - p - 1) / kWindow; windows > 0; --windows) {
       // The codes that are one byte (a space, a line end's LF) as bytes of 0xFF, and as
       // bits; in a file with CR LF, an LF is a line end after a CR, whose CR is none.
       __m256i x[2], one[2];
@@ -200,8 +201,10 @@ struct Avx2Steps {
       }
       std::uint64_t none = 0;
       if constexpr (kCrLf) {
-        none =
-            (lineEnds >> 1) | (std::uint64_t{p[kWindow - 1] == '\r' && p[kWindow] == '\n'} << 63);
+        // The last CR, with the next window's first byte: the two as one word, not to branch.
+        std::uint16_t last = 0;
+        std::memcpy(&last, p + kWindow - 1, 2);
+        none = (lineEnds >> 1) | (static_cast<std::uint64_t>(last == ('\r' | '\n' << 8)) << 63);
       }
       if ((ones | none) == 0) {
         o = Copy<MDOTModule::CodeWidth::kUtf8>(p, kWindow, o);
