@@ -167,8 +167,7 @@ struct Avx2Steps {
   }
   // The byte form's windows of 64 codes as UTF-8 (kernels.h, DecodeBytes), while a window
   // and the byte after it can be read, and in a file with CR LF the byte before it too.
-  // Returns where it stopped and the end of what it wrote, up to 8 bytes short of what it
-  // wrote past.
+  // Returns where it stopped and the end of its text, past which it writes up to 8 bytes.
   struct DecodeEnd {
     const Byte* p;
     Byte* o;
@@ -227,8 +226,8 @@ struct Avx2Steps {
   static Byte* DecodeCodes(const __m256i (&x)[2], const __m256i (&one)[2], std::uint64_t ones,
                            std::uint64_t none, Byte* o) {
     // Byte j of these indexes the steps of the codes 8j to 8j + 3 (first) and 8j + 4 to
-    // 8j + 7 (second); read back from memory, each is one load.
-    // (Stored as a vector: the compiler sees through a scalar store and shifts instead.)
+    // 8j + 7 (second). Stored as a vector and read a byte at a time: kept as two words,
+    // each index would take a shift and a mask of its own.
     constexpr std::uint64_t kLow = 0x0F0F0F0F0F0F0F0Full;
     alignas(16) Byte index[2][8];
     const std::uint64_t first = (ones & kLow) | ((none & kLow) << 4);

@@ -15,6 +15,10 @@
 //   Byte* KanaWindow(p, m, lineEndMask, o, kana, dropped, taken, expand)
 //                                                    a window of ASCII and kana in the
 //                                                    byte form, whole, or nullptr
+//   kDecodeWindows               whether it decodes the byte form's windows itself:
+//   DecodeWindows(p, end, crLf, o)                   as many windows as it can read with
+//                                                    the bytes either side, and where it
+//                                                    stopped in both
 // and, before this file, outside its Path:
 //   ReadableSteps kReadableSteps  its steps of the byte form's readable text, or nullptr
 
