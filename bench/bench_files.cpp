@@ -12,6 +12,7 @@
 #include "core/mdot_module.h"
 #include "core/readable.h"
 #include "core/text_cuts.h"
+#include "core/transforms.h"
 #include "files/load_forms.h"
 #include "files/save_forms.h"
 #include "mixed_text.h"
@@ -145,6 +146,35 @@ void BM_ReadableOfByteForm(benchmark::State& state) {
 BENCHMARK(BM_ReadableOfByteForm)
     ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->ArgNames({"crlf", "text"})
+    ->Unit(benchmark::kMillisecond);
+
+// The byte form as the text a field shows (0 LF, 1 CR LF line ends), in pieces of
+// mamedot-conv's size into one buffer kept from piece to piece, as mamedot-conv decode does.
+void BM_ByteFormToU8(benchmark::State& state) {
+  const bool crLf = state.range(0) != 0;
+  const std::string file = mamedot::files::FormBytes(
+      TextOf(state.range(1)),
+      {crLf ? mamedot::files::kFormBytesCrLf : mamedot::files::kFormBytesLf, false, 0});
+  constexpr std::size_t kPiece = 1u << 20;
+  const auto buffer =
+      std::make_unique_for_overwrite<char[]>(MDOTModule::ByteFormToU8Bound(kPiece + 1));
+  const std::string_view whole = file;
+  for (auto _ : state) {
+    // A piece never ends between a CR and its LF.
+    for (std::size_t at = 0; at < whole.size();) {
+      std::size_t end = std::min(whole.size(), at + kPiece);
+      if (end < whole.size() && whole[end - 1] == '\r') ++end;
+      benchmark::DoNotOptimize(
+          MDOTModule::ByteFormToU8Into(whole.substr(at, end - at), crLf, buffer.get()));
+      at = end;
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(file.size()));
+}
+BENCHMARK(BM_ByteFormToU8)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"crlf", "basic"})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
