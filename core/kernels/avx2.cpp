@@ -1,6 +1,6 @@
 // Thirty-two bytes a step, where the processor has AVX2 (chosen at run time; only this
 // file's region is compiled for it), and windows of ASCII and kana in the byte form taken
-// whole, as far as they go.
+// whole, as far as they go, with the characters among them that have no code.
 #include "core/kernels/kernels.h"
 
 #if defined(__x86_64__)
@@ -107,8 +107,9 @@ struct Path : Avx2Steps {
   }
 
   // The window at p (classified in m) in the byte form, from its start up to the first
-  // character that is neither ASCII (without CR) nor a three-byte character of the kana
-  // tables' blocks, nor reaches past the window; nullptr where that is the first. Sets
+  // character that is neither ASCII (without CR), nor a three-byte character of the kana
+  // tables' blocks, nor a well-formed character without a code, or that reaches past the
+  // window; nullptr where that is the first. Sets
   // taken to the bytes it encoded. Which bytes are leads, whether their second bytes are
   // in the blocks and where each character's entry is in the tables is found by
   // shuffles; the codes are looked up one kana at a time (the tables have 512 entries,
@@ -155,18 +156,36 @@ struct Path : Avx2Steps {
                          _mm256_unpackhi_epi8(lowOrdered, tableOrdered));
       prev = x;
     }
+    // The leads of the kana in the tables' blocks, whose codes are looked up below.
+    const std::uint64_t kana = leads & (inBlocks >> 2);
+    // Any other character that has no code (a kanji, an emoji among kana) is dropped here,
+    // as the index would drop it, by leaving its bytes out of the pack: read one by one,
+    // being few, up to the first that has a code, is malformed or reaches past the window,
+    // which ends the window there. Each would otherwise end a window and start another.
+    const auto& index = MDOTModule::detail::gEncodeIndex;
+    std::uint64_t others = 0, otherBytes = 0;
+    for (std::uint64_t rest = m.high & ~m.continuations & ~kana; rest != 0; rest &= rest - 1) {
+      const auto i = static_cast<unsigned>(std::countr_zero(rest));
+      const mamedot::utf8::Step step = mamedot::utf8::Read(p + i, p + mamedot::utf8::kWindow);
+      if (!step.valid ||
+          (step.codePoint < index.units.size() && index.length[step.codePoint] != 0)) {
+        break;
+      }
+      others |= 1ull << i;
+      otherBytes |= LowBits(step.length) << i;
+    }
     // Where the leads' continuation bytes must be, and what is wrong: a CR (or an LF that
     // belongs to a CR before the window), any other byte of 0x80 and up, a lead without
-    // its continuations, a character reaching past the window, one of another block.
-    const std::uint64_t expected = (leads << 1) | (leads << 2);
-    const std::uint64_t wrong = (m.other & ~m.high) | (m.high & ~leads & ~expected) |
-                                (expected & ~m.continuations) | (leads >> 62 << 62) |
-                                (leads & ~(inBlocks >> 2));
+    // its continuations (a kana's lead at the window's last two bytes has none there).
+    const std::uint64_t expected = (kana << 1) | (kana << 2) | (otherBytes & ~others);
+    const std::uint64_t wrong = (m.other & ~m.high) | (m.high & ~(kana | others) & ~expected) |
+                                (expected & ~m.continuations);
     unsigned cut = 64;
     if (wrong != 0) {
-      // The start of the character the first wrong byte belongs to.
+      // The start of the character the first wrong byte belongs to (the others' bytes are
+      // never wrong: they were read whole).
       const auto j = static_cast<unsigned>(std::countr_zero(wrong));
-      cut = ((leads << 1) >> j) & 1 ? j - 1 : ((leads << 2) >> j) & 1 ? j - 2 : j;
+      cut = ((kana << 1) >> j) & 1 ? j - 1 : ((kana << 2) >> j) & 1 ? j - 2 : j;
     }
     if (cut == 0) return nullptr;
     taken = cut;
@@ -174,7 +193,7 @@ struct Path : Avx2Steps {
     // The codes are looked up one kana at a time and stored in place of their second and
     // third bytes, stores that do not wait on one another. A character without a code
     // gets 0 at both (no code of the tables is 0).
-    const std::uint64_t mine = leads & inside;
+    const std::uint64_t mine = kana & inside;
     for (std::uint64_t rest = mine; rest != 0; rest &= rest - 1) {
       const auto i = static_cast<unsigned>(std::countr_zero(rest));
       const std::uint32_t e = k.entries[entryAt[i + 2]];
@@ -184,7 +203,8 @@ struct Path : Avx2Steps {
                           _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes + 32))};
     const std::uint64_t zeros =
         Bits(_mm256_cmpeq_epi8(y[0], zero), 0) | Bits(_mm256_cmpeq_epi8(y[1], zero), 1);
-    dropped.characters += static_cast<unsigned>(std::popcount(mine << 2 & zeros & (zeros << 1)));
+    dropped.characters += static_cast<unsigned>(std::popcount(mine << 2 & zeros & (zeros << 1)) +
+                                                std::popcount(others & inside));
     // Every byte below 0x80, and every byte of 0x80 and up that now holds a code.
     const std::uint64_t keep = ~(m.high & zeros) & inside;
     if constexpr (ExpandRun::kCrLf) return PackWindow<true>(y, keep, o);

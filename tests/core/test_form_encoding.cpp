@@ -138,9 +138,10 @@ TEST_F(FormEncoding, RandomTextAndBasicLikeText) {
 }
 
 // Windows of ASCII and three-byte characters: half-width katakana, kana that fold (some
-// to two codes), full-width signs, characters of the same blocks without a code, and
-// what must leave such a window to the common way (CR, a character of another block, a
-// byte-order mark, malformed and stray bytes), with characters across every window end.
+// to two codes), full-width signs, characters of the same blocks without a code, others
+// without a code that such a window drops itself (a kanji, an emoji, a byte-order mark),
+// and what must leave it to the common way (CR, a character of another block that has a
+// code, malformed and stray bytes), with characters across every window end.
 TEST_F(FormEncoding, KanaWindows) {
   const std::string pieces[] = {Str(u8"ｺﾝﾆﾁﾊ"),
                                 Str(u8"ｶﾞﾊﾟｰ｡｢｣､･ｦﾝﾟｿﾀ\uFFA0"),
@@ -154,6 +155,12 @@ TEST_F(FormEncoding, KanaWindows) {
                                 Bytes({0xE3, 0x84, 0x85}),
                                 Str(u8"\uFEFF"),
                                 Str(u8"漢字"),
+                                Str(u8"😀𠀋"),
+                                Str(u8"\u2019\u201D"),
+                                Str(u8"\u0100\u01FF¥"),
+                                Bytes({0xF0, 0x9F, 0x98}),
+                                Bytes({0xED, 0xA0, 0x80}),
+                                Bytes({0xF4, 0x90, 0x80, 0x80}),
                                 Bytes({0xE3, 0x81}),
                                 Bytes({0xEF, 0xBE}),
                                 Bytes({0xBE, 0xA1}),
@@ -170,7 +177,7 @@ TEST_F(FormEncoding, KanaWindows) {
       // Mostly the pieces a kana window takes, now and then one that it must not.
       const std::size_t n = rng() % 4 == 0 ? std::size(pieces) : 8;
       text += pieces[rng() % n];
-      if (rng() % 3 == 0) text += pieces[15 + rng() % 6];
+      if (rng() % 3 == 0) text += pieces[std::size(pieces) - 6 + rng() % 6];
     }
     ExpectSameAsDisplayForm(text);
   }
