@@ -202,8 +202,9 @@ const Byte* EncodeWindows(const Byte* p, const Byte* stop, const Byte* begin, co
             afterKana = true;
             continue;
           }
-          // A kanji (or a CR, an emoji) among kana: alone, and the kana go on in the next
-          // window; a second one in a row goes the common way, as a text of them would.
+          // A character the window cannot take among kana (a CR, a malformed byte, one of
+          // another block that has a code): alone, and the kana go on in the next window;
+          // a second one in a row goes the common way, as a text of them would.
           if constexpr (P::kKanaCuts) {
             if (afterKana && carried == 0) {
               p = EncodeOne<K>(p, begin, end, o, index, t, dropped);
