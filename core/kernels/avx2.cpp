@@ -194,8 +194,10 @@ struct Path : Avx2Steps {
     // third bytes, stores that do not wait on one another. A character without a code
     // gets 0 at both (no code of the tables is 0).
     const std::uint64_t mine = kana & inside;
+    // (i as wide as an address, so that the +1 and +2 go into the load's and the store's
+    // offsets: two instructions fewer for each kana.)
     for (std::uint64_t rest = mine; rest != 0; rest &= rest - 1) {
-      const auto i = static_cast<unsigned>(std::countr_zero(rest));
+      const auto i = static_cast<std::size_t>(std::countr_zero(rest));
       const std::uint32_t e = k.entries[entryAt[i + 2]];
       std::memcpy(bytes + i + 1, &e, 2);
     }
