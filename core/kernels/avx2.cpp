@@ -49,6 +49,10 @@ struct Path : Avx2Steps {
         _mm_load_si128(reinterpret_cast<const __m128i*>(kCrLfSteps[second].shuffle.data())), 1);
   }
 
+  // How many bits are set, as a width an address is advanced by: std::popcount's int
+  // would be widened again before each step of the output.
+  static std::size_t Count(unsigned bits) { return static_cast<std::size_t>(_mm_popcnt_u64(bits)); }
+
   // The bytes of y (64, in two halves) where keep has a bit, packed to o, with a CR before
   // each LF where kCrLf is set; returns the end. Four eight-byte steps a shuffle, from
   // registers: a window's bytes are loaded once after its lookups have stored their codes,
@@ -88,19 +92,19 @@ struct Path : Avx2Steps {
                                 _mm256_extracti128_si256(odd, 1)};
         for (unsigned c = 0; c < 4; ++c) {
           _mm_storeu_si128(reinterpret_cast<__m128i*>(o), out[c]);
-          o += static_cast<unsigned>(std::popcount(b[c]) + std::popcount(l[c]));
+          o += Count(b[c]) + Count(l[c]);
         }
       } else {
         const __m128i low = _mm256_castsi256_si128(packed);
         const __m128i high = _mm256_extracti128_si256(packed, 1);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(o), low);
-        o += std::popcount(b[0]);
+        o += Count(b[0]);
         _mm_storeh_pi(reinterpret_cast<__m64*>(o), _mm_castsi128_ps(low));
-        o += std::popcount(b[1]);
+        o += Count(b[1]);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(o), high);
-        o += std::popcount(b[2]);
+        o += Count(b[2]);
         _mm_storeh_pi(reinterpret_cast<__m64*>(o), _mm_castsi128_ps(high));
-        o += std::popcount(b[3]);
+        o += Count(b[3]);
       }
     }
     return o;
