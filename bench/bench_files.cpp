@@ -104,10 +104,10 @@ void BM_LoadMDOT(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadMDOT)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-// The byte form of a readable benchmark's text (0 the mixed text, 1 the BASIC-like text,
+// The byte form of a decoding benchmark's text (0 the mixed text, 1 the BASIC-like text,
 // 2 random codes, every code alike, so that few words are plain ASCII) with LF or CR LF
 // line ends.
-std::string ReadableInput(std::int64_t text, bool crLf) {
+std::string ByteFormInput(std::int64_t text, bool crLf) {
   if (text == 2) {
     std::mt19937_64 rng(7);
     std::string codes(mamedot::benchdata::kBenchBytes, '\0');
@@ -122,55 +122,49 @@ std::string ReadableInput(std::int64_t text, bool crLf) {
       {crLf ? mamedot::files::kFormBytesCrLf : mamedot::files::kFormBytesLf, false, 0});
 }
 
-// The byte form as readable text (0 LF, 1 CR LF line ends), in pieces of mamedot-conv's
-// size into one buffer kept from piece to piece, as mamedot-conv decode --readable does.
-void BM_ReadableOfByteForm(benchmark::State& state) {
+// mamedot-conv's pieces.
+constexpr std::size_t kPieceBytes = 1u << 20;
+
+// The byte form (range 0: 0 LF, 1 CR LF line ends; range 1: its text) decoded by
+// into(piece, crLf, out) in pieces of mamedot-conv's size, into one buffer of bound bytes
+// kept from piece to piece, as mamedot-conv decode does.
+template <class Into>
+void DecodeInPieces(benchmark::State& state, std::size_t bound, Into into) {
   const bool crLf = state.range(0) != 0;
-  const std::string file = ReadableInput(state.range(1), crLf);
-  constexpr std::size_t kPiece = 1u << 20;
-  const auto buffer = std::make_unique_for_overwrite<char[]>(MDOTModule::ReadableBound(kPiece));
+  const std::string file = ByteFormInput(state.range(1), crLf);
+  const auto buffer = std::make_unique_for_overwrite<char[]>(bound);
   const std::string_view whole = file;
   for (auto _ : state) {
     // A piece never ends between a CR and its LF.
     for (std::size_t at = 0; at < whole.size();) {
-      std::size_t end = std::min(whole.size(), at + kPiece);
+      std::size_t end = std::min(whole.size(), at + kPieceBytes);
       if (end < whole.size() && whole[end - 1] == '\r') ++end;
-      benchmark::DoNotOptimize(
-          MDOTModule::ReadableOfByteFormInto(whole.substr(at, end - at), crLf, buffer.get()));
+      benchmark::DoNotOptimize(into(whole.substr(at, end - at), crLf, buffer.get()));
       at = end;
     }
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(file.size()));
 }
+
+// decode --readable of the byte form.
+void BM_ReadableOfByteForm(benchmark::State& state) {
+  DecodeInPieces(state, MDOTModule::ReadableBound(kPieceBytes + 1),
+                 [](std::string_view piece, bool crLf, char* out) {
+                   return MDOTModule::ReadableOfByteFormInto(piece, crLf, out);
+                 });
+}
 BENCHMARK(BM_ReadableOfByteForm)
     ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->ArgNames({"crlf", "text"})
     ->Unit(benchmark::kMillisecond);
 
-// The byte form as the text a field shows (0 LF, 1 CR LF line ends), in pieces of
-// mamedot-conv's size into one buffer kept from piece to piece, as mamedot-conv decode does.
+// Plain decode of the byte form: the text a field shows.
 void BM_ByteFormToU8(benchmark::State& state) {
-  const bool crLf = state.range(0) != 0;
-  const std::string file = mamedot::files::FormBytes(
-      TextOf(state.range(1)),
-      {crLf ? mamedot::files::kFormBytesCrLf : mamedot::files::kFormBytesLf, false, 0});
-  constexpr std::size_t kPiece = 1u << 20;
-  const auto buffer =
-      std::make_unique_for_overwrite<char[]>(MDOTModule::ByteFormToU8Bound(kPiece + 1));
-  const std::string_view whole = file;
-  for (auto _ : state) {
-    // A piece never ends between a CR and its LF.
-    for (std::size_t at = 0; at < whole.size();) {
-      std::size_t end = std::min(whole.size(), at + kPiece);
-      if (end < whole.size() && whole[end - 1] == '\r') ++end;
-      benchmark::DoNotOptimize(
-          MDOTModule::ByteFormToU8Into(whole.substr(at, end - at), crLf, buffer.get()));
-      at = end;
-    }
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(file.size()));
+  DecodeInPieces(state, MDOTModule::ByteFormToU8Bound(kPieceBytes + 1),
+                 [](std::string_view piece, bool crLf, char* out) {
+                   return MDOTModule::ByteFormToU8Into(piece, crLf, out);
+                 });
 }
 BENCHMARK(BM_ByteFormToU8)
     ->ArgsProduct({{0, 1}, {0, 1}})
